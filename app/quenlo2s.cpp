@@ -1,0 +1,277 @@
+/*-----------------------------------------------------------------
+   quenlo2s.cpp -- the program's entry, the main window (the brand
+                   chooser) and its message loop
+  -----------------------------------------------------------------*/
+#include "app/quenlo2s.h"
+
+#include <cstring>
+
+#include "catalogue/catalogue.h"
+#include "editor/editor.h"
+#include "labels/labelfiles.h"
+#include "labels/labelstore.h"
+
+const char szAppName[] = "Quenlo";
+HACCEL     hAccel = 0;
+HWND       child = 0;
+short      ScreenX = 0, ScreenY = 0;
+short      third = 0;
+short      Side = 0;
+short      x = 0, y = 0;
+short      Sample1X = 0, Sample1Y = 0;
+short      samp2W = 0;
+RECT       rect = { 0, 0, 0, 0 };
+DLGPROCFN  lpfnPrintBook = nullptr;
+
+/* The program's files, one a line (no line feed after the last). */
+char showfilebfr[282] =
+    "quenlo2s.exe\n" "dskmaste.txt\n"
+    "tavrqchk.txt\n" "tavrbasf.txt\n" "tavrhlnd.txt\n" "tavrmemx.txt\n" "tavr3m.txt\n"
+    "tavrsony.txt\n" "tavrmaxl.txt\n" "tavrmgm.txt\n"  "tavrhden.txt\n" "tavrtdk.txt\n"
+    "tavribm.txt\n"  "tavrdys.txt\n"  "tavrkod.txt\n"  "tavrverb.txt\n" "tavrbon.txt\n"
+    "OTHERS - user-defined label sets\n"
+    "delete above to remove this program";
+
+static const char DescriptionText[] =
+    " 3.5 Quenlo V2\n"
+    "\n"
+    "Purpose: Print on the little folded-up packets of labels included in most boxes of 3.5 inch disks.";
+
+int WINMAIN(HINSTANCE hInst, HINSTANCE hPrevInstance, LPSTR lpszCmdParam, int nCmdShow)
+{
+    MSG msg;
+
+    /* a second instance uses the class of the first */
+    if (!hPrevInstance)
+        if (!Register(hInst))
+            return 0;
+
+    MainWindow = Create(hInst, nCmdShow);
+    if (!MainWindow)
+        return 0;
+
+    while (GetMessage(&msg, 0, 0, 0))
+    {
+        if (!TranslateAccelerator(MainWindow, hAccel, &msg))
+        {
+            if (!IsDialogMessage(MainWindow, &msg))
+            {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+ATOM Register(HINSTANCE hInst)
+{
+    WNDCLASS WndClass;
+
+    WndClass.style         = CS_HREDRAW | CS_VREDRAW;
+    WndClass.lpfnWndProc   = WNDPROC;
+    WndClass.cbClsExtra    = 0;
+    WndClass.cbWndExtra    = 0;
+    WndClass.hInstance     = hInst;
+    WndClass.hIcon         = LoadIcon(0, IDI_APPLICATION);
+    WndClass.hCursor       = LoadCursor(0, IDC_ARROW);
+    WndClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    WndClass.lpszMenuName  = "MENU";
+    WndClass.lpszClassName = szAppName;
+
+    return RegisterClass(&WndClass);
+}
+
+HWND Create(HINSTANCE hInst, int nCmdShow)
+{
+    hInstance = hInst;
+
+    HWND hwnd = CreateWindow(szAppName, szAppName, WS_OVERLAPPEDWINDOW,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             0, 0, hInstance, nullptr);
+    if (hwnd == 0)
+        return hwnd;
+
+    /* always maximised, whatever show state the program was given */
+    (void)nCmdShow;
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    UpdateWindow(hwnd);
+    return hwnd;
+}
+
+LRESULT WNDPROC(HWND hwnd, UINT Message, WPARAM wParam, LPARAM lParam)
+{
+    switch (Message)
+    {
+    case WM_CREATE:
+        return Quenlo_OnCreate(hwnd, reinterpret_cast<LPCREATESTRUCT>(lParam)) ? 0 : -1;
+
+    case WM_DESTROY:
+        Quenlo_OnDestroy(hwnd);
+        return 0;
+
+    case WM_SETFOCUS:
+        SetFocus(child);
+        return 1;
+
+    case WM_PAINT:
+        Quenlo_OnPaint(hwnd);
+        return 0;
+
+    case WM_CTLCOLOR:
+        /* step captions 236 and 237 stand on light green, every other
+           static shows black text over the white window */
+        if (HIWORD(lParam) == CTLCOLOR_STATIC)
+        {
+            HDC hdc = static_cast<HDC>(wParam);
+            SetTextColor(hdc, RGB(0, 0, 0));
+            SetBkMode(hdc, TRANSPARENT);
+            int id = GetDlgCtrlID(static_cast<HWND>(LOWORD(lParam)));
+            if (id == IDC_STEP1 || id == IDC_STEP2)
+                return StaticBrush;
+        }
+        return 0;
+
+    case WM_COMMAND:
+        Quenlo_OnCommand(hwnd, wParam, lParam);
+        return 0;
+    }
+    return DefWindowProc(hwnd, Message, wParam, lParam);
+}
+
+BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
+{
+    (void)lpCreateStruct;
+
+    /* 5. the accelerators; MainWindow is still null, so the box has no owner */
+    hAccel = LoadAccelerators(hInstance, "MYKEYS");
+    if (!hAccel)
+        MessageBox(MainWindow, "NO accelerators", "Warning", MB_OK);
+
+    /* 6. the shared brushes */
+    RedBrush    = CreateSolidBrush(RGB(255, 0, 0));
+    BlueBrush   = CreateSolidBrush(RGB(0, 0, 255));
+    StaticBrush = CreateSolidBrush(RGB(128, 255, 180));
+
+    /* 7. the printer's font list (printing) */
+
+    /* 8. the file dialog record (saved label sets) */
+
+    /* 9. the screen and the system font */
+    HDC hdc = GetDC(hwnd);
+    GetTextMetrics(hdc, &tm);
+    ScreenX = static_cast<short>(GetDeviceCaps(hdc, HORZRES));
+    ScreenY = static_cast<short>(GetDeviceCaps(hdc, VERTRES));
+
+    /* 10. the columns */
+    third    = ScreenX / 3;
+    Side     = third - 4 * tm.tmAveCharWidth;
+    x        = third + 2 * tm.tmAveCharWidth;
+    y        = 6 * tm.tmHeight;
+    Sample1X = x;
+    Sample1Y = y;
+
+    /* 11. the controls, in this order */
+    const short h      = tm.tmHeight;
+    const short left   = (third - (third / 10) * 8) / 2;
+    const short width  = (third / 10) * 9;
+    const short right  = 2 * third + 7 * tm.tmAveCharWidth;
+    const short button = 2 * (tm.tmHeight + tm.tmExternalLeading);
+
+    CreateWindow("static", "1. MAKE LABEL CHOICE\n(See Samples at right)", WS_CHILD | WS_VISIBLE | SS_LEFT,
+                 left, h, width, 2 * h, hwnd, IDC_STEP1, hInstance, nullptr);
+    child = CreateWindow("listbox", nullptr,
+                         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_DISABLENOSCROLL,
+                         left, 3 * h, width, 12 * h, hwnd, IDC_BRANDLIST, hInstance, nullptr);
+    CreateWindow("static", "2. VERIFY CHOICE or EXIT", WS_CHILD | WS_VISIBLE | SS_LEFT,
+                 left, 16 * h, width, 2 * h, hwnd, IDC_STEP2, hInstance, nullptr);
+    CreateWindow("button", "LABEL CHOICE MADE", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                 left, 17 * h, width, button, hwnd, IDM_CHOICE, hInstance, nullptr);
+    CreateWindow("button", "EXIT PROGRAM", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                 left, 19 * h, width, button, hwnd, IDM_EXIT, hInstance, nullptr);
+    CreateWindow("static", "SAMPLE ONE", WS_CHILD | WS_VISIBLE | SS_CENTER,
+                 Sample1X, h, Side, h, hwnd, static_cast<HMENU>(-1), hInstance, nullptr);
+    CreateWindow("static", "Shows # of Lines, and approximate proportions. Not shown to exact scale.",
+                 WS_CHILD | WS_VISIBLE | SS_LEFT,
+                 Sample1X, 2 * h, Side, 3 * h, hwnd, static_cast<HMENU>(-1), hInstance, nullptr);
+    CreateWindow("static", DescriptionText, WS_CHILD | WS_VISIBLE | SS_CENTER | WS_THICKFRAME,
+                 Sample1X, 18 * h, third, 9 * h, hwnd, static_cast<HMENU>(-1), hInstance, nullptr);
+    CreateWindow("static", "SAMPLE TWO", WS_CHILD | WS_VISIBLE | SS_CENTER,
+                 right, h, third - 9 * tm.tmAveCharWidth, h, hwnd, static_cast<HMENU>(-1), hInstance, nullptr);
+    CreateWindow("static", "Shows Orientation and Number of Labels on a sheet.", WS_CHILD | WS_VISIBLE | SS_LEFT,
+                 right, 2 * h, third - 9 * tm.tmAveCharWidth, 3 * h, hwnd, static_cast<HMENU>(-1), hInstance, nullptr);
+    samp2W = third - 9 * tm.tmAveCharWidth;
+
+    /* 12. the brands, the focus, the first selection */
+    for (int p = 0; p < NUMBRANDS; ++p)
+        SendMessage(child, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(BrandText[p]));
+    SetFocus(child);
+    SendMessage(child, LB_SETCURSEL, 0, 0);
+
+    /* 13. */
+    ReleaseDC(hwnd, hdc);
+
+    /* 14. the master file and the set lists, where missing */
+    LabelFilesBootstrap();
+
+    /* 15. */
+    return TRUE;
+}
+
+void Quenlo_OnDestroy(HWND hwnd)
+{
+    /* 1. the printer font list (printing) */
+
+    /* 2. the printer set-up block (printing) */
+
+    /* 3. the brushes */
+    DeleteObject(StaticBrush);
+    DeleteObject(RedBrush);
+    DeleteObject(BlueBrush);
+
+    /* 4. the class background (the stock white brush) */
+    HBRUSH hbr = static_cast<HBRUSH>(GetClassWord(hwnd, GCW_HBRBACKGROUND));
+    SetClassWord(hwnd, GCW_HBRBACKGROUND, static_cast<WORD>(-1));
+    DeleteObject(hbr);
+
+    /* 5. */
+    PostQuitMessage(0);
+}
+
+void Quenlo_OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    switch (wParam)
+    {
+    case IDC_BRANDLIST:
+        /* a selection by the user; a double click does nothing */
+        if (HIWORD(lParam) == LBN_SELCHANGE)
+        {
+            /* FUJIFILM is the BASF layout; with no selection the
+               layout stays what it was */
+            short chosen = LayoutOfListPos(static_cast<int>(SendMessage(child, LB_GETCURSEL, 0, 0)));
+            if (chosen >= 0)
+                LBindex = chosen;
+            SetRect(&rect, Sample1X, Sample1Y, ScreenX, ScreenY);
+            InvalidateRect(hwnd, &rect, TRUE);
+        }
+        break;
+
+    case IDM_CHOICE:
+        std::memset(bfr, 0, sizeof bfr);
+        bfr[0] = DialogCodes[2 * LBindex];
+        bfr[1] = DialogCodes[2 * LBindex + 1];
+        lpfnPrintBook = MakeProcInstance(PRINTBOOKPROC, hInstance);
+        DialogBox(hInstance, bfr, hwnd, lpfnPrintBook);
+        FreeProcInstance(lpfnPrintBook);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        break;
+
+    case IDM_EXIT:
+        DestroyWindow(hwnd);
+        break;
+
+    case IDM_SHOWFILES:
+        MessageBox(hwnd, showfilebfr, "Show Files", MB_OK);
+        break;
+    }
+}

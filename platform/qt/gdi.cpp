@@ -1,0 +1,577 @@
+/*-----------------------------------------------------------------
+   gdi.cpp -- device contexts, pens, brushes, fonts, lines, fills,
+              rectangles and text
+
+   Pixel rules: LineTo leaves out its end point in the direction it
+   was drawn; FillRect covers [l, r) x [t, b); Rectangle outlines
+   [l, r) x [t, b) and fills the inside. Lines and outlines are laid
+   down as filled one-pixel spans, so Qt's own line rules never
+   decide a pixel.
+
+   Fonts: a positive lfHeight is the character cell (ascent +
+   descent). Qt snaps pixel sizes of many faces to whole pixels, so
+   text is drawn with the font at 16 times the size on a painter
+   scaled by 1/16: cell heights then come within a small fraction of
+   a unit and positions are exact.
+  -----------------------------------------------------------------*/
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "convert.h"
+#include "layer.h"
+
+namespace layer
+{
+    /* ---- drawing objects ------------------------------------------ */
+    static constexpr int StockCount = 14;   /* handles 1..14 are the stock objects */
+
+    static std::deque<GdiObj>& Objects()
+    {
+        static std::deque<GdiObj> objs;
+        if (objs.empty())
+        {
+            objs.resize(StockCount + 1);
+            auto stock = [&](int index, ObjKind kind, QColor c, int style = 0) {
+                GdiObj& o = objs[index + 1];
+                o.used = true;
+                o.stock = true;
+                o.kind = kind;
+                o.color = c;
+                o.style = style;
+            };
+            stock(WHITE_BRUSH,  ObjKind::Brush, QColor(255, 255, 255));
+            stock(LTGRAY_BRUSH, ObjKind::Brush, QColor(192, 192, 192));
+            stock(GRAY_BRUSH,   ObjKind::Brush, QColor(128, 128, 128));
+            stock(DKGRAY_BRUSH, ObjKind::Brush, QColor(64, 64, 64));
+            stock(BLACK_BRUSH,  ObjKind::Brush, QColor(0, 0, 0));
+            stock(NULL_BRUSH,   ObjKind::Brush, QColor(), 1);
+            stock(WHITE_PEN,    ObjKind::Pen,   QColor(255, 255, 255), PS_SOLID);
+            stock(BLACK_PEN,    ObjKind::Pen,   QColor(0, 0, 0), PS_SOLID);
+            stock(NULL_PEN,     ObjKind::Pen,   QColor(), PS_NULL);
+            stock(SYSTEM_FONT,  ObjKind::Font,  QColor());
+        }
+        return objs;
+    }
+
+    GdiObj* Obj(HGDIOBJ h)
+    {
+        auto& o = Objects();
+        if (h == 0 || h >= o.size() || !o[h].used)
+            return nullptr;
+        return &o[h];
+    }
+
+    static HGDIOBJ NewObj(const GdiObj& proto)
+    {
+        auto& o = Objects();
+        size_t h = StockCount + 1;
+        while (h < o.size() && o[h].used)
+            ++h;
+        if (h >= 0xFFFF)
+            return 0;
+        if (h == o.size())
+            o.emplace_back();
+        o[h] = proto;
+        o[h].used = true;
+        return static_cast<HGDIOBJ>(h);
+    }
+
+    bool BrushColor(HBRUSH hbr, QColor* color)
+    {
+        GdiObj* o = Obj(hbr);
+        if (!o || o->kind != ObjKind::Brush || o->style == 1)
+            return false;
+        *color = o->color;
+        return true;
+    }
+
+    /* ---- fonts -------------------------------------------------------- */
+    struct FontRec
+    {
+        LOGFONT lf;
+        QFont   big;        /* at 16 times the size */
+        double  ascent;     /* device units */
+        double  cell;       /* ascent + descent, device units */
+    };
+
+    static QFont BaseFont(const LOGFONT& lf)
+    {
+        QFont f;
+        char face[LF_FACESIZE + 1] = {};
+        std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+        if (face[0])
+            f.setFamily(FromAnsi(face));
+        else
+            f = SystemFont();
+        f.setWeight(lf.lfWeight >= 800 ? QFont::ExtraBold
+                  : lf.lfWeight >= 700 ? QFont::Bold
+                  : lf.lfWeight >= 600 ? QFont::DemiBold
+                  : QFont::Normal);
+        f.setItalic(lf.lfItalic != 0);
+        f.setUnderline(lf.lfUnderline != 0);
+        f.setStrikeOut(lf.lfStrikeOut != 0);
+        f.setKerning(false);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }
+
+    /* The face's cell height per em, measured once at a large size. */
+    static double CellPerEm(const QFont& base)
+    {
+        static std::map<QString, double> cache;
+        QString key = base.key();
+        auto it = cache.find(key);
+        if (it != cache.end())
+            return it->second;
+        QFont f = base;
+        f.setPixelSize(4096);
+        QFontMetricsF fm(f);
+        double r = (fm.ascent() + fm.descent()) / 4096.0;
+        if (r <= 0)
+            r = 1.0;
+        cache[key] = r;
+        return r;
+    }
+
+    static std::shared_ptr<FontRec> MakeFontRec(const LOGFONT& lf)
+    {
+        auto rec = std::make_shared<FontRec>();
+        rec->lf = lf;
+        QFont base = BaseFont(lf);
+        double ratio = CellPerEm(base);
+        double em;
+        if (lf.lfHeight > 0)
+            em = lf.lfHeight / ratio;                 /* a cell height */
+        else if (lf.lfHeight < 0)
+            em = -lf.lfHeight;                        /* a character height */
+        else
+            em = QFontMetricsF(SystemFont()).height() / ratio;
+        int px16 = std::max(1, static_cast<int>(std::lround(em * 16)));
+        rec->big = base;
+        rec->big.setPixelSize(px16);
+        if (lf.lfWidth > 0)
+        {
+            QFontMetricsF fm(rec->big);
+            double natural = fm.averageCharWidth() / 16.0;
+            if (natural > 0)
+                rec->big.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / natural)), 1, 4000));
+        }
+        QFontMetricsF fm(rec->big);
+        rec->ascent = fm.ascent() / 16.0;
+        rec->cell = (fm.ascent() + fm.descent()) / 16.0;
+        return rec;
+    }
+
+    static FontRec* FontOf(HFONT h)
+    {
+        GdiObj* o = Obj(h);
+        if (!o || o->kind != ObjKind::Font || !o->font)
+            return nullptr;
+        return static_cast<FontRec*>(o->font.get());
+    }
+
+    QFont QtFontOf(HFONT h)
+    {
+        FontRec* r = FontOf(h);
+        if (!r)
+            return SystemFont();
+        QFont f = r->big;
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(r->big.pixelSize() / 16.0))));
+        return f;
+    }
+
+    /* ---- device contexts --------------------------------------------- */
+    static std::deque<DC>& Dcs()
+    {
+        static std::deque<DC> dcs(1);
+        return dcs;
+    }
+
+    DC* Dc(HDC h)
+    {
+        auto& d = Dcs();
+        if (h == 0 || h >= d.size() || !d[h].used)
+            return nullptr;
+        return &d[h];
+    }
+
+    HDC NewDC(DcKind kind, HWND hwnd, QPainter* painter)
+    {
+        auto& d = Dcs();
+        size_t h = 1;
+        while (h < d.size() && d[h].used)
+            ++h;
+        if (h >= 0xFFFF)
+            return 0;
+        if (h == d.size())
+            d.emplace_back();
+        d[h] = DC{};
+        d[h].used = true;
+        d[h].kind = kind;
+        d[h].hwnd = hwnd;
+        d[h].painter = painter;
+        d[h].pen = static_cast<HPEN>(BLACK_PEN + 1);
+        d[h].brush = static_cast<HBRUSH>(WHITE_BRUSH + 1);
+        d[h].font = static_cast<HFONT>(SYSTEM_FONT + 1);
+        return static_cast<HDC>(h);
+    }
+
+    void FreeDC(HDC h)
+    {
+        if (DC* dc = Dc(h))
+            *dc = DC{};
+    }
+
+    void FillSpan(DC* dc, int l, int t, int r, int b, const QColor& color)
+    {
+        if (!dc || !dc->painter || r <= l || b <= t)
+            return;
+        dc->painter->fillRect(QRect(l, t, r - l, b - t), color);
+    }
+
+    static bool PenColor(DC* dc, QColor* color, int* width)
+    {
+        GdiObj* o = Obj(dc->pen);
+        if (!o || o->kind != ObjKind::Pen || o->style == PS_NULL)
+            return false;
+        *color = o->color;
+        *width = std::max(1, o->width);
+        return true;
+    }
+}
+
+using namespace layer;
+
+/* ---- objects ------------------------------------------------------------ */
+HPEN CreatePen(int style, int width, COLORREF color)
+{
+    GdiObj o;
+    o.kind = ObjKind::Pen;
+    o.style = style;
+    o.width = width;
+    o.color = ToQtColor(color);
+    return NewObj(o);
+}
+
+HBRUSH CreateSolidBrush(COLORREF color)
+{
+    GdiObj o;
+    o.kind = ObjKind::Brush;
+    o.color = ToQtColor(color);
+    return NewObj(o);
+}
+
+HGDIOBJ GetStockObject(int index)
+{
+    if (index < 0 || index >= StockCount || !Objects()[index + 1].used)
+        return 0;
+    return static_cast<HGDIOBJ>(index + 1);
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
+{
+    DC* dc = Dc(hdc);
+    GdiObj* o = Obj(h);
+    if (!dc || !o)
+        return 0;
+    HGDIOBJ old = 0;
+    switch (o->kind)
+    {
+    case ObjKind::Pen:   old = dc->pen;   dc->pen = h;   break;
+    case ObjKind::Brush: old = dc->brush; dc->brush = h; break;
+    case ObjKind::Font:  old = dc->font;  dc->font = h;  break;
+    default: break;
+    }
+    return old;
+}
+
+BOOL DeleteObject(HGDIOBJ h)
+{
+    GdiObj* o = Obj(h);
+    if (!o)
+        return FALSE;
+    if (o->stock)
+        return TRUE;        /* stock objects stay */
+    *o = GdiObj{};
+    return TRUE;
+}
+
+/* ---- capabilities and metrics ---------------------------------------- */
+int GetDeviceCaps(HDC hdc, int index)
+{
+    DC* dc = Dc(hdc);
+    if (!dc)
+        return 0;
+    const SysMetrics& m = Metrics();
+    switch (index)
+    {
+    case HORZRES:    return m.screenW;
+    case VERTRES:    return m.screenH;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case HORZSIZE:   return m.screenW * 254 / 960;
+    case VERTSIZE:   return m.screenH * 254 / 960;
+    }
+    return 0;
+}
+
+BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC t)
+{
+    DC* dc = Dc(hdc);
+    if (!dc || !t)
+        return FALSE;
+    *t = TEXTMETRIC{};
+    FontRec* f = FontOf(dc->font);
+    if (!f)
+    {
+        /* the system font */
+        const SysMetrics& m = Metrics();
+        QFontMetrics fm(SystemFont());
+        t->tmHeight = static_cast<short>(m.tmHeight);
+        t->tmAveCharWidth = static_cast<short>(m.tmAveCharWidth);
+        t->tmExternalLeading = static_cast<short>(m.tmExternalLeading);
+        t->tmAscent = static_cast<short>(std::min(fm.ascent(), m.tmHeight));
+        t->tmDescent = static_cast<short>(m.tmHeight - t->tmAscent);
+        t->tmMaxCharWidth = static_cast<short>(fm.maxWidth());
+        t->tmWeight = FW_NORMAL;
+        t->tmCharSet = ANSI_CHARSET;
+        t->tmFirstChar = 0x20;
+        t->tmLastChar = 0xFF;
+        t->tmDefaultChar = '?';
+        t->tmBreakChar = ' ';
+        return TRUE;
+    }
+    QFontMetricsF fm(f->big);
+    t->tmHeight = static_cast<short>(std::lround(f->cell));
+    t->tmAscent = static_cast<short>(std::lround(f->ascent));
+    t->tmDescent = static_cast<short>(t->tmHeight - t->tmAscent);
+    t->tmExternalLeading = static_cast<short>(std::lround(std::max(0.0, fm.leading()) / 16.0));
+    t->tmAveCharWidth = static_cast<short>(std::lround(fm.averageCharWidth() / 16.0));
+    t->tmMaxCharWidth = static_cast<short>(std::lround(fm.maxWidth() / 16.0));
+    t->tmWeight = f->lf.lfWeight ? f->lf.lfWeight : FW_NORMAL;
+    t->tmItalic = f->lf.lfItalic;
+    t->tmCharSet = ANSI_CHARSET;
+    t->tmFirstChar = 0x20;
+    t->tmLastChar = 0xFF;
+    t->tmDefaultChar = '?';
+    t->tmBreakChar = ' ';
+    return TRUE;
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF c)
+{
+    DC* dc = Dc(hdc);
+    if (!dc)
+        return 0;
+    COLORREF old = dc->textColor;
+    dc->textColor = c;
+    return old;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF c)
+{
+    DC* dc = Dc(hdc);
+    if (!dc)
+        return 0;
+    COLORREF old = dc->bkColor;
+    dc->bkColor = c;
+    return old;
+}
+
+int SetBkMode(HDC hdc, int mode)
+{
+    DC* dc = Dc(hdc);
+    if (!dc)
+        return 0;
+    int old = dc->bkMode;
+    dc->bkMode = mode;
+    return old;
+}
+
+/* ---- lines, rectangles, fills ------------------------------------------ */
+DWORD MoveTo(HDC hdc, int x, int y)
+{
+    DC* dc = Dc(hdc);
+    if (!dc)
+        return 0;
+    DWORD old = static_cast<DWORD>(MAKELONG(dc->curX, dc->curY));
+    dc->curX = x;
+    dc->curY = y;
+    return old;
+}
+
+BOOL LineTo(HDC hdc, int x, int y)
+{
+    DC* dc = Dc(hdc);
+    if (!dc)
+        return FALSE;
+    int x0 = dc->curX, y0 = dc->curY;
+    dc->curX = x;
+    dc->curY = y;
+    QColor color;
+    int width;
+    if (!PenColor(dc, &color, &width) || !dc->painter)
+        return TRUE;
+
+    if (width > 1)
+    {
+        dc->painter->setPen(QPen(color, width));
+        dc->painter->drawLine(x0, y0, x, y);
+        return TRUE;
+    }
+    if (y0 == y)
+    {
+        /* half-open in the direction drawn */
+        if (x > x0) FillSpan(dc, x0, y, x, y + 1, color);
+        else        FillSpan(dc, x + 1, y, x0 + 1, y + 1, color);
+        return TRUE;
+    }
+    if (x0 == x)
+    {
+        if (y > y0) FillSpan(dc, x, y0, x + 1, y, color);
+        else        FillSpan(dc, x, y + 1, x + 1, y0 + 1, color);
+        return TRUE;
+    }
+    /* Bresenham, without the last point */
+    int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
+    int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
+    int err = dx + dy;
+    int cx = x0, cy = y0;
+    while (!(cx == x && cy == y))
+    {
+        FillSpan(dc, cx, cy, cx + 1, cy + 1, color);
+        int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; cx += sx; }
+        if (e2 <= dx) { err += dx; cy += sy; }
+    }
+    return TRUE;
+}
+
+int FillRect(HDC hdc, LPCRECT r, HBRUSH hbr)
+{
+    DC* dc = Dc(hdc);
+    QColor color;
+    if (!dc || !r || !BrushColor(hbr, &color))
+        return 0;
+    FillSpan(dc, r->left, r->top, r->right, r->bottom, color);
+    return 1;
+}
+
+BOOL Rectangle(HDC hdc, int l, int t, int r, int b)
+{
+    DC* dc = Dc(hdc);
+    if (!dc)
+        return FALSE;
+    if (r < l) std::swap(l, r);
+    if (b < t) std::swap(t, b);
+    QColor fill;
+    if (BrushColor(dc->brush, &fill))
+        FillSpan(dc, l + 1, t + 1, r - 1, b - 1, fill);
+    QColor pen;
+    int width;
+    if (PenColor(dc, &pen, &width))
+    {
+        FillSpan(dc, l, t, r, t + 1, pen);
+        FillSpan(dc, l, b - 1, r, b, pen);
+        FillSpan(dc, l, t, l + 1, b, pen);
+        FillSpan(dc, r - 1, t, r, b, pen);
+    }
+    return TRUE;
+}
+
+void SetRect(LPRECT r, int l, int t, int rr, int b)
+{
+    if (r)
+        *r = RECT{ l, t, rr, b };
+}
+
+/* ---- fonts and text ----------------------------------------------------- */
+HFONT CreateFontIndirect(const LOGFONT* lf)
+{
+    if (!lf || !qApp)
+        return 0;
+    GdiObj o;
+    o.kind = ObjKind::Font;
+    o.font = MakeFontRec(*lf);
+    return NewObj(o);
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int n)
+{
+    DC* dc = Dc(hdc);
+    if (!dc || !s || n < 0)
+        return FALSE;
+    if (!dc->painter)
+        return TRUE;
+    QString text = FromAnsi(s, n);
+    QPainter* p = dc->painter;
+    p->save();
+    p->translate(x, y);
+    QFont big;
+    double ascent;
+    FontRec* f = FontOf(dc->font);
+    if (f)
+    {
+        big = f->big;
+        ascent = f->ascent;
+        if (f->lf.lfEscapement)
+            p->rotate(-f->lf.lfEscapement / 10.0);   /* counter-clockwise, as on paper */
+    }
+    else
+    {
+        big = SystemFont();
+        big.setKerning(false);
+        QFontMetricsF fm(big);
+        big.setPixelSize(std::max(1, static_cast<int>(std::lround(fm.height() * 16 / CellPerEm(big)))));
+        ascent = QFontMetricsF(big).ascent() / 16.0;
+    }
+    p->scale(1.0 / 16, 1.0 / 16);
+    p->setFont(big);
+    QFontMetricsF fm(big);
+    if (dc->bkMode == OPAQUE)
+        p->fillRect(QRectF(0, 0, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), ToQtColor(dc->bkColor));
+    p->setPen(ToQtColor(dc->textColor));
+    p->drawText(QPointF(0, ascent * 16), text);
+    p->restore();
+    return TRUE;
+}
+
+DWORD GetTextExtent(HDC hdc, LPCSTR s, int n)
+{
+    DC* dc = Dc(hdc);
+    if (!dc || !s || n < 0)
+        return 0;
+    QString text = FromAnsi(s, n);
+    FontRec* f = FontOf(dc->font);
+    if (!f)
+    {
+        QFont sys = SystemFont();
+        sys.setKerning(false);
+        QFontMetricsF fm(sys);
+        return static_cast<DWORD>(MAKELONG(std::lround(fm.horizontalAdvance(text)), Metrics().tmHeight));
+    }
+    QFontMetricsF fm(f->big);
+    long w = std::lround(fm.horizontalAdvance(text) / 16.0);
+    long h = std::lround(f->cell);
+    return static_cast<DWORD>(MAKELONG(w, h));
+}
+
+int GetTextFace(HDC hdc, int n, LPSTR out)
+{
+    DC* dc = Dc(hdc);
+    if (!dc || !out || n <= 0)
+        return 0;
+    FontRec* f = FontOf(dc->font);
+    QByteArray face = f ? QByteArray(f->lf.lfFaceName, static_cast<int>(strnlen(f->lf.lfFaceName, LF_FACESIZE)))
+                        : ToAnsi(SystemFont().family());
+    int len = std::min<int>(face.size(), n - 1);
+    std::memcpy(out, face.constData(), len);
+    out[len] = 0;
+    return len;
+}

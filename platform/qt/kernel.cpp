@@ -1,0 +1,155 @@
+/*-----------------------------------------------------------------
+   kernel.cpp -- KERNEL services: whole-file handles
+
+   A file handle is the POSIX descriptor itself. Paths are bytes
+   and are passed on unchanged; the program names its own files
+   without a directory, so they live in the working directory.
+  -----------------------------------------------------------------*/
+#include "kernel.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+/* open() that retries when a signal interrupts it */
+static int OpenRetrying(LPCSTR lpPathName, int flags, mode_t mode)
+{
+    int fd;
+    do
+        fd = open(lpPathName, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+HFILE _lopen(LPCSTR lpPathName, int iReadWrite)
+{
+    int flags;
+
+    if (lpPathName == NULL)
+        return HFILE_ERROR;
+
+    switch (iReadWrite & 0x0003)
+    {
+    case OF_READ:      flags = O_RDONLY; break;
+    case OF_WRITE:     flags = O_WRONLY; break;
+    case OF_READWRITE: flags = O_RDWR;   break;
+    default:           return HFILE_ERROR;
+    }
+
+    int fd = OpenRetrying(lpPathName, flags, 0);
+    if (fd < 0)
+        return HFILE_ERROR;
+
+    /* A directory is not a file: reading it would fail later, and
+       its "length" means nothing to a caller that asks whether a
+       name is in use. */
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    {
+        close(fd);
+        return HFILE_ERROR;
+    }
+    return fd;
+}
+
+/* The attribute asks for a normal, read-only, hidden or system file;
+   none of these but "normal" means anything here, so every file is
+   created 0666 less the user's umask. */
+HFILE _lcreat(LPCSTR lpPathName, int iAttribute)
+{
+    if (lpPathName == NULL)
+        return HFILE_ERROR;
+    int fd = OpenRetrying(lpPathName, O_RDWR | O_CREAT | O_TRUNC, 0666);
+    return fd < 0 ? HFILE_ERROR : fd;
+}
+
+HFILE _lcreatnew(LPCSTR lpPathName, int iAttribute)
+{
+    if (lpPathName == NULL)
+        return HFILE_ERROR;
+    int fd = OpenRetrying(lpPathName, O_RDWR | O_CREAT | O_EXCL, 0666);
+    return fd < 0 ? HFILE_ERROR : fd;
+}
+
+/* Reads until the count is done or the file ends, so a short count
+   always means the end of the file (or an error after some bytes). */
+UINT _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes)
+{
+    char* p = static_cast<char*>(lpBuffer);
+    UINT done = 0;
+
+    if (hFile < 0 || (lpBuffer == NULL && uBytes > 0))
+        return (UINT)HFILE_ERROR;
+
+    while (done < uBytes)
+    {
+        ssize_t got = read(hFile, p + done, uBytes - done);
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? done : (UINT)HFILE_ERROR;
+        }
+        if (got == 0)
+            break;
+        done += (UINT)got;
+    }
+    return done;
+}
+
+UINT _lwrite(HFILE hFile, const void* lpBuffer, UINT uBytes)
+{
+    const char* p = static_cast<const char*>(lpBuffer);
+    UINT done = 0;
+
+    if (hFile < 0 || (lpBuffer == NULL && uBytes > 0))
+        return (UINT)HFILE_ERROR;
+
+    while (done < uBytes)
+    {
+        ssize_t put = write(hFile, p + done, uBytes - done);
+        if (put < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? done : (UINT)HFILE_ERROR;
+        }
+        if (put == 0)
+            break;
+        done += (UINT)put;
+    }
+    return done;
+}
+
+/* iOrigin 0 counts from the start of the file, 1 from the current
+   position, 2 from the end. The answer is the new position. */
+LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin)
+{
+    int whence;
+
+    switch (iOrigin)
+    {
+    case 0:  whence = SEEK_SET; break;
+    case 1:  whence = SEEK_CUR; break;
+    case 2:  whence = SEEK_END; break;
+    default: return HFILE_ERROR;
+    }
+    if (hFile < 0)
+        return HFILE_ERROR;
+
+    off_t pos = lseek(hFile, (off_t)lOffset, whence);
+    if (pos < 0 || pos > (off_t)INT32_MAX)
+        return HFILE_ERROR;
+    return (LONG)pos;
+}
+
+HFILE _lclose(HFILE hFile)
+{
+    if (hFile < 0)
+        return HFILE_ERROR;
+    /* The descriptor is gone even when close reports an interruption,
+       so it is not retried. */
+    return close(hFile) == 0 ? 0 : HFILE_ERROR;
+}

@@ -1,0 +1,16 @@
+/*-----------------------------------------------------------------
+   main.cpp -- the process entry: makes the QApplication and hands
+               over to the program's WINMAIN
+  -----------------------------------------------------------------*/
+#include <QApplication>
+
+#include "platform.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("quenlo");
+    QApplication::setDesktopFileName("quenlo");
+    static char empty[] = "";
+    return WINMAIN(1, 0, empty, SW_SHOWNORMAL);
+}

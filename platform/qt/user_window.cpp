@@ -1,0 +1,780 @@
+/*-----------------------------------------------------------------
+   user_window.cpp -- window classes, windows and their Qt widgets,
+                      painting and invalidation, focus, enabling,
+                      window text, class words, system metrics
+  -----------------------------------------------------------------*/
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "convert.h"
+#include "layer.h"
+
+const char* const IDI_APPLICATION = "#32512";
+const char* const IDC_ARROW       = "#32512c";
+
+namespace layer
+{
+    /* ---- the window table -------------------------------------- */
+    /* A deque: records keep their place while the table grows, so a
+       record stays valid across a message that creates windows. */
+    static std::deque<Window>& Table()
+    {
+        static std::deque<Window> table(1);   /* handle 0 is "none" */
+        return table;
+    }
+
+    Window* Win(HWND hwnd)
+    {
+        auto& t = Table();
+        if (hwnd == 0 || hwnd >= t.size() || !t[hwnd].used)
+            return nullptr;
+        return &t[hwnd];
+    }
+
+    HWND NewWindow(Kind kind)
+    {
+        auto& t = Table();
+        size_t h = 1;
+        while (h < t.size() && t[h].used)
+            ++h;
+        if (h >= 0xFFFF)
+            return 0;
+        if (h == t.size())
+            t.emplace_back();
+        t[h] = Window{};
+        t[h].used = true;
+        t[h].kind = kind;
+        return static_cast<HWND>(h);
+    }
+
+    static const char* HwndProperty = "quenlo_hwnd";
+
+    void Bind(HWND hwnd, QWidget* widget)
+    {
+        widget->setProperty(HwndProperty, static_cast<int>(hwnd));
+    }
+
+    /* The window of a widget: the widget itself or the nearest parent
+       that stands for a window, without crossing into another
+       top-level window (popups of combo boxes are Qt's own). */
+    HWND HwndOf(const QObject* object)
+    {
+        for (const QObject* o = object; o; o = o->parent())
+        {
+            QVariant v = o->property(HwndProperty);
+            if (v.isValid())
+            {
+                HWND h = static_cast<HWND>(v.toInt());
+                return Win(h) ? h : 0;
+            }
+            auto w = qobject_cast<const QWidget*>(o);
+            if (w && w->isWindow())
+                return 0;
+        }
+        return 0;
+    }
+
+    bool IsDescendant(HWND ancestor, HWND hwnd)
+    {
+        for (Window* w = Win(hwnd); w; w = Win(hwnd))
+        {
+            if (hwnd == ancestor)
+                return true;
+            if (w->kind == Kind::Frame || w->kind == Kind::Dialog)
+                return false;
+            hwnd = w->parent;
+        }
+        return false;
+    }
+
+    HWND TopLevelOf(HWND hwnd)
+    {
+        for (Window* w = Win(hwnd); w; w = Win(hwnd))
+        {
+            if (w->kind == Kind::Frame || w->kind == Kind::Dialog)
+                return hwnd;
+            hwnd = w->parent;
+        }
+        return 0;
+    }
+
+    void NotifyParent(HWND control, WORD code)
+    {
+        Window* w = Win(control);
+        if (!w || !Win(w->parent))
+            return;
+        SendMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), MAKELPARAM(control, code));
+    }
+
+    /* ---- system metrics ----------------------------------------- */
+    /* QUENLO_SCREEN_SIZE=WxH and QUENLO_SYSTEM_FONT_METRICS=height,
+       average width[,external leading] fix what otherwise comes from
+       the screen and the desktop's UI font. */
+    const SysMetrics& Metrics()
+    {
+        static SysMetrics m;
+        static bool done = false;
+        if (done)
+            return m;
+        done = true;
+
+        const char* screen = std::getenv("QUENLO_SCREEN_SIZE");
+        if (screen && std::sscanf(screen, "%dx%d", &m.screenW, &m.screenH) == 2)
+            m.fixedScreen = true;
+        else if (QScreen* s = QGuiApplication::primaryScreen())
+        {
+            m.screenW = s->geometry().width();
+            m.screenH = s->geometry().height();
+        }
+
+        const char* font = std::getenv("QUENLO_SYSTEM_FONT_METRICS");
+        int lead = 0;
+        int n = font ? std::sscanf(font, "%d,%d,%d", &m.tmHeight, &m.tmAveCharWidth, &lead) : 0;
+        if (n >= 2)
+        {
+            m.tmExternalLeading = n == 3 ? lead : 0;
+            m.fixedFont = true;
+        }
+        else
+        {
+            QFontMetrics fm(SystemFont());
+            m.tmHeight = fm.height();
+            m.tmAveCharWidth = fm.averageCharWidth();
+            m.tmExternalLeading = std::max(0, fm.leading());
+        }
+        return m;
+    }
+
+    QFont SystemFont()
+    {
+        return QApplication::font();
+    }
+
+    /* One horizontal dialog unit is a quarter of the system font's
+       average width, one vertical unit an eighth of its height. */
+    int DluX(int x) { return x * Metrics().tmAveCharWidth / 4; }
+    int DluY(int y) { return y * Metrics().tmHeight / 8; }
+
+    /* ---- classes -------------------------------------------------- */
+    static std::vector<std::unique_ptr<ClassRec>>& Classes()
+    {
+        static std::vector<std::unique_ptr<ClassRec>> classes;
+        return classes;
+    }
+
+    static ClassRec* FindClass(LPCSTR name)
+    {
+        for (auto& c : Classes())
+            if (SameName(c->name.c_str(), name))
+                return c.get();
+        return nullptr;
+    }
+
+    /* ---- the widgets of a frame ---------------------------------- */
+    static void SendActivation(HWND hwnd, bool active)
+    {
+        if (Win(hwnd))
+            SendMessage(hwnd, WM_ACTIVATE, active ? 1 : 0, 0);
+    }
+
+    class FrameWidget : public QMainWindow
+    {
+    public:
+        HWND hwnd = 0;
+
+    protected:
+        void closeEvent(QCloseEvent* e) override
+        {
+            /* The system menu's Close: the window decides. */
+            e->ignore();
+            if (Win(hwnd))
+                SendMessage(hwnd, WM_CLOSE, 0, 0);
+        }
+
+        void changeEvent(QEvent* e) override
+        {
+            QMainWindow::changeEvent(e);
+            if (e->type() == QEvent::ActivationChange)
+                SendActivation(hwnd, isActiveWindow());
+        }
+    };
+
+    /* The client area: painting goes through the window procedure.
+       The widget keeps what was painted (opaque painting), so a
+       repaint without erase draws over the old picture. */
+    class ClientWidget : public QWidget
+    {
+    public:
+        HWND hwnd = 0;
+
+        explicit ClientWidget(QWidget* parent) : QWidget(parent)
+        {
+            setAttribute(Qt::WA_OpaquePaintEvent);
+            setAttribute(Qt::WA_NoSystemBackground);
+            setFocusPolicy(Qt::ClickFocus);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent* e) override
+        {
+            Window* w = Win(hwnd);
+            if (!w)
+                return;
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            QRegion erase = e->region() - w->noErase;
+            w->noErase -= e->region();
+            w->painter = &painter;
+            w->paintRegion = e->region();
+            w->eraseNow = !erase.isEmpty();
+            if (w->eraseNow)
+            {
+                /* What the program asked to keep is drawn over, the
+                   rest starts from the class background. */
+                painter.save();
+                painter.setClipRegion(erase);
+                QColor bg;
+                HBRUSH hbr = w->cls ? w->cls->wc.hbrBackground : 0;
+                if (BrushColor(hbr, &bg))
+                    painter.fillRect(rect(), bg);
+                painter.restore();
+                w->eraseNow = false;
+            }
+            SendMessage(hwnd, WM_PAINT, 0, 0);
+            if ((w = Win(hwnd)))
+                w->painter = nullptr;
+        }
+
+        void resizeEvent(QResizeEvent* e) override
+        {
+            QWidget::resizeEvent(e);
+            Window* w = Win(hwnd);
+            if (!w)
+                return;
+            /* CS_HREDRAW | CS_VREDRAW: the whole area is drawn anew. */
+            if (w->cls && (w->cls->wc.style & (CS_HREDRAW | CS_VREDRAW)))
+            {
+                w->noErase = QRegion();
+                update();
+            }
+            SendMessage(hwnd, WM_SIZE, 0, MAKELPARAM(width(), height()));
+        }
+
+        void focusInEvent(QFocusEvent* e) override
+        {
+            QWidget::focusInEvent(e);
+            if (Win(hwnd))
+                SendMessage(hwnd, WM_SETFOCUS, 0, 0);
+        }
+    };
+
+    static FrameWidget* MakeFrame(HWND hwnd, Window* w, LPCSTR title, HWND owner)
+    {
+        QWidget* ownerWidget = nullptr;
+        if (Window* o = Win(owner))
+            ownerWidget = o->widget;
+        auto frame = new FrameWidget();
+        (void)ownerWidget;
+        frame->hwnd = hwnd;
+        frame->setWindowTitle(FromAnsi(title));
+        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto client = new ClientWidget(frame);
+        client->hwnd = hwnd;
+        frame->setCentralWidget(client);
+        Bind(hwnd, frame);
+        Bind(hwnd, client);
+        w->widget = frame;
+        w->client = client;
+        return frame;
+    }
+
+    /* Builds the frame's menu bar from the menu resource. */
+    void AttachMenu(HWND hwnd, HMENU hmenu);
+}
+
+using namespace layer;
+
+/* ---- classes ------------------------------------------------------ */
+ATOM RegisterClass(const WNDCLASS* wc)
+{
+    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || FindClass(wc->lpszClassName)
+        || IsControlClass(wc->lpszClassName))
+        return 0;
+    auto rec = std::make_unique<ClassRec>();
+    rec->wc = *wc;
+    rec->name = wc->lpszClassName;
+    if (wc->lpszMenuName)
+        rec->menuName = wc->lpszMenuName;
+    rec->wc.lpszClassName = nullptr;
+    rec->wc.lpszMenuName = nullptr;
+    Classes().push_back(std::move(rec));
+    return static_cast<ATOM>(0xC000 + Classes().size() - 1);
+}
+
+BOOL UnregisterClass(LPCSTR name, HINSTANCE)
+{
+    auto& cs = Classes();
+    for (auto it = cs.begin(); it != cs.end(); ++it)
+        if (SameName((*it)->name.c_str(), name))
+        {
+            cs.erase(it);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+HICON LoadIcon(HINSTANCE, LPCSTR name)     { return name ? 1 : 0; }
+HCURSOR LoadCursor(HINSTANCE, LPCSTR name) { return name ? 1 : 0; }
+
+WORD GetClassWord(HWND hwnd, int index)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->cls)
+        return 0;
+    switch (index)
+    {
+    case GCW_HBRBACKGROUND: return w->cls->wc.hbrBackground;
+    case GCW_HCURSOR:       return w->cls->wc.hCursor;
+    case GCW_HICON:         return w->cls->wc.hIcon;
+    case GCW_STYLE:         return static_cast<WORD>(w->cls->wc.style);
+    }
+    return 0;
+}
+
+WORD SetClassWord(HWND hwnd, int index, WORD value)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->cls)
+        return 0;
+    WORD old = GetClassWord(hwnd, index);
+    switch (index)
+    {
+    case GCW_HBRBACKGROUND: w->cls->wc.hbrBackground = value; break;
+    case GCW_HCURSOR:       w->cls->wc.hCursor = value; break;
+    case GCW_HICON:         w->cls->wc.hIcon = value; break;
+    case GCW_STYLE:         w->cls->wc.style = value; break;
+    default:                return 0;
+    }
+    return old;
+}
+
+/* ---- windows --------------------------------------------------------- */
+HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style,
+                  int x, int y, int cx, int cy,
+                  HWND parent, HMENU menu, HINSTANCE hInst, LPVOID param)
+{
+    if (!className)
+        return 0;
+
+    if (IsControlClass(className))
+    {
+        if (!(style & WS_CHILD) || !Win(parent))
+            return 0;
+        return CreateControl(className, title, style, x, y, cx, cy, parent, static_cast<short>(menu));
+    }
+
+    ClassRec* cls = FindClass(className);
+    if (!cls)
+        return 0;
+
+    HWND hwnd = NewWindow(Kind::Frame);
+    if (!hwnd)
+        return 0;
+    Window* w = Win(hwnd);
+    w->cls = cls;
+    w->proc = cls->wc.lpfnWndProc;
+    w->style = style;
+    w->parent = parent;
+
+    FrameWidget* frame = MakeFrame(hwnd, w, title, parent);
+
+    HMENU hmenu = menu;
+    if (!hmenu && !cls->menuName.empty())
+        hmenu = LoadMenu(hInst, cls->menuName.c_str());
+    if (hmenu)
+        AttachMenu(hwnd, hmenu);
+
+    const SysMetrics& m = Metrics();
+    int width  = cx == CW_USEDEFAULT ? m.screenW * 3 / 4 : cx;
+    int height = cy == CW_USEDEFAULT ? m.screenH * 3 / 4 : cy;
+    frame->resize(std::max(width, 100), std::max(height, 100));
+    if (x != CW_USEDEFAULT && y != CW_USEDEFAULT)
+        frame->move(x, y);
+
+    CREATESTRUCT cs{};
+    cs.lpCreateParams = param;
+    cs.hInstance = hInst;
+    cs.hMenu = hmenu;
+    cs.hwndParent = parent;
+    cs.cx = width;
+    cs.cy = height;
+    cs.x = x;
+    cs.y = y;
+    cs.style = static_cast<LONG>(style);
+    cs.lpszName = title;
+    cs.lpszClass = className;
+
+    /* WM_CREATE runs inside CreateWindow; -1 means the window must not be. */
+    if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)
+    {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    if ((w = Win(hwnd)) && (style & WS_VISIBLE))
+        ShowWindow(hwnd, SW_SHOW);
+    return Win(hwnd) ? hwnd : 0;
+}
+
+BOOL IsWindow(HWND hwnd) { return Win(hwnd) != nullptr; }
+
+static void DestroyTree(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    if (!w)
+        return;
+    if (w->proc || w->dlgProc)
+        SendMessage(hwnd, WM_DESTROY, 0, 0);
+    if (!(w = Win(hwnd)))
+        return;
+    std::vector<HWND> kids = w->children;
+    for (HWND c : kids)
+        DestroyTree(c);
+    /* owned top-level windows go with their owner */
+    for (HWND h = 1; h < 0xFFFF && h < Table().size(); ++h)
+    {
+        Window* o = Win(h);
+        if (o && o->parent == hwnd && (o->kind == Kind::Frame || o->kind == Kind::Dialog))
+            DestroyTree(h);
+    }
+    if (!(w = Win(hwnd)))
+        return;
+    w->used = false;
+    w->children.clear();
+}
+
+BOOL DestroyWindow(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    if (!w)
+        return FALSE;
+    QPointer<QWidget> widget = w->widget;
+    bool topLevel = w->kind == Kind::Frame || w->kind == Kind::Dialog;
+    HWND parent = w->parent;
+
+    DestroyTree(hwnd);
+
+    if (Window* p = Win(parent); p && !topLevel)
+    {
+        auto& k = p->children;
+        k.erase(std::remove(k.begin(), k.end(), hwnd), k.end());
+    }
+    if (widget)
+    {
+        widget->hide();
+        widget->setProperty("quenlo_hwnd", QVariant());
+        Bury(widget);
+    }
+    return TRUE;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmd)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->widget)
+        return FALSE;
+    BOOL wasVisible = w->widget->isVisible();
+    QWidget* widget = w->widget;
+    switch (cmd)
+    {
+    case SW_HIDE:
+        widget->hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        if (widget->isWindow())
+        {
+            /* Without a window manager a maximise request is not
+               honoured: take the screen's area ourselves. */
+            const SysMetrics& m = Metrics();
+            QRect area = QGuiApplication::primaryScreen()
+                       ? QGuiApplication::primaryScreen()->availableGeometry()
+                       : QRect(0, 0, m.screenW, m.screenH);
+            if (m.fixedScreen)
+                area = QRect(0, 0, m.screenW, m.screenH);
+            widget->setGeometry(area);
+            widget->showMaximized();
+            break;
+        }
+        [[fallthrough]];
+    default:
+        if (widget->isWindow() && cmd == SW_SHOWMINIMIZED)
+            widget->showMinimized();
+        else
+            widget->show();
+        break;
+    }
+    return wasVisible;
+}
+
+void UpdateWindow(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    if (w && w->client && w->client->isVisible())
+        w->client->repaint();
+}
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    return w && w->widget && w->widget->isVisible();
+}
+
+HWND GetParent(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    return w ? w->parent : 0;
+}
+
+HWND GetDlgItem(HWND hDlg, int id)
+{
+    Window* w = Win(hDlg);
+    if (!w)
+        return 0;
+    for (HWND c : w->children)
+        if (Window* k = Win(c); k && k->id == id)
+            return c;
+    return 0;
+}
+
+int GetDlgCtrlID(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    return w ? w->id : 0;
+}
+
+LRESULT SendDlgItemMessage(HWND hDlg, int id, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    HWND c = GetDlgItem(hDlg, id);
+    return c ? SendMessage(c, msg, wParam, lParam) : 0;
+}
+
+void GetClientRect(HWND hwnd, LPRECT r)
+{
+    Window* w = Win(hwnd);
+    *r = RECT{ 0, 0, 0, 0 };
+    if (w && w->client)
+        *r = RECT{ 0, 0, w->client->width(), w->client->height() };
+}
+
+void GetWindowRect(HWND hwnd, LPRECT r)
+{
+    Window* w = Win(hwnd);
+    *r = RECT{ 0, 0, 0, 0 };
+    if (!w || !w->widget)
+        return;
+    QWidget* widget = w->widget;
+    QPoint tl = widget->isWindow() ? widget->frameGeometry().topLeft() : widget->mapToGlobal(QPoint(0, 0));
+    QSize size = widget->isWindow() ? widget->frameGeometry().size() : widget->size();
+    *r = RECT{ tl.x(), tl.y(), tl.x() + size.width(), tl.y() + size.height() };
+}
+
+void MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->widget)
+        return;
+    w->widget->setGeometry(x, y, cx, cy);
+    if (repaint)
+        w->widget->update();
+}
+
+void SetWindowText(HWND hwnd, LPCSTR text)
+{
+    SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+int GetWindowText(HWND hwnd, LPSTR buf, int max)
+{
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(buf)));
+}
+
+int GetWindowTextLength(HWND hwnd)
+{
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->widget)
+        return FALSE;
+    BOOL wasDisabled = !w->widget->isEnabled();
+    w->widget->setEnabled(enable != 0);
+    if (bool(wasDisabled) == bool(enable))
+        SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    return w && w->widget && w->widget->isEnabled();
+}
+
+static HWND focusHwnd = 0;
+
+HWND SetFocus(HWND hwnd)
+{
+    HWND old = GetFocus();
+    Window* w = Win(hwnd);
+    if (!w)
+        return old;
+    QWidget* target = (w->kind == Kind::Frame) ? w->client.data() : w->widget.data();
+    if (!target)
+        return old;
+    focusHwnd = hwnd;
+    HWND top = TopLevelOf(hwnd);
+    if (Window* t = Win(top))
+        if (hwnd != top)
+            t->lastFocus = hwnd;
+    /* In the active window Qt's focus-in event tells the window;
+       elsewhere the message is sent here. */
+    bool active = target->window()->isActiveWindow();
+    target->setFocus(Qt::OtherFocusReason);
+    if (w->kind == Kind::Frame && !active && old != hwnd)
+        SendMessage(hwnd, WM_SETFOCUS, old, 0);
+    return old;
+}
+
+HWND GetFocus(void)
+{
+    if (QWidget* f = QApplication::focusWidget())
+        if (HWND h = HwndOf(f))
+            return h;
+    return Win(focusHwnd) ? focusHwnd : 0;
+}
+
+HWND GetActiveWindow(void)
+{
+    if (QWidget* a = QApplication::activeWindow())
+        return HwndOf(a);
+    return 0;
+}
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    HWND old = GetActiveWindow();
+    if (Window* w = Win(hwnd); w && w->widget)
+    {
+        w->widget->activateWindow();
+        w->widget->raise();
+    }
+    return old;
+}
+
+/* ---- painting ------------------------------------------------------- */
+void InvalidateRect(HWND hwnd, LPCRECT r, BOOL erase)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->client)
+        return;
+    QRect area = r ? ToQt(*r) : w->client->rect();
+    if (erase)
+        w->noErase -= area;
+    else
+        w->noErase += area;
+    w->client->update(area);
+}
+
+void ValidateRect(HWND hwnd, LPCRECT)
+{
+    (void)hwnd;   /* Qt paints what it was asked to; nothing is pending here */
+}
+
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
+{
+    Window* w = Win(hwnd);
+    *ps = PAINTSTRUCT{};
+    if (!w)
+        return 0;
+    HDC hdc = NewDC(DcKind::Paint, hwnd, w->painter);
+    ps->hdc = hdc;
+    ps->fErase = FALSE;
+    ps->rcPaint = FromQt(w->paintRegion.boundingRect());
+    return hdc;
+}
+
+void EndPaint(HWND, const PAINTSTRUCT* ps)
+{
+    if (ps)
+        FreeDC(ps->hdc);
+}
+
+HDC GetDC(HWND hwnd)
+{
+    /* Outside WM_PAINT the screen is not drawn on; the context
+       answers metrics. */
+    return NewDC(DcKind::Screen, hwnd, nullptr);
+}
+
+int ReleaseDC(HWND, HDC hdc)
+{
+    if (!Dc(hdc))
+        return 0;
+    FreeDC(hdc);
+    return 1;
+}
+
+/* ---- default window procedure --------------------------------------- */
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = Win(hwnd);
+    if (!w)
+        return 0;
+    switch (msg)
+    {
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_ACTIVATE:
+        if (wParam)
+            SetFocus(hwnd);
+        return 0;
+    case WM_SETTEXT:
+        if (w->widget && w->widget->isWindow())
+            w->widget->setWindowTitle(FromAnsi(reinterpret_cast<LPCSTR>(lParam)));
+        return TRUE;
+    case WM_GETTEXT:
+    {
+        if (!w->widget || wParam == 0)
+            return 0;
+        QByteArray t = ToAnsi(w->widget->windowTitle());
+        size_t n = std::min<size_t>(t.size(), wParam - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), t.constData(), n);
+        reinterpret_cast<char*>(lParam)[n] = 0;
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+        return w->widget ? ToAnsi(w->widget->windowTitle()).size() : 0;
+    case WM_PAINT:
+    {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_CTLCOLOR:
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,257 @@
+/*-----------------------------------------------------------------
+   testsupport.cpp -- the test helpers, on Qt
+  -----------------------------------------------------------------*/
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "convert.h"
+#include "layer.h"
+#include "testsupport.h"
+
+using namespace layer;
+
+void TestPump(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (t.elapsed() < ms);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void TestAfter(int ms, std::function<void()> fn)
+{
+    QTimer::singleShot(ms, qApp, std::move(fn));
+}
+
+COLORREF TestImage::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return 0xFFFFFFFF;
+    uint32_t p = argb[static_cast<size_t>(y) * width + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+bool TestImage::SavePng(const std::string& path) const
+{
+    QImage img(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            img.setPixel(x, y, argb[static_cast<size_t>(y) * width + x]);
+    return img.save(QString::fromStdString(path), "PNG");
+}
+
+/* What the screen shows: the window's own backing store, read back
+   through the screen, not a fresh rendering. */
+TestImage TestGrabClient(HWND hwnd)
+{
+    TestImage out;
+    Window* w = Win(hwnd);
+    if (!w || !w->client)
+        return out;
+    TestPump();
+    QWidget* client = w->client;
+    QWidget* top = client->window();
+    QPoint off = client->mapTo(top, QPoint(0, 0));
+    QScreen* screen = top->screen();
+    QPixmap pm = screen->grabWindow(top->winId(), off.x(), off.y(), client->width(), client->height());
+    QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (img.devicePixelRatio() != 1.0 || img.width() != client->width())
+        img = img.scaled(client->width(), client->height());
+    out.width = img.width();
+    out.height = img.height();
+    out.argb.resize(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.argb[static_cast<size_t>(y) * out.width + x] = img.pixel(x, y);
+    return out;
+}
+
+void TestAnswerMessageBox(int answer, std::string* title, std::string* text)
+{
+    auto timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, title, text]() {
+        auto box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (title) *title = ToAnsi(box->windowTitle()).toStdString();
+        if (text)  *text = ToAnsi(box->text()).toStdString();
+        QMessageBox::StandardButton want = answer == IDYES ? QMessageBox::Yes
+                                         : answer == IDNO ? QMessageBox::No
+                                         : answer == IDCANCEL ? QMessageBox::Cancel
+                                         : QMessageBox::Ok;
+        QAbstractButton* b = box->button(want);
+        timer->stop();
+        timer->deleteLater();
+        if (b)
+            b->click();
+        else
+            box->reject();
+    });
+    timer->start();
+}
+
+static int QtKey(int vk)
+{
+    switch (vk)
+    {
+    case VK_TAB:    return Qt::Key_Tab;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_BACK:   return Qt::Key_Backspace;
+    case VK_SPACE:  return Qt::Key_Space;
+    case VK_LEFT:   return Qt::Key_Left;
+    case VK_RIGHT:  return Qt::Key_Right;
+    case VK_UP:     return Qt::Key_Up;
+    case VK_DOWN:   return Qt::Key_Down;
+    case VK_INSERT: return Qt::Key_Insert;
+    case VK_DELETE: return Qt::Key_Delete;
+    }
+    return vk;
+}
+
+static QObject* KeyTarget()
+{
+    if (QWidget* f = QApplication::focusWidget())
+        return f;
+    if (HWND h = GetFocus())
+        if (Window* w = Win(h); w && w->widget)
+            return w->widget;
+    if (QWidget* a = QApplication::activeWindow())
+        return a;
+    return nullptr;
+}
+
+static void SendKey(int qtKey, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QObject* target = KeyTarget();
+    if (!target)
+        return;
+    if (mods & Qt::ShiftModifier && qtKey == Qt::Key_Tab)
+        qtKey = Qt::Key_Backtab;
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void TestTypeKey(int vk, bool shift, bool ctrl)
+{
+    Qt::KeyboardModifiers mods;
+    if (shift) mods |= Qt::ShiftModifier;
+    if (ctrl)  mods |= Qt::ControlModifier;
+    QString text;
+    if (!ctrl && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+        text = QChar(shift || !(vk >= 'A' && vk <= 'Z') ? vk : vk + 32);
+    else if (vk == VK_RETURN) text = "\r";
+    else if (vk == VK_TAB) text = "\t";
+    else if (vk == VK_SPACE) text = " ";
+    else if (vk == VK_ESCAPE) text = QChar(27);
+    SendKey(QtKey(vk), mods, text);
+}
+
+void TestTypeText(const char* text)
+{
+    for (QChar c : FromAnsi(text))
+    {
+        int key = c.toUpper().unicode();
+        Qt::KeyboardModifiers mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        SendKey(key, mods, QString(c));
+    }
+}
+
+void TestClick(HWND control, int item)
+{
+    Window* w = Win(control);
+    if (!w || !w->widget)
+        return;
+    QWidget* widget = w->widget;
+    QPoint at = widget->rect().center();
+    QWidget* target = widget;
+    if (auto list = qobject_cast<QListWidget*>(widget); list && item >= 0 && item < list->count())
+    {
+        target = list->viewport();
+        at = list->visualItemRect(list->item(item)).center();
+    }
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+    TestPump();
+}
+
+void TestActivate(HWND hwnd)
+{
+    Window* w = Win(TopLevelOf(hwnd));
+    if (!w || !w->widget)
+        return;
+    QApplication::setActiveWindow(w->widget);
+    TestPump();
+}
+
+void TestDeactivate(HWND hwnd)
+{
+    static QWidget* other = nullptr;
+    if (!other)
+    {
+        other = new QWidget;
+        other->resize(50, 50);
+    }
+    other->show();
+    QApplication::setActiveWindow(other);
+    TestPump();
+    other->hide();
+    (void)hwnd;
+}
+
+void TestCloseWindow(HWND hwnd)
+{
+    Window* w = Win(TopLevelOf(hwnd));
+    if (w && w->widget)
+        w->widget->close();
+    TestPump();
+}
+
+std::string TestWidgetClass(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->widget)
+        return {};
+    /* the nearest Qt class behind the layer's own subclass */
+    for (const QMetaObject* m = w->widget->metaObject(); m; m = m->superClass())
+    {
+        std::string n = m->className();
+        if (n.rfind("layer::", 0) != 0)
+            return n;
+    }
+    return {};
+}
+
+RECT TestWidgetRect(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->widget)
+        return RECT{};
+    return FromQt(w->widget->geometry());
+}
+
+bool TestWidgetHasFocus(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    return w && w->widget && (w->widget->hasFocus() || GetFocus() == hwnd);
+}

@@ -1,0 +1,77 @@
+/*-----------------------------------------------------------------
+   filehelp.h -- small helpers of the label tests: a directory of its
+                 own for every test, and whole files as byte strings
+  -----------------------------------------------------------------*/
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+/* The program names its files without a path, so every test that
+   touches files runs in an empty directory of its own inside the
+   test main's working directory, and leaves it afterwards. */
+class InOwnDirectory : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home = std::filesystem::current_path();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir = home / name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(home);
+    }
+
+    std::filesystem::path home, dir;
+};
+
+inline std::string Bytes(const char* s, size_t n) { return std::string(s, n); }
+
+inline std::string Repeat(const std::string& s, int times)
+{
+    std::string r;
+    for (int i = 0; i < times; i++)
+        r += s;
+    return r;
+}
+
+inline bool Exists(const std::string& name)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+}
+
+inline std::string ReadWhole(const std::string& name)
+{
+    std::ifstream f(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline void WriteWhole(const std::string& name, const std::string& bytes)
+{
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+/* Names of the entries of the current directory, sorted. */
+inline std::vector<std::string> Entries()
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}

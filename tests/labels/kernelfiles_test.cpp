@@ -1,0 +1,152 @@
+/*-----------------------------------------------------------------
+   kernelfiles_test.cpp -- the whole-file handle calls the label
+                           files are written and read with
+  -----------------------------------------------------------------*/
+#include "kernel.h"
+
+#include "filehelp.h"
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using FileHandles = InOwnDirectory;
+
+TEST_F(FileHandles, OpenFindsOnlyExistingFiles)
+{
+    EXPECT_EQ(_lopen("missing.txt", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen("missing.txt", OF_READWRITE), HFILE_ERROR);
+    EXPECT_FALSE(Exists("missing.txt"));              /* an open never creates */
+
+    std::filesystem::create_directory("folder");
+    for (int mode : { OF_READ, OF_WRITE, OF_READWRITE })
+        EXPECT_EQ(_lopen("folder", mode), HFILE_ERROR) << mode;
+    EXPECT_EQ(_lopen("", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen(nullptr, OF_READ), HFILE_ERROR);
+}
+
+TEST_F(FileHandles, OpenModesAllowWhatTheyName)
+{
+    WriteWhole("f.txt", "0123456789");
+    char buf[16] = {};
+
+    HFILE h = _lopen("f.txt", OF_READ);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(h, "x", 1), (UINT)HFILE_ERROR);
+    EXPECT_EQ(_lread(h, buf, 4), 4u);
+    EXPECT_EQ(std::string(buf, 4), "0123");
+    EXPECT_EQ(_lclose(h), 0);
+
+    h = _lopen("f.txt", OF_WRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_lread(h, buf, 4), (UINT)HFILE_ERROR);
+    EXPECT_EQ(_lwrite(h, "ab", 2), 2u);               /* overwrites, never truncates */
+    EXPECT_EQ(_lclose(h), 0);
+    EXPECT_EQ(ReadWhole("f.txt"), "ab23456789");
+
+    h = _lopen("f.txt", OF_READWRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_lread(h, buf, 3), 3u);
+    EXPECT_EQ(_lwrite(h, "Z", 1), 1u);
+    EXPECT_EQ(_lclose(h), 0);
+    EXPECT_EQ(ReadWhole("f.txt"), "ab2Z456789");
+}
+
+TEST_F(FileHandles, CreateEmptiesAndCreateNewNever)
+{
+    WriteWhole("old.txt", "previous contents");
+
+    HFILE h = _lcreatnew("old.txt", 0);
+    EXPECT_EQ(h, HFILE_ERROR);
+    EXPECT_EQ(ReadWhole("old.txt"), "previous contents");
+
+    h = _lcreat("old.txt", 0);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_llseek(h, 0, 2), 0);                   /* emptied */
+    EXPECT_EQ(_lwrite(h, "new", 3), 3u);
+    EXPECT_EQ(_lclose(h), 0);
+    EXPECT_EQ(ReadWhole("old.txt"), "new");
+
+    h = _lcreatnew("fresh.txt", 0);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(h, "abc", 3), 3u);
+    EXPECT_EQ(_llseek(h, 0, 0), 0);
+    char buf[4] = {};
+    EXPECT_EQ(_lread(h, buf, 3), 3u);                 /* opened for both */
+    EXPECT_STREQ(buf, "abc");
+    EXPECT_EQ(_lclose(h), 0);
+
+    std::filesystem::create_directory("folder");
+    EXPECT_EQ(_lcreat("folder", 0), HFILE_ERROR);
+    EXPECT_EQ(_lcreat("no-such-dir/x.txt", 0), HFILE_ERROR);
+}
+
+TEST_F(FileHandles, CreatedFilesAreReadWriteLessTheUmask)
+{
+    const struct { mode_t umask; mode_t mode; } cases[] =
+    {
+        { 022, 0644 }, { 077, 0600 }, { 0, 0666 },
+    };
+    for (const auto& c : cases)
+    {
+        mode_t saved = umask(c.umask);
+        std::filesystem::remove("a.txt");
+        std::filesystem::remove("b.txt");
+        HFILE a = _lcreat("a.txt", 0);
+        HFILE b = _lcreatnew("b.txt", 0);
+        umask(saved);
+        ASSERT_NE(a, HFILE_ERROR);
+        ASSERT_NE(b, HFILE_ERROR);
+        _lclose(a);
+        _lclose(b);
+
+        struct stat st;
+        ASSERT_EQ(stat("a.txt", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << std::oct << c.umask;
+        ASSERT_EQ(stat("b.txt", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << std::oct << c.umask;
+    }
+}
+
+TEST_F(FileHandles, ReadsShortOnlyAtTheEndAndSeeksFromEachOrigin)
+{
+    WriteWhole("r.bin", std::string("abcdefghij"));
+    HFILE h = _lopen("r.bin", OF_READ);
+    ASSERT_NE(h, HFILE_ERROR);
+
+    char buf[80];
+    EXPECT_EQ(_llseek(h, 4, 0), 4);
+    EXPECT_EQ(_llseek(h, 2, 1), 6);
+    EXPECT_EQ(_lread(h, buf, 80), 4u);
+    EXPECT_EQ(std::string(buf, 4), "ghij");
+    EXPECT_EQ(_lread(h, buf, 80), 0u);
+    EXPECT_EQ(_llseek(h, 0, 2), 10);
+    EXPECT_EQ(_llseek(h, -3, 2), 7);
+    EXPECT_EQ(_llseek(h, -2, 1), 5);
+    EXPECT_EQ(_llseek(h, 0, 3), HFILE_ERROR);          /* no such origin */
+    EXPECT_EQ(_llseek(h, -1, 0), HFILE_ERROR);
+    EXPECT_EQ(_lclose(h), 0);
+
+    EXPECT_EQ(_lclose(HFILE_ERROR), HFILE_ERROR);
+    EXPECT_EQ(_lread(HFILE_ERROR, buf, 1), (UINT)HFILE_ERROR);
+    EXPECT_EQ(_lwrite(HFILE_ERROR, buf, 1), (UINT)HFILE_ERROR);
+}
+
+TEST_F(FileHandles, PathsAreBytesAsGiven)
+{
+    const char name[] = "caf\xe9 \xc3\xa9t\xe9.txt";   /* windows-1252 and UTF-8 bytes mixed */
+    HFILE h = _lcreat(name, 0);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(h, "\0\x01\xff", 3), 3u);
+    _lclose(h);
+
+    EXPECT_EQ(Entries(), std::vector<std::string>{ name });
+    EXPECT_EQ(ReadWhole(name), std::string("\0\x01\xff", 3));
+    h = _lopen(name, OF_READ);
+    EXPECT_NE(h, HFILE_ERROR);
+    _lclose(h);
+}
+
+} // namespace

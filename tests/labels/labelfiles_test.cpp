@@ -1,0 +1,256 @@
+/*-----------------------------------------------------------------
+   labelfiles_test.cpp -- the master file and the set lists: their
+                          records, appending, and the first-start
+                          bootstrap in a working directory
+  -----------------------------------------------------------------*/
+#include "labels/labelfiles.h"
+
+#include "filehelp.h"
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+/* The set lists of layouts 0..14, as the layout table names them */
+const char* const ListNames[15] =
+{
+    "tavrqchk.txt", "tavrbasf.txt", "tavrhlnd.txt", "tavrmemx.txt", "tavr3m.txt",
+    "tavrsony.txt", "tavrmaxl.txt", "tavrmgm.txt", "tavrhden.txt", "tavrtdk.txt",
+    "tavribm.txt", "tavrdys.txt", "tavrkod.txt", "tavrverb.txt", "tavrbon.txt",
+};
+
+/* An 80-byte record: the text, then zero bytes. */
+std::string Record(const std::string& text)
+{
+    return text + std::string(80 - text.size(), '\0');
+}
+
+std::string MasterBytes()
+{
+    std::string m;
+    for (const char* name : ListNames)
+        m += Record(name);
+    return m;
+}
+
+std::vector<std::string> AllLabelFiles()
+{
+    std::vector<std::string> names(ListNames, ListNames + 15);
+    names.push_back("dskmaste.txt");
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using Bootstrap = InOwnDirectory;
+
+TEST_F(Bootstrap, FirstStartWritesTheMasterFileAndEmptySetLists)
+{
+    EXPECT_TRUE(LabelFilesBootstrap());
+
+    const std::string master = ReadWhole("dskmaste.txt");
+    ASSERT_EQ(master.size(), 15u * 80u);
+    EXPECT_EQ(master.substr(4 * 80, 80), "tavr3m.txt" + std::string(70, '\0'));
+    EXPECT_EQ(master, MasterBytes());
+    for (const char* name : ListNames)
+    {
+        EXPECT_TRUE(std::filesystem::is_regular_file(name)) << name;
+        EXPECT_EQ(ReadWhole(name), "") << name;
+    }
+    EXPECT_EQ(Entries(), AllLabelFiles());            /* and nothing else */
+}
+
+TEST_F(Bootstrap, KeepsSetListsThatAlreadyExist)
+{
+    const std::string sets = Record("/home/user/labels/work.txt") + Record("old.txt");
+    WriteWhole("tavrhlnd.txt", sets);
+    WriteWhole("tavrbon.txt", "partial");
+
+    EXPECT_TRUE(LabelFilesBootstrap());
+
+    EXPECT_EQ(ReadWhole("tavrhlnd.txt"), sets);
+    EXPECT_EQ(ReadWhole("tavrbon.txt"), "partial");
+    EXPECT_EQ(ReadWhole("tavrqchk.txt"), "");
+    EXPECT_EQ(ReadWhole("dskmaste.txt"), MasterBytes());
+    EXPECT_EQ(Entries(), AllLabelFiles());
+}
+
+TEST_F(Bootstrap, AMasterFileOfAnyKindMeansNothingIsCreatedOrChanged)
+{
+    struct { const char* what; void (*make)(); } cases[] =
+    {
+        { "readable and writable", [] { WriteWhole("dskmaste.txt", "not the usual records"); } },
+        { "read-only",             [] { WriteWhole("dskmaste.txt", "not the usual records");
+                                        chmod("dskmaste.txt", 0444); } },
+        { "empty",                 [] { WriteWhole("dskmaste.txt", ""); } },
+        /* A directory cannot be opened for writing even by root, who
+           passes every permission check. */
+        { "a directory",           [] { std::filesystem::create_directory("dskmaste.txt"); } },
+        { "a dangling link",       [] { std::filesystem::create_symlink("elsewhere.txt", "dskmaste.txt"); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("case");
+        std::filesystem::create_directory("case");
+        std::filesystem::current_path("case");
+
+        c.make();
+        WriteWhole("tavrsony.txt", Record("a saved set.txt"));
+        const std::vector<std::string> before = Entries();
+        const std::string master = std::filesystem::is_regular_file("dskmaste.txt")
+                                 ? ReadWhole("dskmaste.txt") : "";
+
+        EXPECT_FALSE(LabelFilesBootstrap());
+
+        EXPECT_EQ(Entries(), before);
+        EXPECT_EQ(ReadWhole("tavrsony.txt"), Record("a saved set.txt"));
+        if (std::filesystem::is_regular_file("dskmaste.txt"))
+        {
+            EXPECT_EQ(ReadWhole("dskmaste.txt"), master);
+        }
+        if (std::filesystem::is_directory("dskmaste.txt"))
+        {
+            EXPECT_TRUE(std::filesystem::is_empty("dskmaste.txt"));
+        }
+        EXPECT_FALSE(Exists("elsewhere.txt"));
+
+        std::filesystem::current_path("..");
+    }
+}
+
+TEST_F(Bootstrap, ASecondStartChangesNothing)
+{
+    ASSERT_TRUE(LabelFilesBootstrap());
+    WriteWhole("tavrkod.txt", Record("kodak set.txt"));
+    EXPECT_FALSE(LabelFilesBootstrap());
+    EXPECT_EQ(ReadWhole("dskmaste.txt"), MasterBytes());
+    EXPECT_EQ(ReadWhole("tavrkod.txt"), Record("kodak set.txt"));
+    EXPECT_EQ(Entries(), AllLabelFiles());
+}
+
+using MasterFile = InOwnDirectory;
+
+TEST_F(MasterFile, ReadsTheRecordOfALayout)
+{
+    ASSERT_TRUE(LabelFilesBootstrap());
+    char name[80];
+    for (int k = 0; k < 15; k++)
+    {
+        memset(name, 'x', sizeof name);
+        ASSERT_TRUE(ReadMasterRecord(k, name));
+        EXPECT_EQ(std::string(name, 80), Record(ListNames[k])) << k;
+    }
+}
+
+TEST_F(MasterFile, AnUnreadableRecordLeavesNoStaleName)
+{
+    struct { const char* what; std::string master; int k; } cases[] =
+    {
+        { "no master file",      "",                               4 },
+        { "record cut short",    MasterBytes().substr(0, 4 * 80 + 40), 4 },
+        { "layout out of range", MasterBytes(),                    15 },
+        { "negative layout",     MasterBytes(),                    -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("dskmaste.txt");
+        if (!c.master.empty())
+            WriteWhole("dskmaste.txt", c.master);
+
+        char name[80];
+        strcpy(name, "tavrhlnd.txt");                  /* another layout's, from before */
+        EXPECT_FALSE(ReadMasterRecord(c.k, name));
+        EXPECT_EQ(std::string(name, 80), std::string(80, '\0'));
+    }
+}
+
+TEST_F(MasterFile, ARecordWithoutAZeroByteIsCutAtByte79)
+{
+    WriteWhole("dskmaste.txt", std::string(80, 'A') + std::string(80, 'B'));
+    char name[81];
+    name[80] = '#';                                    /* just past the buffer */
+    ASSERT_TRUE(ReadMasterRecord(0, name));
+    EXPECT_EQ(std::string(name), std::string(79, 'A'));
+    EXPECT_EQ(name[80], '#');
+}
+
+using SetList = InOwnDirectory;
+
+TEST_F(SetList, ReadsCompleteRecordsByIndexAndStopsAtAPartialOne)
+{
+    std::string second = Record("/media/disk/b.txt");
+    memcpy(&second[30], "old bytes", 9);               /* after the terminator: ignored */
+    WriteWhole("tavrtdk.txt", Record("/home/u/a.txt") + second + "/home/u/partial");
+
+    char rec[80];
+    ASSERT_TRUE(ReadSetListRecord("tavrtdk.txt", 1, rec));
+    EXPECT_STREQ(rec, "/media/disk/b.txt");
+    ASSERT_TRUE(ReadSetListRecord("tavrtdk.txt", 0, rec));
+    EXPECT_STREQ(rec, "/home/u/a.txt");
+
+    /* Reading on until a read comes up short leaves the last whole one. */
+    int i = 0;
+    while (ReadSetListRecord("tavrtdk.txt", i, rec))
+        i++;
+    EXPECT_EQ(i, 2);
+    EXPECT_STREQ(rec, "/media/disk/b.txt");
+
+    EXPECT_FALSE(ReadSetListRecord("tavrtdk.txt", -1, rec));
+    EXPECT_FALSE(ReadSetListRecord("missing.txt", 0, rec));
+    EXPECT_FALSE(ReadSetListRecord("", 0, rec));
+    EXPECT_STREQ(rec, "/media/disk/b.txt");
+}
+
+TEST_F(SetList, ARecordWithoutAZeroByteIsCutAtByte79)
+{
+    WriteWhole("tavrdys.txt", std::string(80, 'p') + Record("next.txt"));
+    char rec[81];
+    rec[80] = '#';
+    ASSERT_TRUE(ReadSetListRecord("tavrdys.txt", 0, rec));
+    EXPECT_EQ(std::string(rec), std::string(79, 'p'));
+    EXPECT_EQ(rec[80], '#');
+}
+
+TEST_F(SetList, AppendsTheWholeBufferAtTheEnd)
+{
+    WriteWhole("tavrmgm.txt", "");
+    char path[80];
+    memset(path, 'z', sizeof path);                    /* what the buffer held before */
+    strcpy(path, "/home/u/one.txt");
+    const std::string first(path, 80);
+
+    ASSERT_TRUE(AppendSetListRecord("tavrmgm.txt", path));
+    EXPECT_EQ(ReadWhole("tavrmgm.txt"), first);
+
+    char path2[80] = "two.txt";
+    ASSERT_TRUE(AppendSetListRecord("tavrmgm.txt", path2));
+    EXPECT_EQ(ReadWhole("tavrmgm.txt"), first + Record("two.txt"));
+}
+
+TEST_F(SetList, AnAppendReplacesAPartialRecordAtTheEnd)
+{
+    WriteWhole("tavribm.txt", Record("a.txt") + Record("b.txt") + "half a rec");
+    char path[80] = "c.txt";
+    ASSERT_TRUE(AppendSetListRecord("tavribm.txt", path));
+    EXPECT_EQ(ReadWhole("tavribm.txt"), Record("a.txt") + Record("b.txt") + Record("c.txt"));
+
+    char rec[80];
+    ASSERT_TRUE(ReadSetListRecord("tavribm.txt", 2, rec));
+    EXPECT_STREQ(rec, "c.txt");
+}
+
+TEST_F(SetList, AppendNeedsAnExistingList)
+{
+    char path[80] = "x.txt";
+    EXPECT_FALSE(AppendSetListRecord("tavrverb.txt", path));
+    EXPECT_FALSE(Exists("tavrverb.txt"));
+    std::filesystem::create_directory("tavrmaxl.txt");
+    EXPECT_FALSE(AppendSetListRecord("tavrmaxl.txt", path));
+    EXPECT_FALSE(AppendSetListRecord("", path));
+}
+
+} // namespace
