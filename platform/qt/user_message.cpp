@@ -101,10 +101,8 @@ namespace layer
                 return false;
             auto ke = static_cast<QKeyEvent*>(e);
             lastModifiers = ke->modifiers();
-            /* only the first receiver, not the parents it propagates to */
-            QWidget* focus = QApplication::focusWidget();
-            if (focus ? o != focus : !(o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()))
-                return false;
+            /* the first receiver of ours takes it: a key that is taken
+               never propagates to the parents */
             HWND hwnd = HwndOf(o);
             if (!hwnd)
                 return false;
@@ -568,7 +566,12 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if ((type & 0x0F) == MB_YESNO)
         box.setEscapeButton(QMessageBox::NoButton);
 
-    switch (box.exec())
+    /* the focus comes back to where it was */
+    HWND focus = GetFocus();
+    int answer = box.exec();
+    if (IsWindow(focus))
+        SetFocus(focus);
+    switch (answer)
     {
     case QMessageBox::Ok:     return IDOK;
     case QMessageBox::Cancel: return IDCANCEL;

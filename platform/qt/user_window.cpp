@@ -509,10 +509,12 @@ BOOL ShowWindow(HWND hwnd, int cmd)
             QRect area = QGuiApplication::primaryScreen()
                        ? QGuiApplication::primaryScreen()->availableGeometry()
                        : QRect(0, 0, m.screenW, m.screenH);
-            if (m.fixedScreen)
-                area = QRect(0, 0, m.screenW, m.screenH);
             widget->setGeometry(area);
-            widget->showMaximized();
+            /* a screen fixed by the setting is the whole test screen */
+            if (m.fixedScreen)
+                widget->setGeometry(0, 0, m.screenW, m.screenH), widget->show();
+            else
+                widget->showMaximized();
             break;
         }
         [[fallthrough]];

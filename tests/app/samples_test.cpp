@@ -1,0 +1,172 @@
+/*-----------------------------------------------------------------
+   samples_test.cpp -- the two pictures of the chosen layout, probed
+                       pixel by pixel on the painted main window
+
+   640 x 480, system font 16 x 7: Side = 185, Sample1X = 227,
+   Sample1Y = 96, samp2W = 150. Every span is checked at its ends
+   and just outside them.
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include "app/quenlo2s.h"
+#include "catalogue/catalogue.h"
+#include "testsupport.h"
+
+namespace
+{
+    const COLORREF R = RGB(255, 0, 0), B = RGB(0, 0, 255), W = RGB(255, 255, 255);
+
+    struct Probe { int x, y; COLORREF c; const char* what; };
+
+    struct SamplesTest : ::testing::Test
+    {
+        static void SetUpTestSuite()
+        {
+            UnregisterClass(szAppName, 1);
+            Register(1);
+            MainWindow = Create(1, SW_SHOWNORMAL);
+            TestPump(20);
+        }
+        static void TearDownTestSuite()
+        {
+            DestroyWindow(MainWindow);
+            MSG msg;
+            while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+                ;
+        }
+
+        /* Chooses list position p as the user does and takes what the
+           window shows. */
+        TestImage Choose(int p)
+        {
+            TestClick(child, p);
+            TestPump(10);
+            return TestGrabClient(MainWindow);
+        }
+
+        void Check(const TestImage& img, std::initializer_list<Probe> probes)
+        {
+            for (const Probe& p : probes)
+                EXPECT_EQ(img.At(p.x, p.y), p.c) << p.what << " at (" << p.x << ", " << p.y << ")";
+        }
+    };
+
+    /* The pixels of the sample area, for comparing two paintings */
+    std::vector<COLORREF> SampleArea(const TestImage& img)
+    {
+        std::vector<COLORREF> out;
+        for (int y = 96; y < std::min(img.height, 470); ++y)
+            for (int x = 227; x < 640; ++x)
+                out.push_back(img.At(x, y));
+        return out;
+    }
+}
+
+TEST_F(SamplesTest, QualityChecked)
+{
+    TestImage img = Choose(IndxQC);
+    Check(img, {
+        /* red fill [227, 412) x [96, 135) */
+        { 227, 96, R, "fill, first pixel" }, { 411, 134, R, "fill, last pixel" },
+        { 300, 135, W, "below the fill" }, { 226, 100, W, "left of the label" },
+        /* no top edge: the fill is the top; the right edge leaves out (412, 96) */
+        { 412, 96, W, "right edge's end point" }, { 412, 97, R, "right edge" },
+        /* nine writing lines, 14 apart */
+        { 300, 145, R, "line 1" }, { 300, 144, W, "above line 1" }, { 300, 146, W, "below line 1" },
+        { 300, 159, R, "line 2" }, { 300, 257, R, "line 9" }, { 300, 258, W, "below line 9" },
+        { 227, 145, R, "line 1 starts at the left edge" }, { 411, 145, R, "line 1 before its end point" },
+        /* bottom edge at 269 */
+        { 300, 269, R, "bottom edge" }, { 300, 270, W, "below the bottom edge" },
+        { 227, 200, R, "left edge" }, { 412, 269, R, "right edge's start" },
+        /* SAMPLE TWO: squares of 60 at x 475 and 542, rows at 96, 158, ... 344 */
+        { 475, 96, B, "first square's corner" }, { 534, 120, B, "right outline" },
+        { 535, 120, W, "gap between columns" }, { 541, 120, W, "gap, last pixel" }, { 542, 120, B, "second column" },
+        { 500, 110, B, "band [t, t + 15)" }, { 500, 111, W, "below the band" },
+        { 500, 120, B, "line at t + 24" }, { 500, 121, W, "below it" }, { 500, 129, B, "line at t + 33" },
+        { 500, 147, B, "line at t + 51" }, { 500, 155, B, "bottom outline" },
+        { 500, 156, W, "row gap" }, { 500, 157, W, "row gap" }, { 500, 158, B, "second row" },
+        { 500, 344, B, "fifth row" }, { 500, 403, B, "last bottom outline" }, { 500, 404, W, "below the sheet" },
+    });
+}
+
+TEST_F(SamplesTest, HighlandAndHighDensityAreShort)
+{
+    TestImage hd = Choose(IndxHD);
+    Check(hd, {
+        { 300, 96, R, "top edge" }, { 300, 100, W, "no red fill" },
+        { 300, 112, R, "line 1" }, { 300, 128, R, "line 2" }, { 300, 208, R, "line 7" }, { 300, 209, W, "below line 7" },
+        { 300, 224, R, "bottom edge" }, { 300, 225, W, "below it" }, { 227, 200, R, "left edge" },
+    });
+    TestImage hl = Choose(IndxHIGHLAND);
+    /* DSide = 134: shaded height trunc(134 x 0.218) = 29 */
+    Check(hl, { { 300, 96, R, "fill" }, { 300, 124, R, "fill end" }, { 300, 125, W, "below the fill" } });
+}
+
+TEST_F(SamplesTest, MemorexWithItsSixteenVerticals)
+{
+    TestImage img = Choose(IndxMEMOREX);
+    Check(img, {
+        { 300, 222, R, "fill [222, 247)" }, { 300, 246, R, "fill end" }, { 300, 221, W, "above the fill" },
+        { 300, 96, R, "top edge" }, { 300, 125, R, "line 1" }, { 300, 136, R, "line 2" }, { 300, 213, R, "line 9" },
+        { 300, 281, R, "bottom edge" }, { 300, 282, W, "below it" }, { 300, 260, W, "between fill and bottom" },
+        { 232, 150, R, "first vertical" }, { 233, 150, W, "beside it" }, { 243, 150, R, "second vertical" },
+        { 397, 150, R, "sixteenth vertical" }, { 408, 150, W, "no seventeenth" },
+        { 232, 124, W, "verticals start at the first line" },
+    });
+}
+
+TEST_F(SamplesTest, BasfSquaresAndStrips)
+{
+    TestImage img = Choose(IndxBASF);
+    /* LabW = 53 (bmL), strips [515, 528) and [535, 548) in every row */
+    Check(img, {
+        { 515, 100, B, "left strip" }, { 527, 100, B, "left strip end" }, { 514, 100, W, "left of it" },
+        { 535, 100, B, "right strip" }, { 547, 100, B, "right strip end" }, { 548, 100, W, "right of it" },
+        { 508, 100, B, "first line of the left square" }, { 509, 100, W, "beside it" },
+        { 515, 380, B, "strip in the last row" }, { 500, 371, B, "last row's top" },
+        { 500, 423, B, "last row's bottom [371, 424)" }, { 500, 424, W, "below the last row" },
+    });
+}
+
+TEST_F(SamplesTest, VerbatimColumnsAndKodakCutOut)
+{
+    TestImage vb = Choose(IndxVERBATIM);
+    Check(vb, {
+        { 447, 100, B, "column 1" }, { 446, 100, W, "left of it" },
+        { 491, 100, B, "column 2" }, { 535, 100, B, "column 3" }, { 579, 100, B, "column 4" },
+        { 490, 100, W, "gap before column 2" },
+    });
+    TestImage kd = Choose(IndxKODAK);
+    /* topL = 59, fill [222, 281), cut-out [245, 269) */
+    Check(kd, {
+        { 300, 244, R, "fill above the cut-out" }, { 300, 245, W, "cut-out" }, { 300, 268, W, "cut-out end" },
+        { 300, 269, R, "fill below it" }, { 300, 281, R, "bottom edge" },
+    });
+}
+
+TEST_F(SamplesTest, TdkWhiteBox)
+{
+    TestImage img = Choose(IndxTDK);
+    Check(img, {
+        { 228, 106, W, "box [227, 338) x [106, 127), right of the left edge" }, { 227, 106, R, "the left edge drawn over it" }, { 337, 126, W, "box end" },
+        { 338, 110, R, "right of the box" }, { 300, 105, R, "above the box" }, { 300, 127, R, "below the box" },
+    });
+}
+
+TEST_F(SamplesTest, FujifilmDrawsTheBasfPicturesAndARepaintTheSame)
+{
+    std::vector<COLORREF> basf = SampleArea(Choose(IndxBASF));
+    std::vector<COLORREF> fuji = SampleArea(Choose(IndxFUJI));
+    EXPECT_EQ(SendMessage(child, LB_GETCURSEL, 0, 0), IndxFUJI);
+    EXPECT_TRUE(basf == fuji);
+
+    InvalidateRect(MainWindow, nullptr, FALSE);
+    TestPump(10);
+    EXPECT_TRUE(SampleArea(TestGrabClient(MainWindow)) == fuji);
+
+    /* and choosing another layout erases the old picture */
+    std::vector<COLORREF> qc = SampleArea(Choose(IndxQC));
+    EXPECT_FALSE(qc == fuji);
+    TestImage img = TestGrabClient(MainWindow);
+    EXPECT_EQ(img.At(515, 380), W);    /* BASF's last-row strip is gone */
+}
