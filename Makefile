@@ -3,10 +3,11 @@
 
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
+PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 DATA_DIR   := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/quenlo
 
-.PHONY: all deps configure build run test test-plain test-asan bench clean
+.PHONY: all deps configure build run test test-plain test-asan bench install uninstall clean
 
 all: build
 
@@ -40,6 +41,16 @@ bench: build
 test-asan:
 	@$(MAKE) --no-print-directory test-plain BUILD=build-asan BUILD_TYPE=Debug \
 	    CMAKE_EXTRA=-DQUENLO_SANITIZE=ON
+
+# Installs under PREFIX (default /usr/local); uninstall removes exactly
+# what the last install put there.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
+	rm -f $(BUILD)/install_manifest.txt
 
 clean:
 	rm -rf $(BUILD) build-asan

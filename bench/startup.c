@@ -54,12 +54,16 @@ static int Shows(Display* d, Window w, unsigned long want)
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
         return 0;
-    XImage* img = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    /* both programs show the colour near their top-left corner; a
+       small image keeps the probe from loading the X server */
+    int width = a.width < 320 ? a.width : 320;
+    int height = a.height < 160 ? a.height : 160;
+    XImage* img = XGetImage(d, w, 0, 0, width, height, AllPlanes, ZPixmap);
     if (!img)
         return 0;
     int hit = 0;
-    for (int y = 0; y < a.height && !hit; y += 2)
-        for (int x = 0; x < a.width && !hit; x += 2)
+    for (int y = 0; y < height && !hit; y += 2)
+        for (int x = 0; x < width && !hit; x += 2)
             if ((XGetPixel(img, x, y) & 0xFFFFFF) == want)
                 hit = 1;
     XDestroyImage(img);

@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("quenlo");
-    QApplication::setDesktopFileName("quenlo");
+    QApplication::setDesktopFileName("org.quenlo.Quenlo");
     static char empty[] = "";
     return WINMAIN(1, 0, empty, SW_SHOWNORMAL);
 }
