@@ -1,0 +1,270 @@
+/*-----------------------------------------------------------------
+   window_test.cpp -- the layer's windows, messages and drawing rules
+                      as the program relies on them
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform.h"
+#include "testsupport.h"
+
+namespace
+{
+    /* A window whose painting a test chooses */
+    std::function<void(HDC)> painter;
+    std::vector<UINT> seen;
+    LRESULT createAnswer = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> commands;
+
+    LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        seen.push_back(msg);
+        switch (msg)
+        {
+        case WM_CREATE:
+            return createAnswer;
+        case WM_PAINT:
+        {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            if (painter)
+                painter(hdc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_COMMAND:
+            commands.emplace_back(wParam, lParam);
+            return 0;
+        case WM_USER + 7:
+            return static_cast<LRESULT>(wParam + lParam);
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+
+    HWND MakeWindow()
+    {
+        static bool registered = false;
+        if (!registered)
+        {
+            WNDCLASS wc{};
+            wc.style = CS_HREDRAW | CS_VREDRAW;
+            wc.lpfnWndProc = TestProc;
+            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+            wc.lpszClassName = "LayerTest";
+            EXPECT_NE(RegisterClass(&wc), 0);
+            registered = true;
+        }
+        HWND hwnd = CreateWindow("LayerTest", "Layer test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150, 0, 0, 1, nullptr);
+        if (hwnd)
+        {
+            ShowWindow(hwnd, SW_SHOWNORMAL);
+            UpdateWindow(hwnd);
+            TestPump(10);
+        }
+        return hwnd;
+    }
+
+    void Drain()
+    {
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+            ;
+    }
+
+    struct WindowTest : ::testing::Test
+    {
+        HWND hwnd = 0;
+        void SetUp() override
+        {
+            painter = nullptr;
+            seen.clear();
+            commands.clear();
+            createAnswer = 0;
+        }
+        void TearDown() override
+        {
+            if (IsWindow(hwnd))
+                DestroyWindow(hwnd);
+            Drain();
+        }
+        TestImage Paint(std::function<void(HDC)> fn)
+        {
+            painter = std::move(fn);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            TestPump(5);
+            return TestGrabClient(hwnd);
+        }
+    };
+
+    const COLORREF K = RGB(0, 0, 0), W = RGB(255, 255, 255), G = RGB(0, 128, 0);
+}
+
+TEST_F(WindowTest, CreationRunsCreateInsideAndMinusOneRefusesTheWindow)
+{
+    hwnd = MakeWindow();
+    ASSERT_NE(hwnd, 0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), static_cast<UINT>(WM_CREATE));
+    DestroyWindow(hwnd);
+
+    seen.clear();
+    createAnswer = -1;
+    HWND refused = CreateWindow("LayerTest", "x", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, 0, 0, 1, nullptr);
+    EXPECT_EQ(refused, 0);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<UINT>(WM_DESTROY)), seen.end());
+    EXPECT_EQ(CreateWindow("NoSuchClass", "x", 0, 0, 0, 10, 10, 0, 0, 1, nullptr), 0);
+}
+
+TEST_F(WindowTest, SendAnswersAtOncePostWaitsForTheLoopAndQuitEndsIt)
+{
+    hwnd = MakeWindow();
+    EXPECT_EQ(SendMessage(hwnd, WM_USER + 7, 40, 2), 42);
+
+    PostMessage(hwnd, WM_COMMAND, 11, 0);
+    PostMessage(hwnd, WM_COMMAND, 12, 0);
+    EXPECT_TRUE(commands.empty());
+    PostQuitMessage(3);
+    MSG msg;
+    std::vector<WPARAM> got;
+    while (GetMessage(&msg, 0, 0, 0))
+    {
+        DispatchMessage(&msg);
+        got.push_back(msg.wParam);
+    }
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].first, 11u);
+    EXPECT_EQ(commands[1].first, 12u);
+}
+
+TEST_F(WindowTest, ControlsNotifyTheirParentWithIdCodeAndHandlePacked)
+{
+    hwnd = MakeWindow();
+    HWND list = CreateWindow("listbox", nullptr, WS_CHILD | WS_VISIBLE | LBS_NOTIFY | WS_TABSTOP,
+                             5, 5, 100, 80, hwnd, 235, 1, nullptr);
+    ASSERT_NE(list, 0);
+    EXPECT_LE(list, 0xFFFF);
+    for (const char* s : { "one", "two", "three" })
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    commands.clear();
+
+    SendMessage(list, LB_SETCURSEL, 1, 0);              /* by the program: quiet */
+    TestPump();
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+
+    TestClick(list, 2);                                 /* by the user */
+    auto sel = std::find_if(commands.begin(), commands.end(),
+                            [](auto& c) { return HIWORD(c.second) == LBN_SELCHANGE; });
+    ASSERT_NE(sel, commands.end());
+    EXPECT_EQ(sel->first, 235u);
+    EXPECT_EQ(LOWORD(sel->second), list);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+
+    /* a click on the selected item keeps it selected */
+    TestClick(list, 2);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+
+    char buf[16] = {};
+    EXPECT_EQ(SendMessage(list, LB_GETTEXT, 2, reinterpret_cast<LPARAM>(buf)), 5);
+    EXPECT_STREQ(buf, "three");
+    EXPECT_EQ(SendMessage(list, LB_GETTEXT, 7, reinterpret_cast<LPARAM>(buf)), LB_ERR);
+}
+
+TEST_F(WindowTest, LinesLeaveOutTheirEndPointInTheDirectionDrawn)
+{
+    hwnd = MakeWindow();
+    TestImage img = Paint([](HDC hdc) {
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+        HGDIOBJ old = SelectObject(hdc, pen);
+        MoveTo(hdc, 10, 10); LineTo(hdc, 20, 10);      /* right: 10..19 */
+        MoveTo(hdc, 40, 12); LineTo(hdc, 30, 12);      /* left: 40..31 */
+        MoveTo(hdc, 50, 10); LineTo(hdc, 50, 20);      /* down: 10..19 */
+        MoveTo(hdc, 60, 30); LineTo(hdc, 60, 20);      /* up: 30..21 */
+        MoveTo(hdc, 70, 10); LineTo(hdc, 74, 14);      /* diagonal: 4 pixels */
+        SelectObject(hdc, old);
+        DeleteObject(pen);
+    });
+    struct { int x, y; COLORREF c; } probes[] = {
+        { 10, 10, K }, { 19, 10, K }, { 20, 10, W }, { 9, 10, W },
+        { 40, 12, K }, { 31, 12, K }, { 30, 12, W },
+        { 50, 10, K }, { 50, 19, K }, { 50, 20, W },
+        { 60, 30, K }, { 60, 21, K }, { 60, 20, W },
+        { 70, 10, K }, { 73, 13, K }, { 74, 14, W },
+    };
+    for (auto& p : probes)
+        EXPECT_EQ(img.At(p.x, p.y), p.c) << "(" << p.x << ", " << p.y << ")";
+}
+
+TEST_F(WindowTest, FillsAreHalfOpenAndRectanglesOutlineTheirSpan)
+{
+    hwnd = MakeWindow();
+    TestImage img = Paint([](HDC hdc) {
+        HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+        RECT r;
+        SetRect(&r, 10, 10, 20, 15);
+        FillRect(hdc, &r, green);
+        HGDIOBJ oldBrush = SelectObject(hdc, green);
+        Rectangle(hdc, 30, 30, 40, 36);                 /* outline [30, 40) x [30, 36) */
+        SelectObject(hdc, oldBrush);
+        DeleteObject(green);
+    });
+    struct { int x, y; COLORREF c; } probes[] = {
+        { 10, 10, G }, { 19, 14, G }, { 20, 12, W }, { 15, 15, W }, { 9, 12, W },
+        { 30, 30, K }, { 39, 30, K }, { 40, 30, W }, { 30, 35, K }, { 39, 35, K }, { 35, 36, W },
+        { 31, 31, G }, { 38, 34, G },
+    };
+    for (auto& p : probes)
+        EXPECT_EQ(img.At(p.x, p.y), p.c) << "(" << p.x << ", " << p.y << ")";
+}
+
+TEST_F(WindowTest, ARepaintWithoutEraseDrawsOverWhatIsThere)
+{
+    hwnd = MakeWindow();
+    HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+    RECT a{ 10, 10, 20, 20 }, b{ 40, 10, 50, 20 };
+    Paint([&](HDC hdc) { FillRect(hdc, &a, green); });
+
+    painter = [&](HDC hdc) { FillRect(hdc, &b, green); };
+    InvalidateRect(hwnd, nullptr, FALSE);
+    TestPump(5);
+    TestImage kept = TestGrabClient(hwnd);
+    EXPECT_EQ(kept.At(15, 15), G);      /* the first picture stays */
+    EXPECT_EQ(kept.At(45, 15), G);
+
+    InvalidateRect(hwnd, nullptr, TRUE);
+    TestPump(5);
+    TestImage erased = TestGrabClient(hwnd);
+    EXPECT_EQ(erased.At(15, 15), W);    /* erased with the class brush */
+    EXPECT_EQ(erased.At(45, 15), G);
+    DeleteObject(green);
+}
+
+TEST_F(WindowTest, TheCloseRequestDestroysTheWindowThroughTheDefaultHandling)
+{
+    hwnd = MakeWindow();
+    TestCloseWindow(hwnd);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<UINT>(WM_CLOSE)), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<UINT>(WM_DESTROY)), seen.end());
+}
+
+TEST(Text, WindowsAnsiBytesTravelUnchanged)
+{
+    /* é (0xE9), € (0x80), ’ (0x92) in list items and back */
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "TextTest";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindow("TextTest", "t", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 1, nullptr);
+    HWND list = CreateWindow("listbox", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 80, 80, hwnd, 1, 1, nullptr);
+    const char text[] = "caf\xE9 \x80 it\x92s";
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    char buf[32] = {};
+    SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buf));
+    EXPECT_STREQ(buf, text);
+    DestroyWindow(hwnd);
+}
