@@ -8,8 +8,10 @@
 
 #include "catalogue/catalogue.h"
 #include "editor/editor.h"
+#include "labels/editcmds.h"
 #include "labels/labelfiles.h"
 #include "labels/labelstore.h"
+#include "print/print.h"
 
 const char szAppName[] = "Quenlo";
 HACCEL     hAccel = 0;
@@ -154,8 +156,10 @@ BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
     StaticBrush = CreateSolidBrush(RGB(128, 255, 180));
 
     /* 7. the printer's font list (printing) */
+    FontEnumeration(hwnd);
 
     /* 8. the file dialog record (saved label sets) */
+    PopFileInitialize(hwnd);
 
     /* 9. the screen and the system font */
     HDC hdc = GetDC(hwnd);
@@ -221,8 +225,20 @@ BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
 void Quenlo_OnDestroy(HWND hwnd)
 {
     /* 1. the printer font list (printing) */
+    for (short k = 0; k < NumOfFonts; k++)
+    {
+        delete LogFontPtr[k];
+        LogFontPtr[k] = nullptr;
+    }
+    NumOfFonts = 0;
 
     /* 2. the printer set-up block (printing) */
+    if (dmAlloc)
+    {
+        GlobalUnlock(dmAlloc);
+        GlobalFree(dmAlloc);
+        dmAlloc = 0;
+    }
 
     /* 3. the brushes */
     DeleteObject(StaticBrush);

@@ -1,22 +1,383 @@
 /*-----------------------------------------------------------------
-   printbook.cpp -- the label editor dialog's procedure
+   printbook.cpp -- the label editor dialog: its procedure, the
+                    command dispatcher and the commands that show,
+                    store, erase and print labels and close the editor
+
+   The editor keeps no "changed" flag. The lines either show the
+   stored label of the selected position or hold text typed since;
+   every notification of the position list shows the store again,
+   so typed text is dropped whenever that list reports anything.
   -----------------------------------------------------------------*/
 #include "editor/editor.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/program.h"
+#include "labels/editcmds.h"
+#include "labels/labelstore.h"
+#include "print/print.h"
+
+/* The sheet of the open editor: n positions of L line slots. */
+static short Positions() { return (short)(Nrows[LBindex] * Ncols[LBindex]); }
+static short Lines()     { return NumFullSpaces[LBindex]; }
+
+static HWND Item(HWND hwnd, int id) { return GetDlgItem(hwnd, id); }
+
+static void EnableItem(HWND hwnd, int id, BOOL enable)
+{
+    if (HWND h = Item(hwnd, id))
+        EnableWindow(h, enable);
+}
+
+static void EnableIfDisabled(HWND hwnd, int id)
+{
+    HWND h = Item(hwnd, id);
+    if (h && !IsWindowEnabled(h))
+        EnableWindow(h, TRUE);
+}
+
+/* The current position: the selection of 201, -1 when it has none. */
+static short SelectedPosition(HWND hwnd)
+{
+    LRESULT sel = SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_GETCURSEL, 0, 0);
+    return (sel < 0 || sel >= Positions()) ? (short)-1 : (short)sel;
+}
+
+static void ClearLines(HWND hwnd)
+{
+    for (int j = 0; j < Lines(); j++)
+        SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETTEXT, 0, (LPARAM)"");
+}
+
+/* Reads line slot j as the store takes it: at most MAXCHARS bytes
+   with the terminating zero, so at most 42 characters. */
+static int ReadLine(HWND hwnd, int j, char* text)
+{
+    text[0] = '\0';
+    HWND h = Item(hwnd, IDC_FIRSTLINE + j);
+    return h ? GetWindowText(h, text, MAXCHARS) : 0;
+}
+
+/* ---- initialisation ------------------------------------------------ */
+
+/* Step 1: an empty store for the layout. */
+static void Editor_AllocStore(HWND hwnd)
+{
+    if (!AllocLabelStore(Positions(), Lines()))
+    {
+        /* Without a store nothing could be stored or shown. */
+        MessageBox(hwnd, "There is not enough memory to open the label editor.", "Warning", MB_OK);
+        EndDialog(hwnd, 1);
+    }
+}
+
+/* Step 2: the lists, in this order. */
+static void Editor_FillLists(HWND hwnd)
+{
+    const short n = Positions();
+    const short w = tm.tmAveCharWidth;
+
+    SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_SETCOLUMNWIDTH, (WPARAM)(n <= 9 ? 2 * w : 2 * w + w / 2), 0);
+    for (int p = 1; p <= n; p++)
+    {
+        std::snprintf(bfr, sizeof bfr, "%d", p);
+        SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_ADDSTRING, 0, (LPARAM)bfr);
+    }
+
+    FillSavedSetsList(hwnd);
+
+    SendDlgItemMessage(hwnd, IDC_TOLIST, LB_SETCOLUMNWIDTH, (WPARAM)(2 * w + w / 2), 0);
+    SendDlgItemMessage(hwnd, IDC_FROMLIST, LB_SETCOLUMNWIDTH, (WPARAM)(2 * w + w / 2), 0);
+    for (int p = 1; p <= n; p++)
+    {
+        std::snprintf(bfr, sizeof bfr, "%d", p);
+        SendDlgItemMessage(hwnd, IDC_TOLIST, LB_ADDSTRING, 0, (LPARAM)bfr);
+    }
+
+    SetFocus(Item(hwnd, IDC_POSITIONS));
+    SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_SETCURSEL, 0, 0);
+
+    FillFontList(hwnd);
+
+    /* The font list's first entry is selected once initialisation is
+       over; made by the program, the selection runs no command. */
+    SetFocus(Item(hwnd, IDC_FONTLIST));
+    if (HWND fonts = Item(hwnd, IDC_FONTLIST))
+        PostMessage(fonts, CB_SETCURSEL, 0, 0);
+    std::memset(bfr, 0, sizeof bfr);
+}
+
+/* Step 3, once the dialog is on the screen. */
+static void Editor_LabelArea(HWND hwnd)
+{
+    CreateLabelToFill(hwnd);
+    EnableItem(hwnd, IDC_PRINT, FALSE);
+    EnableItem(hwnd, IDC_COPY, FALSE);
+    EnableItem(hwnd, IDC_SAVESET, FALSE);
+}
+
+/* ---- control colours ------------------------------------------------ */
+
+static BOOL IsRedZone(int id)
+{
+    return (id >= 202 && id <= 211) || id == 224 || id == 250 || (id >= 274 && id <= 285);
+}
+
+static HBRUSH Editor_OnCtlColor(HWND hwnd, HDC hdc, HWND control, int kind)
+{
+    (void)hwnd;
+    if (kind == CTLCOLOR_LISTBOX)
+    {
+        SetTextColor(hdc, RGB(0, 0, 0));
+        SetBkMode(hdc, TRANSPARENT);
+        return 0;
+    }
+    if (kind != CTLCOLOR_STATIC)
+        return 0;
+
+    switch (int id = GetDlgCtrlID(control))
+    {
+    case 212: case 213: case 214:          /* words printed on the real label */
+    case IDC_SHEETNOTE: case IDC_FEEDHINT: case IDC_NOTE: case IDC_FONTCAPTION:
+        SetTextColor(hdc, RGB(255, 0, 0));
+        return (HBRUSH)GetStockObject(WHITE_BRUSH);
+
+    default:
+        SetTextColor(hdc, RGB(0, 0, 0));
+        SetBkMode(hdc, TRANSPARENT);
+        if (id == 239 || id == 240 || id == 242 || id == 243 || id == 244)
+            return StaticBrush;            /* the step captions */
+        if (IsRedZone(id))
+            return RedBrush;
+        return 0;
+    }
+}
+
+/* ---- the dialog procedure ------------------------------------------- */
+
 BOOL PRINTBOOKPROC(HWND hDlg, UINT Message, WPARAM wParam, LPARAM lParam)
 {
-    (void)lParam;
     switch (Message)
     {
     case WM_INITDIALOG:
+        SendMessage(hDlg, WM_ALLOCSTORE, 0, 0);
+        SendMessage(hDlg, WM_FILLLISTS, 0, 0);
+        PostMessage(hDlg, WM_LABELAREA, 0, 0);
+        return TRUE;                       /* the default focus: the position list */
+
+    case WM_ALLOCSTORE:
+        Editor_AllocStore(hDlg);
         return TRUE;
+
+    case WM_FILLLISTS:
+        if (StorePositions > 0)
+            Editor_FillLists(hDlg);
+        return TRUE;
+
+    case WM_LABELAREA:
+        if (StorePositions > 0)
+            Editor_LabelArea(hDlg);
+        return TRUE;
+
+    case WM_CTLCOLOR:
+        return (BOOL)Editor_OnCtlColor(hDlg, (HDC)wParam, (HWND)LOWORD(lParam), HIWORD(lParam));
+
+    case WM_CLOSE:
+        CloseEditor(hDlg);
+        return TRUE;
+
     case WM_COMMAND:
-        if (wParam == IDCANCEL)
-        {
-            EndDialog(hDlg, 0);
-            return TRUE;
-        }
-        break;
+        return HandleCommand(hDlg, wParam, lParam);
     }
     return FALSE;
+}
+
+/* ---- the dispatcher --------------------------------------------------- */
+
+int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (wParam)
+    {
+    case IDC_POSITIONS:  ShowPosition(hwnd);   return 1;
+    case IDC_SAVELABEL:  StoreLabel(hwnd);     return 1;
+    case IDC_ERASELABEL: EraseLabel(hwnd);     return 1;
+    case IDC_FONTLIST:   ResetLineFonts(hwnd); return 1;
+    case IDC_PRINT:      PrintLabels(hwnd);    return 1;
+
+    case IDC_QUIT:
+    case IDCANCEL:
+        CloseEditor(hwnd);
+        return 1;
+
+    case IDC_SAVESET:
+        /* a changed label is stored first, without asking */
+        if (LabelChanged(hwnd))
+            SendMessage(hwnd, WM_COMMAND, IDC_SAVELABEL, 0);
+        SaveLabelSet(hwnd);
+        return 1;
+
+    case IDC_USESET:     DisplaySet(hwnd);       return 1;
+    case IDC_DISKINFO:   ListDiskInfo(hwnd);     return 1;
+    case IDC_DIRLIST:    TakeDiskInfoLine(hwnd); return 1;
+    case IDC_COPY:       CopyLabels(hwnd);       return 1;
+    }
+    return 0;
+}
+
+/* ---- the label commands ----------------------------------------------- */
+
+/* Show position (201): the lines are overwritten from the store,
+   whatever was typed into them. */
+void ShowPosition(HWND hwnd)
+{
+    POSindex = SelectedPosition(hwnd);
+    std::memset(bfr, 0, sizeof bfr);
+
+    /* a filled label has a non-zero first byte */
+    if (POSindex < 0 || POSindex >= StorePositions || Labelptrs[POSindex] == NULL || Labelptrs[POSindex][0] == 0)
+    {
+        ClearLines(hwnd);
+        EnableItem(hwnd, IDC_ERASELABEL, FALSE);
+        EnableItem(hwnd, IDC_SAVESET, FALSE);
+        return;
+    }
+
+    for (int j = 0; j < Lines(); j++)
+    {
+        ReadLabelLine(POSindex, j, bfr, sizeof bfr);
+        SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETTEXT, 0, (LPARAM)bfr);
+    }
+    std::memset(bfr, 0, sizeof bfr);
+
+    /* 247 follows 286 only when 286 comes back on */
+    HWND erase = Item(hwnd, IDC_ERASELABEL);
+    if (erase && !IsWindowEnabled(erase))
+    {
+        EnableWindow(erase, TRUE);
+        EnableItem(hwnd, IDC_SAVESET, TRUE);
+    }
+}
+
+/* Store label (251). */
+void StoreLabel(HWND hwnd)
+{
+    POSindex = SelectedPosition(hwnd);
+    if (POSindex < 0)
+        return;                            /* no position to store into */
+    std::memset(bfr, 0, sizeof bfr);
+
+    char text[MAXLINES][MAXCHARS];
+    const char* lines[MAXLINES];
+    for (int j = 0; j < Lines(); j++)
+    {
+        ReadLine(hwnd, j, text[j]);
+        lines[j] = text[j];
+    }
+    BOOL exists = StoreLabelLines(POSindex, lines);
+
+    if (!exists)
+    {
+        std::snprintf(bfr, sizeof bfr, "%d", POSindex + 1);
+        SendDlgItemMessage(hwnd, IDC_FROMLIST, LB_ADDSTRING, 0, (LPARAM)bfr);
+        std::memset(bfr, 0, sizeof bfr);
+        if (Positions() > 9)
+            SortFromList(hwnd);
+    }
+
+    /* When 201 did not have the focus, gaining it shows the stored
+       label again (empty lines as one blank each). */
+    SetFocus(Item(hwnd, IDC_POSITIONS));
+    SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_SETCURSEL, (WPARAM)POSindex, 0);
+
+    EnableIfDisabled(hwnd, IDC_PRINT);
+    EnableIfDisabled(hwnd, IDC_COPY);
+    EnableIfDisabled(hwnd, IDC_SAVESET);
+
+    InvalidateRect(hwnd, NULL, FALSE);
+}
+
+/* Erase label (286). */
+void EraseLabel(HWND hwnd)
+{
+    POSindex = SelectedPosition(hwnd);
+    if (POSindex < 0)
+        return;
+    std::memset(bfr, 0, sizeof bfr);
+
+    ClearLines(hwnd);
+    ClearLabel(POSindex);
+
+    BOOL any = FALSE;
+    for (int p = 0; p < Positions(); p++)
+        if (IsFilledLabel(p))
+            any = TRUE;
+    if (!any)
+    {
+        EnableItem(hwnd, IDC_PRINT, FALSE);
+        EnableItem(hwnd, IDC_COPY, FALSE);
+        EnableItem(hwnd, IDC_SAVESET, FALSE);
+    }
+
+    /* the first FROM entry with the position's number goes */
+    LRESULT count = SendDlgItemMessage(hwnd, IDC_FROMLIST, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count && i < Positions(); i++)
+    {
+        LRESULT len = SendDlgItemMessage(hwnd, IDC_FROMLIST, LB_GETTEXTLEN, (WPARAM)i, 0);
+        if (len < 0 || len >= (LRESULT)sizeof bfr)
+            continue;
+        SendDlgItemMessage(hwnd, IDC_FROMLIST, LB_GETTEXT, (WPARAM)i, (LPARAM)bfr);
+        if (std::atoi(bfr) == POSindex + 1)
+        {
+            SendDlgItemMessage(hwnd, IDC_FROMLIST, LB_DELETESTRING, (WPARAM)i, 0);
+            break;
+        }
+    }
+    std::memset(bfr, 0, sizeof bfr);
+}
+
+/* The unsaved-change test compares each line's text, and so its
+   length, with the stored line: a label typed over with the same
+   lengths (ABC as XYZ) is a change too. */
+BOOL LabelChanged(HWND hwnd)
+{
+    POSindex = SelectedPosition(hwnd);
+    if (POSindex < 0 || POSindex >= StorePositions || Counts[POSindex] == NULL)
+        return FALSE;
+
+    BOOL change = FALSE;
+    for (int j = 0; j < Lines() && !change; j++)
+    {
+        char typed[MAXCHARS];
+        char stored[MAXCHARS];
+        int k = ReadLine(hwnd, j, typed);
+        int s = ReadLabelLine(POSindex, j, stored, sizeof stored);
+        if (k != Counts[POSindex][j] || k != s || std::memcmp(typed, stored, (size_t)k) != 0)
+            change = TRUE;
+    }
+    return change;
+}
+
+/* Print (232): the store is printed, so a changed label is offered
+   for storing first. */
+void PrintLabels(HWND hwnd)
+{
+    if (LabelChanged(hwnd))
+    {
+        if (MessageBox(hwnd, "Save the Label you were working on before printing?", "Print Labels", MB_YESNO) == IDYES)
+            SendMessage(hwnd, WM_COMMAND, IDC_SAVELABEL, 0);
+    }
+    PrintPage(hwnd, LBindex);
+}
+
+/* Close (226, 2, the close request): nothing is asked; what was not
+   saved in a label set is gone. */
+void CloseEditor(HWND hwnd)
+{
+    ReleaseLineFonts(hwnd);
+    ReleaseLabelStore();
+    EndDialog(hwnd, 1);
 }

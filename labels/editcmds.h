@@ -9,9 +9,12 @@
 #include "platform.h"
 
 /* ---- saved label sets (adrawpop.cpp, savedsets.cpp) ----------- */
+extern OPENFILENAME ofn;                /* the save dialog's record, filled by PopFileInitialize */
 void PopFileInitialize(HWND hwnd);      /* the file dialog record, once at start-up */
+BOOL PopFileSaveDlg(HWND hwnd, LPSTR lpstrFileName, LPSTR lpstrTitleName);  /* non-zero: a name was chosen */
 void FillSavedSetsList(HWND hDlg);      /* list 248 from the layout's set list; 249 enabled when not empty */
-int  SaveLabelSet(HWND hDlg);           /* command 247, after the editor has stored a changed label */
+int  SaveLabelSet(HWND hDlg);           /* command 247, after the editor has stored a changed label;
+                                           enables 249 when list 248 then has an entry */
 int  DisplaySet(HWND hDlg);             /* command 249 */
 
 /* ---- copy labels (copylabels.cpp) ------------------------------ */

@@ -23,3 +23,38 @@ void FillFontList(HWND hDlgwnd);
 
 /* Prints every filled label of the store for layout LabelChoice. */
 int  PrintPage(HWND hwnd, short LabelChoice);
+
+/* ---- the printer device and its paper ------------------------- */
+/* The default printer's device entry ("device,driver,port") and its
+   three parts, cut out of szPrinter in place. */
+extern char     szPrinter[80];
+extern char*    szDevice;
+extern char*    szDriver;
+extern char*    szOutput;
+extern char     szDriverFile[16];   /* szDriver + ".drv" */
+extern HGLOBAL  dmAlloc;            /* the last set-up's device-mode block, locked; 0 none */
+extern PRINTDLG pd;                 /* the Print dialog's record */
+
+/* A device context of the default printer with its current
+   settings; 0 when there is no usable printer. */
+HDC  GetPrinterDC(void);
+
+/* A device context for one job: the driver merges orientation
+   (1 portrait, 2 landscape) and papersize (1 letter, 5 legal), the
+   user confirms in the Print dialog. 0 when the job is not to be. */
+HDC  PaperSetUp(HWND hwnd, short orientation, short papersize);
+
+/* ---- the print job and its cancel dialog ---------------------- */
+extern BOOL        bUserAbort;      /* the user cancelled the current job */
+extern HWND        hDlgPrint;       /* the cancel dialog while it is there */
+extern DLGPROCFN   lpfnPrintDlgProc;
+extern ABORTPROCFN lpfnAbortProc;
+
+/* Opens the job's frame: hwnd disabled, the cancel dialog, the
+   abort procedure installed on printerDC. */
+void StartPtrDialogs(HWND hwnd, HDC printerDC);
+BOOL PRINTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ABORTPROC(HDC hPrinterDC, int nCode);
+
+/* The font enumeration's callback: stores one family's record. */
+int  FONTCALLBACK(const ENUMLOGFONT* lpnlf, const NEWTEXTMETRIC* lpntm, int FontType, LPARAM lpData);

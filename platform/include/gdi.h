@@ -131,3 +131,143 @@ BOOL  TextOut(HDC hdc, int x, int y, LPCSTR lpString, int nCount);
 /* Advance width without kerning in the low word, height in the high word. */
 DWORD GetTextExtent(HDC hdc, LPCSTR lpString, int nCount);
 int   GetTextFace(HDC hdc, int nCount, LPSTR lpFaceName);
+
+/* ---- printing: printer device contexts, escapes, device modes --- */
+/* A printer device context measures in the printer's device units,
+   its origin at the top-left corner of the printable area. */
+HDC  CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const void* lpvInitData);
+BOOL DeleteDC(HDC hdc);
+
+/* Escapes; each answers a negative value on failure. */
+#define NEWFRAME          1
+#define ABORTDOC          2
+#define SETABORTPROC      9     /* lpInData: the ABORTPROCFN */
+#define STARTDOC          10    /* lpInData: the job name, cbInput characters */
+#define ENDDOC            11
+#define GETPHYSPAGESIZE   12    /* lpOutData: POINT, the paper's size */
+#define GETPRINTINGOFFSET 13    /* lpOutData: POINT, the printable area's corner */
+
+#define SP_ERROR          (-1)
+#define SP_APPABORT       (-2)  /* the abort procedure said stop */
+#define SP_USERABORT      (-3)
+#define SP_OUTOFDISK      (-4)
+#define SP_OUTOFMEMORY    (-5)
+
+int Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpInData, void* lpOutData);
+
+/* The device-mode record of the 3.1 drivers: 68 bytes, then
+   dmDriverExtra bytes of the driver's own. */
+#define CCHDEVICENAME     32
+#define DM_SPECVERSION    0x030A
+
+#define DM_ORIENTATION    0x00000001L
+#define DM_PAPERSIZE      0x00000002L
+#define DM_PAPERLENGTH    0x00000004L
+#define DM_PAPERWIDTH     0x00000008L
+#define DM_SCALE          0x00000010L
+#define DM_COPIES         0x00000100L
+#define DM_DEFAULTSOURCE  0x00000200L
+#define DM_PRINTQUALITY   0x00000400L
+#define DM_COLOR          0x00000800L
+#define DM_DUPLEX         0x00001000L
+#define DM_YRESOLUTION    0x00002000L
+#define DM_TTOPTION       0x00004000L
+
+#define DMORIENT_PORTRAIT  1
+#define DMORIENT_LANDSCAPE 2
+#define DMPAPER_LETTER     1
+#define DMPAPER_LEGAL      5
+
+#pragma pack(push, 1)
+typedef struct tagDEVMODE
+{
+    char  dmDeviceName[CCHDEVICENAME];
+    WORD  dmSpecVersion;
+    WORD  dmDriverVersion;
+    WORD  dmSize;
+    WORD  dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation;
+    short dmPaperSize;
+    short dmPaperLength;
+    short dmPaperWidth;
+    short dmScale;
+    short dmCopies;
+    short dmDefaultSource;
+    short dmPrintQuality;     /* positive: dots per inch */
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution;
+    short dmTTOption;
+} DEVMODE;
+#pragma pack(pop)
+static_assert(sizeof(DEVMODE) == 68, "DEVMODE is the 68-byte record");
+typedef DEVMODE* LPDEVMODE;
+
+/* The modes of a driver's "EXTDEVICEMODE": 0 asks for the size of
+   the driver's full record; DM_COPY writes the settings into the
+   output record, DM_MODIFY merges the input record's dmFields first,
+   DM_UPDATE makes the result the driver's stored settings, DM_PROMPT
+   shows the driver's own set-up dialog. */
+#define DM_UPDATE         1
+#define DM_COPY           2
+#define DM_PROMPT         4
+#define DM_MODIFY         8
+#define DM_OUT_DEFAULT    DM_UPDATE
+#define DM_OUT_BUFFER     DM_COPY
+#define DM_IN_PROMPT      DM_PROMPT
+#define DM_IN_BUFFER      DM_MODIFY
+
+typedef int  (*EXTDEVMODEPROC)(HWND hwnd, HINSTANCE hDriver, LPDEVMODE lpdmOutput,
+                               LPSTR lpszDevice, LPSTR lpszPort, LPDEVMODE lpdmInput,
+                               LPSTR lpszProfile, WORD wMode);
+typedef void (*DEVMODEPROC)(HWND hwnd, HINSTANCE hDriver, LPSTR lpszDevice, LPSTR lpszPort);
+
+/* The printer's device capabilities besides those above. */
+#define PHYSICALWIDTH     110
+#define PHYSICALHEIGHT    111
+#define PHYSICALOFFSETX   112
+#define PHYSICALOFFSETY   113
+
+/* ---- printing: the printer's font families ---------------------- */
+#define RASTER_FONTTYPE    0x0001
+#define DEVICE_FONTTYPE    0x0002
+#define TRUETYPE_FONTTYPE  0x0004
+
+#define OUT_DEFAULT_PRECIS  0
+#define OUT_STROKE_PRECIS   3
+#define CLIP_DEFAULT_PRECIS 0
+#define CLIP_STROKE_PRECIS  2
+#define DEFAULT_QUALITY     0
+#define PROOF_QUALITY       2
+#define DEFAULT_PITCH       0
+#define FIXED_PITCH         1
+#define VARIABLE_PITCH      2
+#define FF_DONTCARE         0x00
+#define FF_ROMAN            0x10
+#define FF_SWISS            0x20
+#define FF_MODERN           0x30
+
+#define LF_FULLFACESIZE     64
+
+typedef struct tagENUMLOGFONT
+{
+    LOGFONT elfLogFont;
+    char    elfFullName[LF_FULLFACESIZE];
+    char    elfStyle[LF_FACESIZE];
+} ENUMLOGFONT;
+
+typedef struct tagNEWTEXTMETRIC
+{
+    TEXTMETRIC ntmText;       /* the family's metrics on the device */
+    DWORD      ntmFlags;
+    UINT       ntmSizeEM;
+    UINT       ntmCellHeight;
+    UINT       ntmAvgWidth;
+} NEWTEXTMETRIC;
+
+/* One callback per font family of the device (lpszFamily null), in
+   the platform's order, or per style of the family named; stops when
+   the callback answers 0. Answers the last callback's answer, 0 when
+   there was none. */
+int EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROCFN lpEnumFontFamProc, LPARAM lParam);

@@ -32,3 +32,92 @@ HFILE _lclose(HFILE hFile);
 /* Creates a file only when no file of that name exists (never
    empties one); HFILE_ERROR otherwise. */
 HFILE _lcreatnew(LPCSTR lpPathName, int iAttribute);
+
+/* ---- printing: profile strings, global memory, driver modules -- */
+/* The user's profile is $XDG_CONFIG_HOME/quenlo/win.ini (or
+   ~/.config/quenlo/win.ini), in the usual [section] key=value form.
+   The [windows] device= entry, when the file has none, names the
+   default printer as "device,driver,port": the CUPS queue that the
+   PRINTER environment variable names, else the CUPS default
+   destination, else the PDF printer writing to labels.pdf. Copies at
+   most nSize - 1 characters and a NUL; answers the count copied. */
+int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+                     LPSTR lpReturnedString, int nSize);
+
+/* Global memory blocks. A block stays where it is while it is
+   locked; GlobalFree answers 0 when the block was freed (the handle
+   itself when it could not be). */
+#define GMEM_FIXED     0x0000
+#define GMEM_MOVEABLE  0x0002
+#define GMEM_ZEROINIT  0x0040
+#define GHND           (GMEM_MOVEABLE | GMEM_ZEROINIT)
+
+HGLOBAL GlobalAlloc(UINT uFlags, DWORD dwBytes);
+void*   GlobalLock(HGLOBAL hMem);
+BOOL    GlobalUnlock(HGLOBAL hMem);
+HGLOBAL GlobalFree(HGLOBAL hMem);
+DWORD   GlobalSize(HGLOBAL hMem);
+
+/* Printer driver modules, known to the layer by name: "CUPS" (every
+   CUPS queue) and "PDF" (the port names the output file), with or
+   without the ".drv" extension, in any case. A module that cannot be
+   loaded gives a value below HINSTANCE_ERROR (2: not found). */
+#define HINSTANCE_ERROR 32
+
+HINSTANCE LoadLibrary(LPCSTR lpLibFileName);
+FARPROC   GetProcAddress(HINSTANCE hModule, LPCSTR lpProcName);
+void      FreeLibrary(HINSTANCE hModule);
+
+/* ---- drives, the current drive, file status ----------------------
+   The drive table is made from the mount table (/proc/self/mounts):
+   the root file system, every file system of a block device, network
+   file systems and whatever is mounted under /media or /run/media,
+   one drive for each mount point in the table's order, at most 26;
+   drive 0 is A:, 1 is B: and so on. It is read again on every call,
+   so a medium that is plugged in shows up at the next one. A drive is
+   removable when the kernel marks its block device removable
+   (/sys/class/block/<device>/removable, for a partition that of its
+   disk) or when it is mounted under /media or /run/media.
+   QUENLO_MOUNT_TABLE names another mount table and QUENLO_SYS_BLOCK
+   another folder in place of /sys/class/block (for tests).
+   The current drive and each drive's current directory are the
+   layer's own: nothing here changes the process's working directory,
+   so bare file names keep naming files in it. */
+#define DRIVE_REMOVABLE  2
+#define DRIVE_FIXED      3
+#define DRIVE_REMOTE     4
+
+/* The kind of drive nDrive (0 = A:); 0 when there is no such drive. */
+UINT GetDriveType(int nDrive);
+
+/* The current drive, 1 = A: (at start the drive that holds the
+   working directory); _dos_setdrive makes nDrive (1 = A:) current
+   when it exists and gives the number of drives in *pNumDrives. */
+void _dos_getdrive(unsigned* pDrive);
+void _dos_setdrive(unsigned nDrive, unsigned* pNumDrives);
+
+/* A drive's path "X:\dir\name" (or "X:/dir/name") names the file
+   below that drive's mount point; "X:name" is taken from the drive's
+   current directory; any other path is the file system's own, as the
+   file calls take it. */
+
+#define _S_IFMT   0xF000
+#define _S_IFDIR  0x4000
+#define _S_IFREG  0x8000
+
+typedef struct tagFILESTAT
+{
+    uint64_t dev;      /* device and file number: two names of one file */
+    uint64_t ino;      /* have both equal */
+    UINT     mode;     /* _S_IFDIR, _S_IFREG or another kind */
+    int64_t  size;
+    int64_t  mtime;    /* the last write, in seconds as time() counts */
+} FILESTAT;
+
+/* The status of the file path names (following symbolic links). 0 on
+   success; -1 otherwise, with errno ENOENT when nothing of that name
+   exists and another value when something exists but cannot be
+   examined. A name that is not found as it stands and holds bytes
+   above 127 is tried once more read as the program's windows-1252
+   text (the form in which DlgDirList lists names). */
+int _stat(LPCSTR path, FILESTAT* st);

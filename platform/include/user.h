@@ -372,3 +372,52 @@ BOOL EndDialog(HWND hDlg, int nResult);
 /* ---- the program's entry -------------------------------------- */
 /* Defined by the program; the layer's main() calls it. */
 int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdParam, int nCmdShow);
+
+/* ---- printing: procedure instances and the system menu --------- */
+/* Procedure instances of the print job's abort procedure and of the
+   font family callback, made and released like the others. */
+ABORTPROCFN    MakeProcInstance(ABORTPROCFN lpProc, HINSTANCE hInstance);
+void           FreeProcInstance(ABORTPROCFN lpProc);
+FONTENUMPROCFN MakeProcInstance(FONTENUMPROCFN lpProc, HINSTANCE hInstance);
+void           FreeProcInstance(FONTENUMPROCFN lpProc);
+
+/* The system menu of a top-level window. Its Close item (SC_CLOSE)
+   grayed or disabled means the window's close request (title bar,
+   Alt+F4) does nothing. EnableMenuItem answers the item's previous
+   state (MF_ENABLED or MF_GRAYED), -1 when there is no such item. */
+#define SC_CLOSE      0xF060
+#define MF_BYCOMMAND  0x0000
+#define MF_ENABLED    0x0000
+#define MF_DISABLED   0x0002
+
+HMENU GetSystemMenu(HWND hwnd, BOOL bRevert);
+int   EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
+
+/* ---- directory listing into a list box -------------------------
+   DlgDirList empties list nIDListBox and fills it with the entries of
+   the folder that lpPathSpec names, in the folder's own order:
+   "X:\*.*" is the root folder of drive X (kernel.h), a last part with
+   wildcards picks names by it without regard to case ("*.*" takes
+   every name). Ordinary files are always listed, hidden ones (names
+   beginning with a dot, or marked hidden on a FAT medium) with
+   DDL_HIDDEN, system ones (marked so on a FAT medium) with
+   DDL_SYSTEM, subdirectories, in brackets ("[SUB]"), with
+   DDL_DIRECTORY; "." and ".." never. Names are the program's text
+   (windows-1252; a character it cannot hold becomes '?'). The drive
+   and folder become the current ones of the layer (never the
+   process's working directory); nIDStaticPath, when not 0, receives
+   the folder's name. FALSE, with the list unchanged, when the drive
+   or folder does not exist or cannot be read. lpPathSpec is not
+   changed. */
+#define DDL_READWRITE  0x0000
+#define DDL_READONLY   0x0001
+#define DDL_HIDDEN     0x0002
+#define DDL_SYSTEM     0x0004
+#define DDL_DIRECTORY  0x0010
+#define DDL_ARCHIVE    0x0020
+#define DDL_EXCLUSIVE  0x8000
+
+int DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStaticPath, UINT uFileType);
+
+/* ---- dialogs and edit controls: the label editor's additions --- */
+#define CBN_DROPDOWN       7    /* a drop-down list is about to show its list */

@@ -86,3 +86,11 @@ typedef struct tagMSG
     DWORD  lPrivate;   /* the layer's own: the key event behind a key message */
 } MSG;
 typedef MSG* LPMSG;
+
+/* ---- printing: callback types ---------------------------------- */
+/* The abort procedure of a print job and the font family callback;
+   their records are in gdi.h. */
+struct tagENUMLOGFONT;
+struct tagNEWTEXTMETRIC;
+typedef BOOL (*ABORTPROCFN)(HDC, int);
+typedef int  (*FONTENUMPROCFN)(const struct tagENUMLOGFONT*, const struct tagNEWTEXTMETRIC*, int, LPARAM);

@@ -25,6 +25,7 @@
 
 #include "convert.h"
 #include "layer.h"
+#include "printer.h"
 
 namespace layer
 {
@@ -230,7 +231,16 @@ namespace layer
 
     void FillSpan(DC* dc, int l, int t, int r, int b, const QColor& color)
     {
-        if (!dc || !dc->painter || r <= l || b <= t)
+        if (!dc || r <= l || b <= t)
+            return;
+        if (dc->kind == DcKind::Printer && dc->ext)
+        {
+            /* a printer's page is laid down when the document ends */
+            QRect area(l, t, r - l, b - t);
+            static_cast<PrinterDevice*>(dc->ext)->OnPaint([area, color](QPainter* p) { p->fillRect(area, color); });
+            return;
+        }
+        if (!dc->painter)
             return;
         dc->painter->fillRect(QRect(l, t, r - l, b - t), color);
     }
@@ -288,6 +298,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
     case ObjKind::Font:  old = dc->font;  dc->font = h;  break;
     default: break;
     }
+    if (PrinterDevice* pd = PrinterOf(hdc))
+    {
+        FontRec* f = o->kind == ObjKind::Font ? FontOf(h) : nullptr;
+        pd->OnSelectFont(f ? &f->lf : nullptr);
+    }
     return old;
 }
 
@@ -308,6 +323,27 @@ int GetDeviceCaps(HDC hdc, int index)
     DC* dc = Dc(hdc);
     if (!dc)
         return 0;
+    if (PrinterDevice* pd = PrinterOf(hdc))
+    {
+        /* sizes in millimetres, as whole numbers */
+        int res = pd->Resolution();
+        QSize page = pd->PrintableSize(), paper = pd->PaperSize();
+        QPoint off = pd->PrintableOffset();
+        switch (index)
+        {
+        case HORZRES:         return page.width();
+        case VERTRES:         return page.height();
+        case LOGPIXELSX:
+        case LOGPIXELSY:      return res;
+        case HORZSIZE:        return res > 0 ? page.width() * 254 / (10 * res) : 0;
+        case VERTSIZE:        return res > 0 ? page.height() * 254 / (10 * res) : 0;
+        case PHYSICALWIDTH:   return paper.width();
+        case PHYSICALHEIGHT:  return paper.height();
+        case PHYSICALOFFSETX: return off.x();
+        case PHYSICALOFFSETY: return off.y();
+        }
+        return 0;
+    }
     const SysMetrics& m = Metrics();
     switch (index)
     {
@@ -502,20 +538,16 @@ HFONT CreateFontIndirect(const LOGFONT* lf)
     return NewObj(o);
 }
 
-BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int n)
+/* Draws the text with the top-left corner of its character cell at
+   (x, y); an escapement turns it about that corner. f null: the
+   system font. */
+static void PaintText(QPainter* p, const FontRec* f, int x, int y, const QString& text,
+                      COLORREF textColor, COLORREF bkColor, int bkMode)
 {
-    DC* dc = Dc(hdc);
-    if (!dc || !s || n < 0)
-        return FALSE;
-    if (!dc->painter)
-        return TRUE;
-    QString text = FromAnsi(s, n);
-    QPainter* p = dc->painter;
     p->save();
     p->translate(x, y);
     QFont big;
     double ascent;
-    FontRec* f = FontOf(dc->font);
     if (f)
     {
         big = f->big;
@@ -534,11 +566,37 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int n)
     p->scale(1.0 / 16, 1.0 / 16);
     p->setFont(big);
     QFontMetricsF fm(big);
-    if (dc->bkMode == OPAQUE)
-        p->fillRect(QRectF(0, 0, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), ToQtColor(dc->bkColor));
-    p->setPen(ToQtColor(dc->textColor));
+    if (bkMode == OPAQUE)
+        p->fillRect(QRectF(0, 0, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), ToQtColor(bkColor));
+    p->setPen(ToQtColor(textColor));
     p->drawText(QPointF(0, ascent * 16), text);
     p->restore();
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int n)
+{
+    DC* dc = Dc(hdc);
+    if (!dc || !s || n < 0)
+        return FALSE;
+    if (PrinterDevice* pd = PrinterOf(hdc))
+    {
+        /* The page is laid down when the document ends: the step keeps
+           the font record alive, even once the program has deleted
+           the font. */
+        GdiObj* o = Obj(dc->font);
+        std::shared_ptr<void> font = o && o->kind == ObjKind::Font ? o->font : nullptr;
+        const FontRec* f = static_cast<const FontRec*>(font.get());
+        QString text = FromAnsi(s, n);
+        COLORREF fg = dc->textColor, bg = dc->bkColor;
+        int mode = dc->bkMode;
+        pd->OnTextOut(x, y, s, n, f ? &f->lf : nullptr, [font, x, y, text, fg, bg, mode](QPainter* p) {
+            PaintText(p, static_cast<const FontRec*>(font.get()), x, y, text, fg, bg, mode);
+        });
+        return TRUE;
+    }
+    if (!dc->painter)
+        return TRUE;
+    PaintText(dc->painter, FontOf(dc->font), x, y, FromAnsi(s, n), dc->textColor, dc->bkColor, dc->bkMode);
     return TRUE;
 }
 
@@ -549,17 +607,24 @@ DWORD GetTextExtent(HDC hdc, LPCSTR s, int n)
         return 0;
     QString text = FromAnsi(s, n);
     FontRec* f = FontOf(dc->font);
+    DWORD extent;
     if (!f)
     {
         QFont sys = SystemFont();
         sys.setKerning(false);
         QFontMetricsF fm(sys);
-        return static_cast<DWORD>(MAKELONG(std::lround(fm.horizontalAdvance(text)), Metrics().tmHeight));
+        extent = static_cast<DWORD>(MAKELONG(std::lround(fm.horizontalAdvance(text)), Metrics().tmHeight));
     }
-    QFontMetricsF fm(f->big);
-    long w = std::lround(fm.horizontalAdvance(text) / 16.0);
-    long h = std::lround(f->cell);
-    return static_cast<DWORD>(MAKELONG(w, h));
+    else
+    {
+        QFontMetricsF fm(f->big);
+        long w = std::lround(fm.horizontalAdvance(text) / 16.0);
+        long h = std::lround(f->cell);
+        extent = static_cast<DWORD>(MAKELONG(w, h));
+    }
+    if (PrinterDevice* pd = PrinterOf(hdc))
+        extent = pd->OnTextExtent(f ? &f->lf : nullptr, s, n, extent);
+    return extent;
 }
 
 int GetTextFace(HDC hdc, int n, LPSTR out)

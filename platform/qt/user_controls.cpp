@@ -11,11 +11,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
 
 #include <algorithm>
 #include <cstring>
@@ -62,6 +66,18 @@ namespace layer
             QColor bg;
             if (BrushColor(hbr, &bg))
                 p.fillRect(rect(), bg);
+            else
+            {
+                /* no brush of the parent's own: the text stands on the
+                   parent's background, drawn afresh so that a repaint
+                   never darkens it */
+                Window* pw = Win(w->parent);
+                QColor pbg;
+                if (pw && pw->cls && BrushColor(pw->cls->wc.hbrBackground, &pbg))
+                    p.fillRect(rect(), pbg);
+                else if (pw && pw->client)
+                    p.fillRect(rect(), pw->client->palette().color(QPalette::Window));
+            }
 
             QRect inner = rect();
             int frame = 0;
@@ -112,6 +128,30 @@ namespace layer
         explicit ButtonCtl(QWidget* parent) : QPushButton(parent) {}
     };
 
+    /* ---- list colours ------------------------------------------------ */
+    /* A list (a list box, or the dropped-down list of a drop-down list)
+       asks its owner for its colours (WM_CTLCOLOR, CTLCOLOR_LISTBOX)
+       before it paints: the context's text colour becomes the text of
+       its items, an answer brush their background. */
+    static void ListColours(QWidget* control, QWidget* list)
+    {
+        HWND hwnd = HwndOf(control);
+        Window* w = Win(hwnd);
+        if (!w)
+            return;
+        HDC hdc = NewDC(DcKind::Paint, hwnd, nullptr);
+        HBRUSH hbr = static_cast<HBRUSH>(SendMessage(w->parent, WM_CTLCOLOR, hdc, MAKELPARAM(hwnd, CTLCOLOR_LISTBOX)));
+        QPalette pal = list->palette();
+        if (DC* dc = Dc(hdc))
+            pal.setColor(QPalette::Text, ToQtColor(dc->textColor));
+        QColor bg;
+        if (BrushColor(hbr, &bg))
+            pal.setColor(QPalette::Base, bg);
+        FreeDC(hdc);
+        if (pal != list->palette())
+            list->setPalette(pal);
+    }
+
     /* ---- list box ---------------------------------------------------- */
     class ListCtl : public QListWidget
     {
@@ -149,6 +189,12 @@ namespace layer
             return QItemSelectionModel::ClearAndSelect;
         }
 
+        void paintEvent(QPaintEvent* e) override
+        {
+            ListColours(this, this);
+            QListWidget::paintEvent(e);
+        }
+
         void focusInEvent(QFocusEvent* e) override
         {
             QListWidget::focusInEvent(e);
@@ -172,6 +218,16 @@ namespace layer
 
         explicit ComboCtl(QWidget* parent) : QComboBox(parent) {}
 
+        /* The owner hears of the list dropping down before it shows. */
+        void showPopup() override
+        {
+            if (HWND h = HwndOf(this))
+                NotifyParent(h, CBN_DROPDOWN);
+            if (HwndOf(this))
+                ListColours(this, view());
+            QComboBox::showPopup();
+        }
+
     protected:
         void focusInEvent(QFocusEvent* e) override
         {
@@ -187,14 +243,123 @@ namespace layer
     };
 
     /* ---- edit ------------------------------------------------------------ */
+    /* A one-line edit takes only what the program can keep: windows-1252
+       characters that are not control characters, no more of them than
+       EM_LIMITTEXT allows, and, unless the edit scrolls (ES_AUTOHSCROLL),
+       no more than its width shows in its current font. QLineEdit
+       scrolls exactly when horizontalAdvance(text) + 1 exceeds the room
+       between its text margins, so a text fits while its advance is at
+       most room - 1 and the line never scrolls sideways.
+
+       The rule is a validator that compares each proposed text with the
+       text last accepted: of what a change inserts, it keeps the longest
+       beginning that obeys the rule (all of a typed character or none,
+       as much of a pasted text as fits) and refuses the change when
+       nothing of it can stay. A change that does not make the text
+       longer or wider (a deletion, an overtyped selection) is never
+       refused, so a text that WM_SETTEXT made longer than the limit can
+       still be edited down. WM_SETTEXT itself is not cut by the limit,
+       which counts typing only, but it is cut to the width, because
+       Qt's setText would otherwise let the line scroll. */
+    class EditCtl;
+
+    class EditRule : public QValidator
+    {
+    public:
+        explicit EditRule(EditCtl* edit);
+        State validate(QString& input, int& pos) const override;
+
+    private:
+        EditCtl* edit;
+    };
+
     class EditCtl : public QLineEdit
     {
     public:
-        bool quiet = false;
+        bool    quiet   = false;
+        bool    setting = false;   /* WM_SETTEXT under way: the typing rule stays out */
+        DWORD   style   = 0;
+        int     limit   = 0;       /* EM_LIMITTEXT; 0 = none of the program's own */
+        QString shown;             /* the text as last accepted */
 
-        explicit EditCtl(QWidget* parent) : QLineEdit(parent) {}
+        explicit EditCtl(QWidget* parent) : QLineEdit(parent)
+        {
+            setValidator(new EditRule(this));
+            QObject::connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { shown = t; });
+        }
+
+        bool Scrolls() const { return (style & ES_AUTOHSCROLL) != 0; }
+
+        /* The room QLineEdit lays the text out in, as its paint does. */
+        int Room() const
+        {
+            QStyleOptionFrame opt;
+            initStyleOption(&opt);
+            QRect r = style_()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+            QMargins m = textMargins();
+            return r.width() - m.left() - m.right() - 2 * 2;
+        }
+
+        /* An edit that is not shown cannot be seen to scroll: it keeps
+           what it is given (the editor's line slots placed outside the
+           dialog each hold one blank in a few pixels). */
+        bool FitsWidth(const QString& t) const
+        {
+            return Scrolls() || isHidden() || fontMetrics().horizontalAdvance(t) <= Room() - 1;
+        }
+
+        /* The longest beginning of t that shows without scrolling. */
+        QString CutToWidth(const QString& t) const
+        {
+            if (FitsWidth(t))
+                return t;
+            int k = 0;
+            while (k < t.size() && FitsWidth(t.left(k + 1)))
+                ++k;
+            return t.left(k);
+        }
 
     protected:
+        /* A bordered line has a one-pixel black frame. */
+        void paintEvent(QPaintEvent* e) override
+        {
+            QLineEdit::paintEvent(e);
+            if (style & WS_BORDER)
+            {
+                QPainter p(this);
+                QColor black(0, 0, 0);
+                p.fillRect(QRect(0, 0, width(), 1), black);
+                p.fillRect(QRect(0, height() - 1, width(), 1), black);
+                p.fillRect(QRect(0, 0, 1, height()), black);
+                p.fillRect(QRect(width() - 1, 0, 1, height()), black);
+            }
+        }
+
+        /* Ctrl+Insert copies and Shift+Insert pastes, whatever key
+           scheme the desktop uses: the editor's step 5 tells the
+           user to move disk information with these keys. */
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            if (e->key() == Qt::Key_Insert)
+            {
+                Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+                if (mods == Qt::ControlModifier)
+                {
+                    copy();
+                    e->accept();
+                    return;
+                }
+                if (mods == Qt::ShiftModifier)
+                {
+                    if (!isReadOnly())
+                        paste();
+                    e->accept();
+                    return;
+                }
+            }
+            QLineEdit::keyPressEvent(e);
+        }
+
         void focusInEvent(QFocusEvent* e) override
         {
             QLineEdit::focusInEvent(e);
@@ -206,7 +371,65 @@ namespace layer
             QLineEdit::focusOutEvent(e);
             FocusNote(this, false, EN_SETFOCUS, EN_KILLFOCUS);
         }
+
+    private:
+        QStyle* style_() const { return QLineEdit::style(); }
     };
+
+    EditRule::EditRule(EditCtl* e) : QValidator(e), edit(e) {}
+
+    static bool IsStorable(QChar c)
+    {
+        int b = cp1252::FromUnicode(c);
+        return b >= 0x20 && b != 0x7F;
+    }
+
+    QValidator::State EditRule::validate(QString& input, int& pos) const
+    {
+        const QString& old = edit->shown;
+        if (edit->setting || input == old)
+            return Acceptable;
+
+        /* the change: old = head + removed + tail, input = head + inserted + tail */
+        int head = 0;
+        int most = std::min(input.size(), old.size());
+        while (head < most && input[head] == old[head])
+            ++head;
+        int tail = 0;
+        while (tail < most - head && input[input.size() - 1 - tail] == old[old.size() - 1 - tail])
+            ++tail;
+        QString inserted = input.mid(head, input.size() - head - tail);
+        if (inserted.isEmpty())
+            return Acceptable;                      /* only characters taken out */
+
+        const int oldWidth = edit->fontMetrics().horizontalAdvance(old);
+        auto allowed = [&](const QString& t) {
+            bool length = edit->limit <= 0 || t.size() <= edit->limit || t.size() <= old.size();
+            bool width = edit->FitsWidth(t) || edit->fontMetrics().horizontalAdvance(t) <= oldWidth;
+            return length && width;
+        };
+        int storable = 0;
+        while (storable < inserted.size() && IsStorable(inserted[storable]))
+            ++storable;
+        auto with = [&](int k) { return input.left(head) + inserted.left(k) + input.right(tail); };
+        if (storable == inserted.size() && allowed(input))
+            return Acceptable;
+        /* a longer beginning is never allowed where a shorter one is not */
+        int keep = 0, over = storable + 1;
+        while (over - keep > 1)
+        {
+            int mid = (keep + over) / 2;
+            if (allowed(with(mid)))
+                keep = mid;
+            else
+                over = mid;
+        }
+        if (keep == 0 && old.size() - head - tail == 0)
+            return Invalid;                         /* nothing of a pure insertion can stay */
+        input = with(keep);
+        pos = head + keep;
+        return Acceptable;
+    }
 
     bool IsControlClass(LPCSTR name)
     {
@@ -278,6 +501,17 @@ namespace layer
             l->setVerticalScrollBarPolicy((style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
                                           : (style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             l->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            /* A multi-column list one row high (the editor's position
+               list) would give its whole height to the scroll bar and
+               show no item at all: it goes without the bar and scrolls
+               with the arrow keys and the wheel. */
+            if ((style & LBS_MULTICOLUMN) && (style & WS_HSCROLL))
+            {
+                int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+                int frame = (style & WS_BORDER) ? 2 : 0;
+                if (cy - frame < QFontMetrics(SystemFont()).height() + bar)
+                    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            }
             l->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
             l->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
             QObject::connect(l, &QListWidget::itemSelectionChanged, l, [l]() {
@@ -312,8 +546,9 @@ namespace layer
         case Kind::Edit:
         {
             auto e = new EditCtl(host);
+            e->style = style;
             e->setText(qtext);
-            e->setFrame((style & WS_BORDER) != 0);
+            e->setFrame(false);     /* a bordered line draws its own one-pixel frame */
             e->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
             QObject::connect(e, &QLineEdit::textEdited, e, [e]() {
                 if (HWND h = HwndOf(e))
@@ -368,10 +603,20 @@ namespace layer
                 at = (i < 0 || i > count) ? count : i;
             else if (l->style & LBS_SORT)
             {
-                /* text order, ignoring case; equal texts go after */
-                at = 0;
-                while (at < count && QString::compare(l->item(at)->text(), s, Qt::CaseInsensitive) <= 0)
-                    ++at;
+                /* A binary search by text (ignoring case) over the list as
+                   it stands, equal texts after: a list that the program
+                   reordered itself (by LB_INSERTSTRING) keeps its order,
+                   and a new entry lands where the search ends. */
+                int lo = 0, hi = count;
+                while (lo < hi)
+                {
+                    int mid = (lo + hi) / 2;
+                    if (QString::compare(s, l->item(mid)->text(), Qt::CaseInsensitive) < 0)
+                        hi = mid;
+                    else
+                        lo = mid + 1;
+                }
+                at = lo;
             }
             l->quiet = true;
             l->insertItem(at, s);
@@ -596,9 +841,13 @@ namespace layer
                 break;
             case Kind::Edit:
             {
+                /* as much as the width shows; the typing limit does not apply */
                 auto e = static_cast<EditCtl*>(widget);
+                s = e->CutToWidth(s);
                 e->quiet = true;
+                e->setting = true;
                 e->setText(s);
+                e->setting = false;
                 e->quiet = false;
                 break;
             }
@@ -626,8 +875,9 @@ namespace layer
         case EM_LIMITTEXT:
             if (w->kind == Kind::Edit)
             {
+                /* a limit on typing only: the text already there stays */
                 w->limit = static_cast<int>(wParam);
-                static_cast<QLineEdit*>(widget)->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
+                static_cast<EditCtl*>(widget)->limit = w->limit;
             }
             return 0;
         case EM_SETSEL:

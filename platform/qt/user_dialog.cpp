@@ -10,6 +10,7 @@
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -21,7 +22,8 @@ namespace layer
     class DialogWidget : public QWidget
     {
     public:
-        HWND hwnd = 0;
+        HWND     hwnd = 0;
+        QWidget* client = nullptr;
 
         DialogWidget() : QWidget(nullptr, Qt::Dialog)
         {
@@ -29,6 +31,15 @@ namespace layer
         }
 
     protected:
+        /* The client area is the whole frame, also when the frame is
+           maximised beyond the template's size. */
+        void resizeEvent(QResizeEvent* e) override
+        {
+            QWidget::resizeEvent(e);
+            if (client)
+                client->setGeometry(rect());
+        }
+
         void closeEvent(QCloseEvent* e) override
         {
             /* the window's close request goes to the dialog procedure */
@@ -72,13 +83,18 @@ namespace layer
         auto dlg = new DialogWidget();
         dlg->hwnd = hwnd;
         dlg->setWindowTitle(FromAnsi(t->caption));
-        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        /* A caption without a system menu has no buttons on it: the
+           dialog is left through its own commands (and the window
+           manager's close request, which reaches the procedure).
+           WS_MAXIMIZE asks for the frame to open maximised only. */
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+        if (t->style & WS_CAPTION)
+            flags |= Qt::WindowTitleHint;
         if (t->style & WS_SYSMENU)
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (t->style & WS_MAXIMIZE)
-            flags |= Qt::WindowMaximizeButtonHint;
         dlg->setWindowFlags(flags);
         auto client = new DialogClient(dlg);
+        dlg->client = client;
         client->setGeometry(0, 0, DluX(t->cx), DluY(t->cy));
         dlg->resize(DluX(t->cx), DluY(t->cy));
         Bind(hwnd, dlg);
@@ -92,11 +108,16 @@ namespace layer
                 dlg->windowHandle()->setTransientParent(o->widget->windowHandle());
         }
 
+        /* An item placed wholly outside the template's frame was never
+           seen on the 16-bit platform; a maximised frame here is larger
+           than the template, so such an item is made without
+           WS_VISIBLE (it still answers every message). */
         for (int r = 0; r < t->nruns; ++r)
             for (int i = 0; i < t->runs[r].count; ++i)
             {
                 const DLGITEMDEF& it = t->runs[r].items[i];
-                CreateControl(it.kind, it.text, it.style | WS_CHILD | WS_VISIBLE,
+                bool inside = it.x < t->cx && it.y < t->cy && it.x + it.cx > 0 && it.y + it.cy > 0;
+                CreateControl(it.kind, it.text, it.style | WS_CHILD | (inside ? WS_VISIBLE : 0),
                               DluX(it.x), DluY(it.y), DluX(it.cx), DluY(it.cy), hwnd, it.id);
             }
 
@@ -104,7 +125,7 @@ namespace layer
            the procedure set it (answered FALSE). */
         HWND first = 0;
         for (HWND c : Win(hwnd)->children)
-            if (Window* k = Win(c); k && (k->style & WS_TABSTOP) && !(k->style & WS_DISABLED))
+            if (Window* k = Win(c); k && (k->style & WS_TABSTOP) && (k->style & WS_VISIBLE) && !(k->style & WS_DISABLED))
             {
                 first = c;
                 break;
@@ -126,10 +147,11 @@ namespace layer
             QRect area = QGuiApplication::primaryScreen()
                        ? QGuiApplication::primaryScreen()->availableGeometry()
                        : QRect(0, 0, m.screenW, m.screenH);
-            if (m.fixedScreen)
-                area = QRect(0, 0, m.screenW, m.screenH);
             dlg->setGeometry(area);
-            dlg->showMaximized();
+            if (m.fixedScreen)
+                dlg->setGeometry(0, 0, m.screenW, m.screenH), dlg->show();
+            else
+                dlg->showMaximized();
         }
         else
             dlg->show();
@@ -162,9 +184,10 @@ namespace layer
             PostMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
             return 0;
         case WM_SETTEXT:
-            if (w->widget)
-                w->widget->setWindowTitle(FromAnsi(reinterpret_cast<LPCSTR>(lParam)));
-            return TRUE;
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH:
+        case WM_ACTIVATE:
+            return DefWindowProc(hwnd, msg, wParam, lParam);
         }
         return 0;
     }
@@ -182,6 +205,7 @@ int DialogBox(HINSTANCE, LPCSTR name, HWND owner, DLGPROCFN proc)
         return -1;
     HWND top = TopLevelOf(owner);
     HWND hwnd = MakeDialog(t, top, proc, 0);
+
     if (!hwnd)
         return -1;
 
@@ -224,5 +248,8 @@ BOOL EndDialog(HWND hDlg, int result)
         return FALSE;
     w->result = result;
     w->ended = true;
+    /* wakes the dialog's loop when the end came from outside a
+       queued message (a click, a timer) */
+    PostMessage(0, WM_NULL, 0, 0);
     return TRUE;
 }

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -70,7 +73,7 @@ TestImage TestGrabClient(HWND hwnd)
     QScreen* screen = top->screen();
     QPixmap pm = screen->grabWindow(top->winId(), off.x(), off.y(), client->width(), client->height());
     QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
-    if (img.devicePixelRatio() != 1.0 || img.width() != client->width())
+    if (img.devicePixelRatio() != 1.0)
         img = img.scaled(client->width(), client->height());
     out.width = img.width();
     out.height = img.height();
@@ -254,4 +257,69 @@ bool TestWidgetHasFocus(HWND hwnd)
 {
     Window* w = Win(hwnd);
     return w && w->widget && (w->widget->hasFocus() || GetFocus() == hwnd);
+}
+
+DWORD TestWindowStyle(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    return w ? w->style : 0;
+}
+
+std::vector<HWND> TestChildren(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    return w ? w->children : std::vector<HWND>{};
+}
+
+static QMenuBar* MenuBarOf(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    auto frame = w ? qobject_cast<QMainWindow*>(w->widget.data()) : nullptr;
+    return frame ? frame->menuBar() : nullptr;
+}
+
+bool TestTriggerMenu(HWND hwnd, const char* itemText)
+{
+    QMenuBar* bar = MenuBarOf(hwnd);
+    if (!bar)
+        return false;
+    QString want = FromAnsi(itemText);
+    for (QAction* top : bar->actions())
+        if (QMenu* m = top->menu())
+            for (QAction* a : m->actions())
+                if (a->text() == want)
+                {
+                    a->trigger();
+                    return true;
+                }
+    return false;
+}
+
+std::vector<std::string> TestMenuTexts(HWND hwnd)
+{
+    std::vector<std::string> out;
+    QMenuBar* bar = MenuBarOf(hwnd);
+    if (!bar)
+        return out;
+    for (QAction* top : bar->actions())
+    {
+        out.push_back(ToAnsi(top->text()).toStdString());
+        if (QMenu* m = top->menu())
+            for (QAction* a : m->actions())
+                out.push_back(ToAnsi(a->text()).toStdString());
+    }
+    return out;
+}
+
+bool TestModalBoxOpen()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+HWND TestTopDialog()
+{
+    for (HWND h = 0xFFFE; h > 0; --h)
+        if (Window* w = Win(h); w && w->kind == Kind::Dialog && w->widget && w->widget->isVisible())
+            return h;
+    return 0;
 }

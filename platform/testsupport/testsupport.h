@@ -57,3 +57,145 @@ void TestCloseWindow(HWND hwnd);
 std::string TestWidgetClass(HWND hwnd);
 RECT TestWidgetRect(HWND hwnd);
 bool TestWidgetHasFocus(HWND hwnd);
+
+/* The style a window was made with, and the children of a window in
+   creation order. */
+DWORD TestWindowStyle(HWND hwnd);
+std::vector<HWND> TestChildren(HWND hwnd);
+
+/* Chooses the menu item with this text (as the resource writes it)
+   from the window's menu bar; false when there is none. */
+bool TestTriggerMenu(HWND hwnd, const char* itemText);
+
+/* The texts of the window's menu bar: each popup's title followed by
+   its items, in order. */
+std::vector<std::string> TestMenuTexts(HWND hwnd);
+
+/* Whether a Qt modal box (message box, file or print dialog) is open. */
+bool TestModalBoxOpen();
+
+/* The most recently made dialog window that is still open, 0 if none. */
+HWND TestTopDialog();
+
+/* ---- modal boxes in order, and the save-file dialog
+        (testsupport_files.cpp) ------------------------------------ */
+
+/* One modal box that a test expects and how it is answered. */
+struct TestModalStep
+{
+    bool        fileDialog = false;  /* a file dialog, else a message box */
+    int         answer = IDOK;       /* message box: IDOK, IDYES, IDNO, IDCANCEL;
+                                        file dialog: IDOK saves `name`, IDCANCEL cancels */
+    std::string name;                /* file dialog: typed into its name field (replacing it) */
+    std::function<void()> inspect;   /* runs while the box is open, before it is answered */
+
+    /* what the box showed */
+    bool        seen = false;
+    bool        seenFileDialog = false;
+    std::string title;               /* the window title */
+    std::string text;                /* message box: its text; file dialog: the name field at opening */
+    std::string folder;              /* file dialog: the folder it showed */
+    HWND        owner = 0;           /* the window it was opened over, 0 if none */
+};
+
+/* From now on every modal box that opens is answered by the next
+   step, in order; boxes beyond the last step are cancelled and
+   recorded as extra steps. TestModalScriptEnd stops answering and
+   gives the steps with what each box showed. */
+void TestModalScript(std::vector<TestModalStep> steps);
+std::vector<TestModalStep> TestModalScriptEnd();
+
+/* While a file dialog is open (for TestModalStep::inspect): the filter
+   texts it shows, the one chosen, choosing one as the user does, and
+   the names it lists in its folder (after the folder has been read). */
+std::vector<std::string> TestFileDialogFilters();
+int  TestFileDialogFilterIndex();
+void TestFileDialogSelectFilter(int index);
+std::vector<std::string> TestFileDialogFiles();
+
+/* ---- dialogs, edit controls and lists (the label editor's tests) ---- */
+
+/* Whether a one-line edit shows its text scrolled sideways: it is
+   drawn with the cursor at the start and at the end of its text, and
+   any difference means the text moved. */
+bool TestEditScrolled(HWND edit);
+
+/* Types text given as UTF-8 into the focus widget, one character per
+   key, also characters that windows-1252 cannot hold. */
+void TestTypeUnicode(const char* utf8);
+
+/* The clipboard's text, as UTF-8. */
+void        TestSetClipboard(const char* utf8);
+std::string TestClipboard();
+
+/* The column width a multi-column list box was given, in pixels. */
+int  TestListColumnWidth(HWND list);
+
+/* Whether a top-level window's frame offers a system menu or a close
+   button on its caption, and whether it has a caption at all. */
+bool TestFrameHasSystemMenu(HWND hwnd);
+bool TestFrameHasCaption(HWND hwnd);
+
+/* ---- printing (the print job's tests) ---------------------------- */
+#include <memory>
+
+/* A printer driver module of the test's own, registered under a name
+   (e.g. "REC"; the profile's device entry then names it as driver).
+   It records every call made to it and on its device contexts. */
+struct TestPrinterCall
+{
+    /* "ExtDeviceMode", "DeviceMode", "PrintDlg", "CreateDC", "Escape",
+       "SelectObject", "GetTextExtent", "TextOut", "DeleteDC", "Sent" */
+    std::string what;
+    int a = 0, b = 0;   /* Escape: escape, result; TextOut: x, y;
+                           GetTextExtent: width answered; ExtDeviceMode:
+                           mode, result; Sent: pages, text outputs */
+    std::string text;   /* STARTDOC: job name; TextOut, GetTextExtent:
+                           the text; others: the device name */
+    LOGFONT font{};     /* SelectObject, TextOut, GetTextExtent: the font
+                           then selected (all zero: not a font) */
+    DEVMODE devmode{};  /* ExtDeviceMode: the input record; PrintDlg:
+                           the block it opened with; CreateDC: init */
+    DWORD flags = 0;    /* PrintDlg: its flags */
+};
+
+struct TestPrinterSetup
+{
+    bool extDeviceMode = true;            /* offers "EXTDEVICEMODE" */
+    bool deviceMode = true;               /* offers "DEVICEMODE" */
+    int  resolution = 100;                /* units per inch */
+    int  paperWidth = 850, paperHeight = 1100;   /* portrait; landscape swaps them */
+    int  offsetX = 25, offsetY = 25;      /* printable area's corner */
+    int  sizeAnswer = sizeof(DEVMODE);    /* ExtDeviceMode, mode 0 */
+    bool startDocFails = false;
+    bool confirmPrintDialog = true;       /* false: the user cancels it */
+    /* the width GetTextExtent answers; none: n x lfHeight / 2 */
+    std::function<int(const LOGFONT& lf, const char* text, int n)> extent;
+    /* runs at the start of each escape (e.g. the user pressing Cancel
+       while NEWFRAME sends the page) */
+    std::function<void(int nEscape)> beforeEscape;
+    /* the device's font families; none: the layer's own list */
+    std::vector<std::string> families;
+};
+
+/* The log grows as calls are made; the module stays registered until
+   TestUnregisterPrinterDriver. */
+std::shared_ptr<std::vector<TestPrinterCall>> TestRegisterPrinterDriver(const char* name, TestPrinterSetup setup);
+void TestUnregisterPrinterDriver(const char* name);
+
+/* The next Print dialog (Qt's) that opens is read, then accepted or
+   cancelled; choose, when given, picks that printer in it first (the
+   text its printer list shows), file the PDF printer's output file. */
+struct TestPrintDialogView
+{
+    bool seen = false;
+    std::string printer;                 /* the printer it opened on */
+    std::vector<std::string> printers;   /* every printer it offers */
+    std::string file;                    /* the output file shown */
+    int  orientation = 0;                /* DMORIENT_* */
+    int  paper = 0;                      /* DMPAPER_*, 0 for others */
+    bool pageRange = false;              /* whether it offers a page range */
+    bool collate = false;                /* the collate choice it opened with */
+};
+void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view = nullptr,
+                           std::string choose = {}, std::string file = {});

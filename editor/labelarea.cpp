@@ -1,0 +1,175 @@
+/*-----------------------------------------------------------------
+   labelarea.cpp -- the lines of the label mock-up: the bold display
+                    font that follows the pixel size of a standard
+                    line, the lines' character limits, and the printer
+                    font chosen in the font list
+
+   The lines never scroll sideways, so a line takes only what fits in
+   its width in its current font, within its character limit: what
+   fits in the mock-up is a first measure of what fits on the label.
+  -----------------------------------------------------------------*/
+#include "editor/editor.h"
+
+#include <cstring>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/program.h"
+#include "labels/labelstore.h"
+#include "print/print.h"
+
+LOGFONT Displaylf = {};
+HFONT   NwFont    = 0;
+HFONT   SysFont   = 0;
+HFONT   LFont     = 0;
+HFONT   SFont     = 0;
+short   labw      = 0;
+short   CW        = 0;
+
+static HDC  dialogDC = 0;
+static RECT rect;           /* line 258's window rectangle */
+
+void SizeDisplayFont(short lineWidth, short lineHeight, short tmHeight)
+{
+    std::memset(&Displaylf, 0, sizeof Displaylf);
+    short h = lineHeight;
+    Displaylf.lfHeight = (h - h / 3 < tmHeight) ? (short)(h - h / 3) : tmHeight;
+    labw = lineWidth;
+    CW = (short)(labw / 46);
+    Displaylf.lfWidth = CW;
+    Displaylf.lfWeight = FW_EXTRABOLD;
+    Displaylf.lfEscapement = 0;
+}
+
+/* The common limit of every line, and MEMOREX's first line that keeps
+   the dialog's own font. */
+static int CommonLimit(short layout)
+{
+    switch (layout)
+    {
+    case IndxBASF: case Indx3M: case IndxSONY: case IndxMGM:
+        return 40;
+    }
+    return 42;
+}
+
+static void LimitLine(HWND hwnd, int id, int limit)
+{
+    SendDlgItemMessage(hwnd, id, EM_LIMITTEXT, (WPARAM)limit, 0);
+}
+
+void CreateLabelToFill(HWND hwnd)
+{
+    const short L = NumFullSpaces[LBindex];
+
+    dialogDC = GetDC(hwnd);
+    GetWindowRect(GetDlgItem(hwnd, IDC_STDLINE), &rect);
+    GetTextMetrics(dialogDC, &tm);
+    SizeDisplayFont((short)(rect.right - rect.left), (short)(rect.bottom - rect.top), tm.tmHeight);
+
+    NwFont = CreateFontIndirect(&Displaylf);
+    SysFont = SelectObject(dialogDC, NwFont);
+    ReleaseDC(hwnd, dialogDC);
+    dialogDC = 0;
+
+    /* MEMOREX's first line keeps the dialog's font */
+    const int s = (LBindex == IndxMEMOREX) ? 1 : 0;
+    const int common = CommonLimit(LBindex);
+    for (int j = s; j < L; j++)
+    {
+        SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETFONT, (WPARAM)NwFont, FALSE);
+        LimitLine(hwnd, IDC_FIRSTLINE + j, common);
+    }
+
+    switch (LBindex)
+    {
+    case IndxMAXELL:
+    case IndxTDK:
+        LimitLine(hwnd, 255, 24);
+        break;
+    case IndxVERBATIM:
+    case IndxKODAK:
+        LimitLine(hwnd, 265, 32);
+        break;
+    case IndxBONUS:
+        LimitLine(hwnd, 265, 22);
+        break;
+    case IndxMEMOREX:
+        LimitLine(hwnd, 268, 36);
+        LimitLine(hwnd, 269, 36);
+        /* The store takes 42 characters of a line: more typed into the
+           first line would be dropped without a word when storing. */
+        LimitLine(hwnd, 255, MAXLINELEN);
+        break;
+    }
+
+    /* a control the template does not have is skipped */
+    static const int quiet[] = { IDC_DIRLIST, IDC_DIRENTRY };
+    static const int redrawn[] = { IDC_SHEETNOTE, IDC_FEEDHINT, IDC_NOTE, IDC_FONTCAPTION };
+    for (int id : quiet)
+        if (HWND h = GetDlgItem(hwnd, id))
+            SendMessage(h, WM_SETFONT, (WPARAM)NwFont, FALSE);
+    for (int id : redrawn)
+        if (HWND h = GetDlgItem(hwnd, id))
+            SendMessage(h, WM_SETFONT, (WPARAM)NwFont, TRUE);
+}
+
+/* Takes the line font off the lines and deletes it. */
+static void DropLineFont(HWND hwnd)
+{
+    if (LFont == 0)
+        return;
+    const short L = NumFullSpaces[LBindex];
+    for (int j = 0; j < L; j++)
+        if (HWND line = GetDlgItem(hwnd, IDC_FIRSTLINE + j))
+        {
+            HDC hdc = GetDC(line);
+            SelectObject(hdc, SFont);
+            ReleaseDC(line, hdc);
+        }
+    DeleteObject(LFont);
+    LFont = 0;
+}
+
+void ResetLineFonts(HWND hwnd)
+{
+    const short L = NumFullSpaces[LBindex];
+
+    DropLineFont(hwnd);
+
+    LRESULT FontPick = SendDlgItemMessage(hwnd, IDC_FONTLIST, CB_GETCURSEL, 0, 0);
+    if (FontPick < 0 || FontPick / 4 >= NumOfFonts || LogFontPtr[FontPick / 4] == NULL)
+        return;
+    face = (short)(FontPick / 4);
+    short subtype = (short)(FontPick % 4);   /* 0 regular, 1 bold, 2 italic, 3 italic bold */
+
+    LOGFONT* lf = LogFontPtr[face];
+    lf->lfWeight = (subtype == 1 || subtype == 3) ? FW_BOLD : FW_NORMAL;
+    lf->lfItalic = (subtype == 2 || subtype == 3) ? 1 : 0;
+    lf->lfHeight = Displaylf.lfHeight;
+    lf->lfWidth = 0;
+    lf->lfEscapement = 0;
+
+    LFont = CreateFontIndirect(lf);
+    for (int j = 0; j < L; j++)
+        if (HWND line = GetDlgItem(hwnd, IDC_FIRSTLINE + j))
+        {
+            HDC hdc = GetDC(line);
+            SFont = SelectObject(hdc, LFont);
+            ReleaseDC(line, hdc);
+            SendMessage(line, WM_SETFONT, (WPARAM)LFont, FALSE);
+        }
+    InvalidateRect(hwnd, NULL, FALSE);
+}
+
+void ReleaseLineFonts(HWND hwnd)
+{
+    if (NwFont != 0)
+    {
+        HDC hdc = GetDC(hwnd);
+        SelectObject(hdc, SysFont);
+        DeleteObject(NwFont);
+        NwFont = 0;
+        ReleaseDC(hwnd, hdc);
+    }
+    DropLineFont(hwnd);
+}

@@ -1,0 +1,36 @@
+/*-----------------------------------------------------------------
+   drives.h -- the layer's drive table and the drive paths, shared by
+               kernel_drives.cpp and user_dirlist.cpp
+
+   Drive letters are positions in the table made from the mount
+   table; each drive has a current folder of its own, kept here and
+   never made the process's working directory.
+  -----------------------------------------------------------------*/
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace layer
+{
+    struct Drive
+    {
+        std::string device;
+        std::string mountPoint;
+        std::string fsType;
+        unsigned    type = 0;        /* DRIVE_REMOVABLE, DRIVE_FIXED, DRIVE_REMOTE */
+    };
+
+    /* The table as the mount table has it now. */
+    std::vector<Drive> DriveTable();
+
+    /* A path of the program as a path of the file system: "X:\a\b"
+       (or with '/') below drive X's mount point, "X:a" below drive
+       X's current folder; any other path as it stands (*drive = -1).
+       false when the path names a drive that does not exist. */
+    bool ResolveDrivePath(const std::string& path, std::string* out, int* drive);
+
+    /* Makes drive (0 = A:) current, with folder (a path of the file
+       system, below its mount point) as its current folder. */
+    void MakeDriveCurrent(int drive, const std::string& folder);
+}

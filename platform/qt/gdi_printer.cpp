@@ -1,0 +1,411 @@
+/*-----------------------------------------------------------------
+   gdi_printer.cpp -- printer device contexts: CreateDC, DeleteDC,
+                      the escapes of a print job, the printer's font
+                      families
+
+   A job's pages are kept as painting steps until ENDDOC, then laid
+   onto the QPrinter in one go (printer.h says why). The abort
+   procedure is called, with Qt's events pumped, where the page goes
+   out: at NEWFRAME and again just before the output starts at
+   ENDDOC; its 0 abandons the job there and nothing is sent.
+  -----------------------------------------------------------------*/
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cstring>
+
+#include "convert.h"
+#include "layer.h"
+#include "printer.h"
+
+namespace layer
+{
+    int CappedResolution(int dpi)
+    {
+        if (dpi <= 0)
+            return 72;
+        while (dpi > MaxPrinterResolution)
+            dpi /= 2;
+        return dpi;
+    }
+
+    /* ---- while a job runs ---------------------------------------- */
+    /* A disabled window takes no input, and that includes the window
+       manager's close request: while a print job runs its owner is
+       disabled, and closing it then would free what the job is still
+       printing. */
+    static int jobsRunning = 0;
+
+    class DisabledCloseGuard : public QObject
+    {
+    protected:
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close && jobsRunning > 0 && o->isWidgetType())
+            {
+                auto w = static_cast<QWidget*>(o);
+                if (w->isWindow() && !w->isEnabled())
+                {
+                    e->ignore();
+                    return true;
+                }
+            }
+            return false;
+        }
+    };
+
+    static void JobStarted()
+    {
+        static DisabledCloseGuard* guard = nullptr;
+        if (!guard && qApp)
+        {
+            guard = new DisabledCloseGuard;
+            qApp->installEventFilter(guard);
+        }
+        ++jobsRunning;
+    }
+
+    /* ---- the device's common part ------------------------------- */
+    QStringList PrinterDevice::FontFamilies() const
+    {
+        return LatinFontFamilies();
+    }
+
+    void PrinterDevice::OnTextOut(int, int, const char*, int, const LOGFONT*, PaintStep paint)
+    {
+        Draw(std::move(paint));
+    }
+
+    void PrinterDevice::Draw(PaintStep step)
+    {
+        /* Outside a document (before STARTDOC or after a failed one)
+           the drawing goes nowhere. */
+        if (docOpen)
+            current.push_back(std::move(step));
+    }
+
+    bool PrinterDevice::CallAbortProc(HDC hdc)
+    {
+        if (!abortProc)
+            return true;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return abortProc(hdc, 0) != 0;
+    }
+
+    void PrinterDevice::Abandon()
+    {
+        pages.clear();
+        current.clear();
+        docOpen = false;
+    }
+
+    int PrinterDevice::Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpInData, void* lpOutData)
+    {
+        BeforeEscape(nEscape);
+        int result = Run(hdc, nEscape, cbInput, lpInData, lpOutData);
+        std::string input;
+        if (nEscape == STARTDOC && lpInData && cbInput > 0)
+            input.assign(lpInData, strnlen(lpInData, static_cast<size_t>(cbInput)));
+        OnEscape(nEscape, input, result);
+        return result;
+    }
+
+    int PrinterDevice::Run(HDC hdc, int nEscape, int cbInput, LPCSTR lpInData, void* lpOutData)
+    {
+        switch (nEscape)
+        {
+        case SETABORTPROC:
+        {
+            bool had = abortProc != nullptr;
+            abortProc = reinterpret_cast<ABORTPROCFN>(const_cast<char*>(lpInData));
+            if (!had && abortProc)
+                JobStarted();
+            else if (had && !abortProc)
+                --jobsRunning;
+            return 1;
+        }
+
+        case GETPHYSPAGESIZE:
+        case GETPRINTINGOFFSET:
+        {
+            if (!lpOutData)
+                return SP_ERROR;
+            QSize s = PaperSize();
+            QPoint o = PrintableOffset();
+            auto pt = static_cast<POINT*>(lpOutData);
+            if (nEscape == GETPHYSPAGESIZE)
+                *pt = POINT{ s.width(), s.height() };
+            else
+                *pt = POINT{ o.x(), o.y() };
+            return 1;
+        }
+
+        case STARTDOC:
+        {
+            if (docOpen)
+                return SP_ERROR;
+            QString name = lpInData && cbInput > 0
+                         ? FromAnsi(lpInData, static_cast<int>(strnlen(lpInData, static_cast<size_t>(cbInput))))
+                         : QString();
+            if (!Open(name))
+                return SP_ERROR;
+            jobName = name;
+            docOpen = true;
+            pages.clear();
+            current.clear();
+            return 1;
+        }
+
+        case NEWFRAME:
+            if (!docOpen)
+                return SP_ERROR;
+            pages.push_back(std::move(current));
+            current.clear();
+            if (!CallAbortProc(hdc))
+            {
+                Abandon();
+                return SP_APPABORT;
+            }
+            return 1;
+
+        case ENDDOC:
+        {
+            if (!docOpen)
+                return SP_ERROR;
+            if (!current.empty())
+            {
+                pages.push_back(std::move(current));
+                current.clear();
+            }
+            if (!CallAbortProc(hdc))
+            {
+                Abandon();
+                return SP_APPABORT;
+            }
+            auto done = std::move(pages);
+            Abandon();
+            return Send(done, jobName) ? 1 : SP_ERROR;
+        }
+
+        case ABORTDOC:
+            if (!docOpen)
+                return SP_ERROR;
+            Abandon();
+            return 1;
+        }
+        return 0;   /* an escape the device does not know */
+    }
+
+    /* ---- the QPrinter device ------------------------------------- */
+    class QtPrinterDevice : public PrinterDevice
+    {
+    public:
+        explicit QtPrinterDevice(std::unique_ptr<QPrinter> p) : printer(std::move(p)) {}
+
+        int Resolution() const override { return printer->resolution(); }
+
+        QSize PaperSize() const override
+        {
+            return printer->paperRect(QPrinter::DevicePixel).toRect().size();
+        }
+
+        QPoint PrintableOffset() const override
+        {
+            return printer->pageRect(QPrinter::DevicePixel).toRect().topLeft();
+        }
+
+        QSize PrintableSize() const override
+        {
+            return printer->pageRect(QPrinter::DevicePixel).toRect().size();
+        }
+
+    protected:
+        bool Open(const QString& name) override
+        {
+            if (!printer->isValid())
+                return false;
+            if (printer->outputFormat() == QPrinter::PdfFormat)
+            {
+                /* the file must be one that can be written */
+                QFileInfo file(printer->outputFileName());
+                if (printer->outputFileName().isEmpty() || file.isDir())
+                    return false;
+                if (file.exists() ? !file.isWritable() : !QFileInfo(file.absolutePath()).isWritable())
+                    return false;
+            }
+            return true;
+        }
+
+        bool Send(const std::vector<std::vector<PaintStep>>& pages, const QString& name) override
+        {
+            if (pages.empty())
+                return true;
+            printer->setDocName(name);
+            QPainter painter;
+            if (!painter.begin(printer.get()))
+                return false;
+            bool ok = true;
+            for (size_t k = 0; k < pages.size() && ok; ++k)
+            {
+                if (k > 0)
+                    ok = printer->newPage();
+                for (const PaintStep& step : pages[k])
+                    step(&painter);
+            }
+            return painter.end() && ok;
+        }
+
+    private:
+        std::unique_ptr<QPrinter> printer;
+    };
+
+    std::unique_ptr<PrinterDevice> NewQtPrinterDevice(std::unique_ptr<QPrinter> printer)
+    {
+        if (!printer)
+            return nullptr;
+        return std::make_unique<QtPrinterDevice>(std::move(printer));
+    }
+
+    PrinterDevice* PrinterOf(HDC hdc)
+    {
+        DC* dc = Dc(hdc);
+        if (!dc || dc->kind != DcKind::Printer)
+            return nullptr;
+        return static_cast<PrinterDevice*>(dc->ext);
+    }
+
+    HDC NewPrinterDC(std::unique_ptr<PrinterDevice> device)
+    {
+        if (!device)
+            return 0;
+        HDC hdc = NewDC(DcKind::Printer, 0, nullptr);
+        if (!hdc)
+            return 0;
+        Dc(hdc)->ext = device.release();
+        return hdc;
+    }
+
+    /* ---- font families ------------------------------------------- */
+    QStringList LatinFontFamilies()
+    {
+        QStringList out;
+        for (QString name : QFontDatabase::families(QFontDatabase::Latin))
+        {
+            /* "Name [foundry]": the same family from another maker */
+            int bracket = name.indexOf(QLatin1String(" ["));
+            if (bracket > 0 && name.endsWith(QLatin1Char(']')))
+                name.truncate(bracket);
+            bool ok = false;
+            QByteArray bytes = ToAnsi(name, &ok);
+            if (!ok || bytes.isEmpty() || bytes.size() > LF_FACESIZE - 1 || out.contains(name))
+                continue;
+            out.append(name);
+        }
+        return out;
+    }
+}
+
+using namespace layer;
+
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init)
+{
+    if (!driver || !device || !output || !qApp)
+        return 0;
+    RegisterBuiltInDrivers();
+    const PrinterDriver* d = FindPrinterDriver(driver);
+    if (!d || !d->createDevice)
+        return 0;
+    const DEVMODE* dm = static_cast<const DEVMODE*>(init);
+    if (dm && dm->dmSize < sizeof(DEVMODE))
+        dm = nullptr;
+    return NewPrinterDC(d->createDevice(device, output, dm));
+}
+
+BOOL DeleteDC(HDC hdc)
+{
+    DC* dc = Dc(hdc);
+    if (!dc)
+        return FALSE;
+    if (dc->kind == DcKind::Printer)
+    {
+        /* a document still open is dropped: nothing of it is sent */
+        auto device = static_cast<PrinterDevice*>(dc->ext);
+        dc->ext = nullptr;
+        if (device)
+        {
+            device->OnDeleteDC();
+            if (device->HasAbortProc())
+                --jobsRunning;
+            delete device;
+        }
+    }
+    FreeDC(hdc);
+    return TRUE;
+}
+
+int Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpInData, void* lpOutData)
+{
+    PrinterDevice* device = PrinterOf(hdc);
+    if (!device)
+        return SP_ERROR;
+    return device->Escape(hdc, nEscape, cbInput, lpInData, lpOutData);
+}
+
+int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROCFN proc, LPARAM data)
+{
+    DC* dc = Dc(hdc);
+    if (!dc || !proc || !qApp)
+        return 0;
+    PrinterDevice* device = PrinterOf(hdc);
+    QStringList families = device ? device->FontFamilies() : LatinFontFamilies();
+    if (family)
+    {
+        QString want = FromAnsi(family);
+        QStringList one;
+        for (const QString& f : families)
+            if (f.compare(want, Qt::CaseInsensitive) == 0)
+                one.append(f);
+        families = one;
+    }
+
+    int answer = 0;
+    for (const QString& name : families)
+    {
+        ENUMLOGFONT elf{};
+        NEWTEXTMETRIC ntm{};
+        QByteArray bytes = ToAnsi(name).left(LF_FACESIZE - 1);
+        std::memcpy(elf.elfLogFont.lfFaceName, bytes.constData(), bytes.size());
+        std::memcpy(elf.elfFullName, bytes.constData(), bytes.size());
+        std::strcpy(elf.elfStyle, "Regular");
+
+        bool fixed = QFontDatabase::isFixedPitch(name);
+        bool scalable = QFontDatabase::isSmoothlyScalable(name);
+        LOGFONT& lf = elf.elfLogFont;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = ANSI_CHARSET;
+        lf.lfOutPrecision = scalable ? OUT_STROKE_PRECIS : OUT_DEFAULT_PRECIS;
+        lf.lfClipPrecision = scalable ? CLIP_STROKE_PRECIS : CLIP_DEFAULT_PRECIS;
+        lf.lfQuality = scalable ? PROOF_QUALITY : DEFAULT_QUALITY;
+        lf.lfPitchAndFamily = fixed ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_DONTCARE);
+
+        ntm.ntmText.tmWeight = FW_NORMAL;
+        ntm.ntmText.tmCharSet = ANSI_CHARSET;
+        ntm.ntmText.tmPitchAndFamily = lf.lfPitchAndFamily;
+        ntm.ntmText.tmFirstChar = 0x20;
+        ntm.ntmText.tmLastChar = 0xFF;
+        ntm.ntmText.tmDefaultChar = '?';
+        ntm.ntmText.tmBreakChar = ' ';
+        ntm.ntmFlags = 0x40;   /* regular */
+
+        answer = proc(&elf, &ntm, scalable ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE, data);
+        if (answer == 0)
+            break;
+    }
+    return answer;
+}

@@ -1,0 +1,155 @@
+/*-----------------------------------------------------------------
+   kernel_profile.cpp -- profile strings: the user's win.ini, and
+                         the default printer's device entry
+
+   The profile is $XDG_CONFIG_HOME/quenlo/win.ini (~/.config when
+   XDG_CONFIG_HOME is not set), written by the user in the familiar
+   form: [section] lines, key=value lines, ';' comments; sections and
+   keys are matched without regard to case.
+
+   [windows] device= names the default printer as
+   "device,driver,port". When the file has no such entry the desktop
+   decides: the CUPS queue that PRINTER names, else the CUPS default
+   destination, else the PDF printer writing to labels.pdf in the
+   user's documents folder.
+  -----------------------------------------------------------------*/
+#include <QPrinterInfo>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "layer.h"
+#include "printer.h"
+
+namespace layer
+{
+    static std::string Trim(const std::string& s)
+    {
+        size_t b = s.find_first_not_of(" \t\r\n");
+        if (b == std::string::npos)
+            return {};
+        size_t e = s.find_last_not_of(" \t\r\n");
+        return s.substr(b, e - b + 1);
+    }
+
+    static std::string ProfilePath()
+    {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        std::string dir;
+        if (config && *config)
+            dir = config;
+        else if (const char* home = std::getenv("HOME"))
+            dir = std::string(home) + "/.config";
+        else
+            return {};
+        return dir + "/quenlo/win.ini";
+    }
+
+    /* The value of key in section, when the file has it. */
+    static bool ReadProfile(const char* section, const char* key, std::string* value)
+    {
+        std::string path = ProfilePath();
+        if (path.empty())
+            return false;
+        std::ifstream in(path);
+        if (!in)
+            return false;
+        std::string line;
+        bool inSection = false;
+        while (std::getline(in, line))
+        {
+            std::string t = Trim(line);
+            if (t.empty() || t[0] == ';')
+                continue;
+            if (t[0] == '[')
+            {
+                size_t close = t.find(']');
+                inSection = close != std::string::npos && SameName(Trim(t.substr(1, close - 1)).c_str(), section);
+                continue;
+            }
+            size_t eq = t.find('=');
+            if (!inSection || eq == std::string::npos)
+                continue;
+            if (SameName(Trim(t.substr(0, eq)).c_str(), key))
+            {
+                *value = Trim(t.substr(eq + 1));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /* A queue of the CUPS server, or none. */
+    static bool IsCupsQueue(const QString& name)
+    {
+        return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
+    }
+
+    std::string DefaultDeviceEntry()
+    {
+        std::string value;
+        if (ReadProfile("windows", "device", &value))
+            return value;
+
+        QString queue;
+        const char* env = std::getenv("PRINTER");
+        if (env && IsCupsQueue(QString::fromLocal8Bit(env)))
+            queue = QString::fromLocal8Bit(env);
+        else
+        {
+            /* CUPS itself takes PRINTER as the user's default even when
+               it names no queue, and then has none: ask without it */
+            std::string saved = env ? env : "";
+            if (env)
+                unsetenv("PRINTER");
+            QString server = QPrinterInfo::defaultPrinterName();
+            if (!saved.empty())
+                setenv("PRINTER", saved.c_str(), 1);
+            if (IsCupsQueue(server))
+                queue = server;
+        }
+        if (!queue.isEmpty())
+            return queue.toLocal8Bit().toStdString() + ",CUPS,CUPS:";
+        return "PDF file,PDF,labels.pdf";
+    }
+
+    bool SplitDeviceEntry(const char* entry, std::string* device, std::string* driver, std::string* port)
+    {
+        /* as strtok would: the device name after any leading commas up
+           to the next comma; driver and port after any commas and
+           blanks up to the next comma or blank */
+        std::string s = entry ? entry : "";
+        auto token = [&s](size_t* at, const char* seps, std::string* out) {
+            size_t b = s.find_first_not_of(seps, *at);
+            if (b == std::string::npos)
+                return false;
+            size_t e = s.find_first_of(seps, b);
+            if (e == std::string::npos)
+                e = s.size();
+            *out = s.substr(b, e - b);
+            *at = e < s.size() ? e + 1 : e;
+            return true;
+        };
+        size_t at = 0;
+        return token(&at, ",", device) && token(&at, ", ", driver) && token(&at, ", ", port);
+    }
+}
+
+using namespace layer;
+
+int GetProfileString(LPCSTR app, LPCSTR key, LPCSTR def, LPSTR out, int size)
+{
+    if (!out || size <= 0)
+        return 0;
+    std::string value;
+    if (app && key && SameName(app, "windows") && SameName(key, "device"))
+        value = DefaultDeviceEntry();
+    else if (!app || !key || !ReadProfile(app, key, &value))
+        value = def ? def : "";
+    size_t n = std::min(value.size(), static_cast<size_t>(size - 1));
+    std::memcpy(out, value.data(), n);
+    out[n] = 0;
+    return static_cast<int>(n);
+}

@@ -1,0 +1,351 @@
+/*-----------------------------------------------------------------
+   printdrv_qt.cpp -- the product's printer drivers: "CUPS" (every
+                      CUPS queue, the device name being the queue's)
+                      and "PDF" (the port names the output file)
+
+   Both offer "EXTDEVICEMODE" and make their devices on a QPrinter.
+   Each keeps its current settings per device and port for the run
+   of the program: orientation, paper and resolution. A QPrinter made
+   for a job has the printer's own resolution (QPrinter's high
+   resolution unless the settings say otherwise), capped so that a
+   Legal page fits 16-bit coordinates, and page margins equal to the
+   printer's minimum margins (none for a PDF file): the printable
+   area's offset is then the real unprintable margin of the paper.
+  -----------------------------------------------------------------*/
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "convert.h"
+#include "layer.h"
+#include "printer.h"
+
+namespace layer
+{
+    enum class DriverKind { Cups, Pdf };
+
+    /* A relative port is a file in the user's documents folder (the
+       home folder when there is none); "~/" is the home folder. */
+    static QString PdfPath(const char* port)
+    {
+        QString p = QString::fromLocal8Bit(port);
+        if (p.startsWith(QLatin1String("~/")))
+            return QDir::home().filePath(p.mid(2));
+        if (QDir::isAbsolutePath(p))
+            return p;
+        QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (dir.isEmpty() || !QDir(dir).exists())
+            dir = QDir::homePath();
+        return QDir(dir).filePath(p);
+    }
+
+    /* ---- settings ------------------------------------------------- */
+    using SettingsKey = std::tuple<DriverKind, std::string, std::string>;
+
+    static std::map<SettingsKey, DEVMODE>& Stored()
+    {
+        static std::map<SettingsKey, DEVMODE> stored;
+        return stored;
+    }
+
+    static void SetDeviceName(DEVMODE* dm, const char* device)
+    {
+        std::memset(dm->dmDeviceName, 0, sizeof dm->dmDeviceName);
+        std::strncpy(dm->dmDeviceName, device ? device : "", sizeof dm->dmDeviceName - 1);
+    }
+
+    static void FillFrom(DEVMODE* dm, const QPrinter& p)
+    {
+        QPageSize size = p.pageLayout().pageSize();
+        QSizeF mm = size.size(QPageSize::Millimeter);
+        int id = size.windowsId();
+        dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH
+                     | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION;
+        dm->dmOrientation = p.pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        dm->dmPaperSize = static_cast<short>(id > 0 ? id : 256);   /* 256: a size of its own */
+        dm->dmPaperLength = static_cast<short>(std::lround(mm.height() * 10));
+        dm->dmPaperWidth = static_cast<short>(std::lround(mm.width() * 10));
+        dm->dmCopies = 1;
+        dm->dmPrintQuality = static_cast<short>(p.resolution());
+        dm->dmYResolution = static_cast<short>(p.resolution());
+    }
+
+    static DEVMODE Blank(const char* device)
+    {
+        DEVMODE dm{};
+        SetDeviceName(&dm, device);
+        dm.dmSpecVersion = DM_SPECVERSION;
+        dm.dmSize = sizeof(DEVMODE);
+        return dm;
+    }
+
+    /* The fields of in that its dmFields names, where they make sense. */
+    static void Merge(DEVMODE* dm, const DEVMODE& in)
+    {
+        if ((in.dmFields & DM_ORIENTATION) && (in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE))
+            dm->dmOrientation = in.dmOrientation;
+        if ((in.dmFields & DM_PAPERSIZE) && in.dmPaperSize > 0
+            && QPageSize::id(static_cast<int>(in.dmPaperSize)) != QPageSize::Custom)
+            dm->dmPaperSize = in.dmPaperSize;
+        if ((in.dmFields & DM_PRINTQUALITY) && in.dmPrintQuality > 0)
+            dm->dmPrintQuality = in.dmPrintQuality;
+        if ((in.dmFields & DM_YRESOLUTION) && in.dmYResolution > 0)
+            dm->dmYResolution = in.dmYResolution;
+    }
+
+    static void UseMinimumMargins(QPrinter* p)
+    {
+        if (p->outputFormat() == QPrinter::PdfFormat)
+            p->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        else
+        {
+            QPageLayout layout = p->pageLayout();
+            p->setPageMargins(layout.minimumMargins(), layout.units());
+        }
+    }
+
+    /* What every printer of a job gets last: one copy, a resolution
+       within 16 bits, the printer's own margins. */
+    static void FinishPrinter(QPrinter* p)
+    {
+        p->setCopyCount(1);
+        p->setFullPage(false);
+        int res = CappedResolution(p->resolution());
+        if (res != p->resolution())
+            p->setResolution(res);
+        UseMinimumMargins(p);
+    }
+
+    /* A printer for the device, not yet with any settings. */
+    static std::unique_ptr<QPrinter> BarePrinter(DriverKind kind, const char* device, const char* port)
+    {
+        if (kind == DriverKind::Cups)
+        {
+            QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromLocal8Bit(device));
+            if (info.isNull())
+                return nullptr;
+            return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        }
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(PdfPath(port));
+        QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                        ? QPageSize::Letter : QPageSize::A4);
+        p->setPageSize(paper);
+        return p;
+    }
+
+    /* A CUPS queue names its paper its own way ("US Letter" for
+       Letter; some list "ANSI A" of the same size first, with a
+       printable area of its own): the queue's page size of the same
+       key, else one of the same size, so that the queue's printable
+       area for that paper applies. */
+    static QPageSize PrinterPageSize(const QPrinter& p, const QPageSize& size)
+    {
+        if (p.outputFormat() == QPrinter::PdfFormat)
+            return size;
+        const QList<QPageSize> sizes = QPrinterInfo::printerInfo(p.printerName()).supportedPageSizes();
+        for (const QPageSize& ps : sizes)
+            if (ps.key() == size.key())
+                return ps;
+        for (const QPageSize& ps : sizes)
+            if (ps.isEquivalentTo(size))
+                return ps;
+        return size;
+    }
+
+    /* Paper and orientation of the settings, on the printer. */
+    static void ApplyPaper(QPrinter* p, const DEVMODE& dm)
+    {
+        /* the orientation first: the printable area of a page size is
+           taken for the orientation the page has then */
+        p->setPageOrientation(dm.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(dm.dmPaperSize));
+        if (id != QPageSize::Custom)
+            p->setPageSize(PrinterPageSize(*p, QPageSize(id)));
+    }
+
+    static DEVMODE Settings(DriverKind kind, const char* device, const char* port)
+    {
+        SettingsKey key{ kind, device, port };
+        auto it = Stored().find(key);
+        if (it != Stored().end())
+            return it->second;
+        DEVMODE dm = Blank(device);
+        auto p = BarePrinter(kind, device, port);
+        if (!p)
+            return dm;   /* no such queue (yet): dmPaperSize stays 0 */
+        if (kind == DriverKind::Cups)
+        {
+            QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromLocal8Bit(device));
+            if (info.defaultPageSize().isValid())
+                p->setPageSize(info.defaultPageSize());
+        }
+        FillFrom(&dm, *p);
+        Stored()[key] = dm;
+        return dm;
+    }
+
+    static std::unique_ptr<QPrinter> MakePrinter(DriverKind kind, const char* device, const char* port, const DEVMODE& dm)
+    {
+        auto p = BarePrinter(kind, device, port);
+        if (!p)
+            return nullptr;
+        if (dm.dmPrintQuality > 0)
+            p->setResolution(CappedResolution(dm.dmPrintQuality));
+        ApplyPaper(p.get(), dm);
+        FinishPrinter(p.get());
+        return p;
+    }
+
+    /* ---- the entry points ------------------------------------------ */
+    static int ExtDeviceModeOf(DriverKind kind, LPDEVMODE out, LPCSTR device, LPCSTR port, LPDEVMODE in, WORD mode)
+    {
+        if (!device || !port)
+            return -1;
+        if (mode == 0)
+            return sizeof(DEVMODE);
+        DEVMODE dm = Settings(kind, device, port);
+        if (dm.dmPaperSize == 0)
+            return -1;   /* the device is not there */
+        if ((mode & DM_MODIFY) && in)
+            Merge(&dm, *in);
+        if (mode & DM_PROMPT)
+            return -1;   /* these drivers have no set-up dialog of their own */
+        if (mode & DM_COPY)
+        {
+            if (!out)
+                return -1;
+            *out = dm;
+        }
+        if (mode & DM_UPDATE)
+            Stored()[SettingsKey{ kind, device, port }] = dm;
+        return IDOK;
+    }
+
+    static int CupsExtDeviceMode(HWND, HINSTANCE, LPDEVMODE out, LPSTR device, LPSTR port, LPDEVMODE in, LPSTR, WORD mode)
+    {
+        return ExtDeviceModeOf(DriverKind::Cups, out, device, port, in, mode);
+    }
+
+    static int PdfExtDeviceMode(HWND, HINSTANCE, LPDEVMODE out, LPSTR device, LPSTR port, LPDEVMODE in, LPSTR, WORD mode)
+    {
+        return ExtDeviceModeOf(DriverKind::Pdf, out, device, port, in, mode);
+    }
+
+    static std::unique_ptr<PrinterDevice> CreateDevice(DriverKind kind, const char* device, const char* port, const DEVMODE* init)
+    {
+        DEVMODE dm = Settings(kind, device, port);
+        if (init)
+            Merge(&dm, *init);
+        return NewQtPrinterDevice(MakePrinter(kind, device, port, dm));
+    }
+
+    /* Notes whether the Print dialog's Properties were shown. */
+    class PropertiesWatch : public QObject
+    {
+    public:
+        bool shown = false;
+
+    protected:
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && o->isWidgetType()
+                && std::strcmp(o->metaObject()->className(), "QPrintPropertiesDialog") == 0)
+                shown = true;
+            return false;
+        }
+    };
+
+    /* Qt's Print dialog, opening on the device with the settings of
+       dm. The PDF printer ("Print to File (PDF)") is always offered
+       besides the CUPS queues; the page range is not (one page), and
+       whatever copy count the user sets, one copy is made. */
+    static std::unique_ptr<PrinterDevice> ShowPrintDialog(DriverKind kind, HWND owner, const char* device,
+                                                          const char* port, DEVMODE* dm, DWORD flags)
+    {
+        DEVMODE s = Settings(kind, device, port);
+        if (dm && dm->dmSize >= sizeof(DEVMODE))
+            Merge(&s, *dm);
+        auto printer = MakePrinter(kind, device, port, s);
+        if (!printer)
+            return nullptr;
+
+        QWidget* parent = nullptr;
+        if (Window* w = Win(TopLevelOf(owner)))
+            parent = w->widget;
+        QPrintDialog dialog(printer.get(), parent);
+        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile
+                                                         | QAbstractPrintDialog::PrintShowPageSize;
+        if (!(flags & PD_NOPAGENUMS))
+            options |= QAbstractPrintDialog::PrintPageRange;
+        if (flags & PD_COLLATE)
+        {
+            options |= QAbstractPrintDialog::PrintCollateCopies;
+            printer->setCollateCopies(true);
+        }
+        dialog.setOptions(options);
+        PropertiesWatch watch;
+        qApp->installEventFilter(&watch);
+        int answer = dialog.exec();
+        qApp->removeEventFilter(&watch);
+        if (answer != QDialog::Accepted)
+            return nullptr;
+
+        /* Qt's dialog (6.4) sets the queue's default paper on the
+           printer when it is accepted, unless the user chose a paper
+           in its Properties: the paper asked for stays then. */
+        if (!watch.shown)
+            ApplyPaper(printer.get(), s);
+        FinishPrinter(printer.get());
+        if (dm && dm->dmSize >= sizeof(DEVMODE))
+        {
+            FillFrom(dm, *printer);
+            QByteArray name = ToAnsi(printer->outputFormat() == QPrinter::PdfFormat
+                                     ? QString::fromLatin1("PDF file") : printer->printerName());
+            SetDeviceName(dm, name.constData());
+        }
+        return NewQtPrinterDevice(std::move(printer));
+    }
+
+    void RegisterBuiltInDrivers()
+    {
+        static bool done = false;
+        if (done)
+            return;
+        done = true;
+
+        PrinterDriver cups;
+        cups.name = "CUPS";
+        cups.extDeviceMode = CupsExtDeviceMode;
+        cups.createDevice = [](const char* device, const char* port, const DEVMODE* init) {
+            return CreateDevice(DriverKind::Cups, device, port, init);
+        };
+        cups.printDialog = [](HWND owner, const char* device, const char* port, DEVMODE* dm, DWORD flags) {
+            return ShowPrintDialog(DriverKind::Cups, owner, device, port, dm, flags);
+        };
+        RegisterPrinterDriver(cups);
+
+        PrinterDriver pdf;
+        pdf.name = "PDF";
+        pdf.extDeviceMode = PdfExtDeviceMode;
+        pdf.createDevice = [](const char* device, const char* port, const DEVMODE* init) {
+            return CreateDevice(DriverKind::Pdf, device, port, init);
+        };
+        pdf.printDialog = [](HWND owner, const char* device, const char* port, DEVMODE* dm, DWORD flags) {
+            return ShowPrintDialog(DriverKind::Pdf, owner, device, port, dm, flags);
+        };
+        RegisterPrinterDriver(pdf);
+    }
+}

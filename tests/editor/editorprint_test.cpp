@@ -1,0 +1,263 @@
+/*-----------------------------------------------------------------
+   editorprint_test.cpp -- the editor's font list and its line font,
+                           and "Print Labels" with its question: what
+                           Yes and No store, and what reaches the
+                           page (a PDF file, read back with poppler)
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editorrun.h"
+#include "labels/labelstore.h"
+#include "print/print.h"
+
+namespace
+{
+    /* The printer font list as start-up leaves it, with these families. */
+    void SetFonts(std::vector<const char*> names)
+    {
+        for (int k = 0; k < NumOfFonts; k++)
+            delete LogFontPtr[k];
+        NumOfFonts = 0;
+        face = 0;
+        for (const char* name : names)
+        {
+            LOGFONT* lf = new LOGFONT{};
+            std::strncpy(lf->lfFaceName, name, LF_FACESIZE - 1);
+            lf->lfWeight = FW_NORMAL;
+            lf->lfHeight = 100;                  /* whatever the printer said */
+            LogFontPtr[NumOfFonts++] = lf;
+        }
+    }
+
+    void Click(HWND dlg, int id)
+    {
+        SetFocus(GetDlgItem(dlg, id));
+        TestClick(GetDlgItem(dlg, id));
+    }
+
+    void TypeInto(HWND dlg, int j, const char* text)
+    {
+        HWND line = GetDlgItem(dlg, IDC_FIRSTLINE + j);
+        SetFocus(line);
+        SendMessage(line, EM_SETSEL, 0, MAKELPARAM(0, -1));
+        TestTypeText(text);
+    }
+
+    HFONT FontOf(HWND dlg, int id) { return (HFONT)SendDlgItemMessage(dlg, id, WM_GETFONT, 0, 0); }
+
+    std::string FaceOf(HFONT font)
+    {
+        HDC hdc = GetDC(0);
+        HGDIOBJ old = SelectObject(hdc, font);
+        char name[LF_FACESIZE] = {};
+        GetTextFace(hdc, sizeof name, name);
+        SelectObject(hdc, old);
+        ReleaseDC(0, hdc);
+        return name;
+    }
+
+    std::string Shell(const std::string& command)
+    {
+        std::string out;
+        FILE* p = popen((command + " 2>&1").c_str(), "r");
+        if (!p)
+            return out;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+        return out;
+    }
+
+    struct EditorPrintTest : ::testing::Test
+    {
+        std::filesystem::path winIni = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "quenlo" / "win.ini";
+        std::string pdf = (std::filesystem::current_path() / "labels.pdf").string();
+
+        void SetUp() override
+        {
+            /* the default printer: a PDF file in the working folder */
+            std::filesystem::create_directories(winIni.parent_path());
+            std::ofstream(winIni) << "[windows]\ndevice=PDF file,PDF," << pdf << "\n";
+            std::filesystem::remove(pdf);
+            SetFonts({ "DejaVu Sans" });
+        }
+
+        void TearDown() override
+        {
+            std::filesystem::remove(winIni);
+            SetFonts({});
+        }
+
+        std::string PrintedText() { return Shell("pdftotext '" + pdf + "' -"); }
+    };
+}
+
+/* ---- the font list ------------------------------------------------------ */
+
+TEST(EditorLineFont, TheFontListPutsTheChosenFaceOnEveryLine)
+{
+    SetFonts({ "DejaVu Sans", "Liberation Serif" });
+    RunEditor(IndxMEMOREX, {
+        [](HWND dlg) {
+            /* selected by the program at opening: nothing changes yet */
+            EXPECT_EQ(SendDlgItemMessage(dlg, IDC_FONTLIST, CB_GETCOUNT, 0, 0), 8);
+            EXPECT_EQ(SendDlgItemMessage(dlg, IDC_FONTLIST, CB_GETCURSEL, 0, 0), 0);
+            EXPECT_EQ(LFont, 0);
+            EXPECT_EQ(FontOf(dlg, 256), NwFont);
+
+            /* the first notice, only gaining the focus: family 0, regular */
+            LogFontPtr[0]->lfWeight = FW_BOLD;
+            LogFontPtr[0]->lfItalic = 1;
+            SetFocus(GetDlgItem(dlg, IDC_FONTLIST));
+        },
+        [](HWND dlg) {
+            ASSERT_NE(LFont, 0);
+            EXPECT_EQ(face, 0);
+            EXPECT_EQ(LogFontPtr[0]->lfWeight, FW_NORMAL);
+            EXPECT_EQ(LogFontPtr[0]->lfItalic, 0);
+            EXPECT_EQ(LogFontPtr[0]->lfHeight, Displaylf.lfHeight);
+            EXPECT_EQ(LogFontPtr[0]->lfWidth, 0);
+            for (int j = 0; j < 15; j++)                      /* hidden slots and line 255 too */
+                EXPECT_EQ(FontOf(dlg, IDC_FIRSTLINE + j), LFont) << j;
+            EXPECT_EQ(FaceOf(LFont), "DejaVu Sans");
+
+            /* entry 4k + 3: family k in italic bold */
+            for (int i = 0; i < 7; i++)
+                TestTypeKey(VK_DOWN);
+        },
+        [](HWND dlg) {
+            EXPECT_EQ(SendDlgItemMessage(dlg, IDC_FONTLIST, CB_GETCURSEL, 0, 0), 7);
+            EXPECT_EQ(face, 1);
+            EXPECT_EQ(LogFontPtr[1]->lfWeight, FW_BOLD);
+            EXPECT_EQ(LogFontPtr[1]->lfItalic, 1);
+            EXPECT_EQ(FaceOf(LFont), "Liberation Serif");
+            EXPECT_EQ(FontOf(dlg, 255), LFont);
+            /* entry 4k afterwards: the same record regular again */
+            for (int i = 0; i < 3; i++)
+                TestTypeKey(VK_UP);
+        },
+        [](HWND dlg) {
+            EXPECT_EQ(SendDlgItemMessage(dlg, IDC_FONTLIST, CB_GETCURSEL, 0, 0), 4);
+            EXPECT_EQ(face, 1);
+            EXPECT_EQ(LogFontPtr[1]->lfWeight, FW_NORMAL);
+            EXPECT_EQ(LogFontPtr[1]->lfItalic, 0);
+            Click(dlg, IDC_QUIT);
+        },
+    });
+    /* the choice outlives the editor; its font does not */
+    EXPECT_EQ(face, 1);
+    EXPECT_EQ(LFont, 0);
+    EXPECT_EQ(NwFont, 0);
+    SetFonts({});
+}
+
+/* With no printer fonts the list stays empty and the lines keep the
+   display font, whatever the list reports. */
+TEST(EditorLineFont, WithoutPrinterFontsTheLinesKeepTheDisplayFont)
+{
+    SetFonts({});
+    RunEditor(IndxQC, {
+        [](HWND dlg) {
+            EXPECT_EQ(SendDlgItemMessage(dlg, IDC_FONTLIST, CB_GETCOUNT, 0, 0), 0);
+            SetFocus(GetDlgItem(dlg, IDC_FONTLIST));
+        },
+        [](HWND dlg) {
+            EXPECT_EQ(LFont, 0);
+            EXPECT_EQ(FontOf(dlg, 255), NwFont);
+            Click(dlg, IDC_QUIT);
+        },
+    });
+}
+
+/* ---- printing ------------------------------------------------------------- */
+
+/* A label typed over with the same lengths is offered for storing;
+   Yes stores it, and the page shows it. */
+TEST_F(EditorPrintTest, YesStoresTheChangedLabelAndPrintsIt)
+{
+    TestPrintDialogView view;
+    RunEditor(IndxQC, {
+        [](HWND dlg) { TypeInto(dlg, 0, "ABC"); TypeInto(dlg, 1, "Tax1994"); },
+        [](HWND dlg) { Click(dlg, IDC_SAVELABEL); },
+        [](HWND dlg) { TypeInto(dlg, 0, "XYZ"); },
+        [&](HWND dlg) {
+            TestModalStep yes;
+            yes.answer = IDYES;
+            TestModalScript({ yes });
+            TestAnswerPrintDialog(true, &view);
+            Click(dlg, IDC_PRINT);
+        },
+        [](HWND dlg) {
+            EXPECT_EQ(std::string(Labelptrs[0], 10), "XYZTax1994");
+            Click(dlg, IDC_QUIT);
+        },
+    });
+    std::vector<TestModalStep> boxes = TestModalScriptEnd();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].seen);
+    EXPECT_FALSE(boxes[0].seenFileDialog);
+    EXPECT_EQ(boxes[0].title, "Print Labels");
+    EXPECT_EQ(boxes[0].text, "Save the Label you were working on before printing?");
+    EXPECT_TRUE(view.seen);
+    std::string page = PrintedText();
+    EXPECT_NE(page.find("XYZ"), std::string::npos) << page;
+    EXPECT_EQ(page.find("ABC"), std::string::npos) << page;
+}
+
+/* No prints the stored label; the typed text stays in the lines. */
+TEST_F(EditorPrintTest, NoPrintsTheStoredLabelAndKeepsTheTypedText)
+{
+    TestPrintDialogView view;
+    RunEditor(IndxQC, {
+        [](HWND dlg) { TypeInto(dlg, 0, "OLD"); },
+        [](HWND dlg) { Click(dlg, IDC_SAVELABEL); },
+        [](HWND dlg) { TypeInto(dlg, 0, "NEWER"); },
+        [&](HWND dlg) {
+            TestModalStep no;
+            no.answer = IDNO;
+            TestModalScript({ no });
+            TestAnswerPrintDialog(true, &view);
+            Click(dlg, IDC_PRINT);
+        },
+        [](HWND dlg) {
+            EXPECT_EQ(TextOf(dlg, 255), "NEWER");
+            EXPECT_EQ(Counts[0][0], 3);
+            Click(dlg, IDC_QUIT);
+        },
+    });
+    std::vector<TestModalStep> boxes = TestModalScriptEnd();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Print Labels");
+    std::string page = PrintedText();
+    EXPECT_NE(page.find("OLD"), std::string::npos) << page;
+    EXPECT_EQ(page.find("NEWER"), std::string::npos) << page;
+}
+
+/* An unchanged label is printed without a question. */
+TEST_F(EditorPrintTest, AnUnchangedLabelIsPrintedWithoutAQuestion)
+{
+    TestPrintDialogView view;
+    RunEditor(IndxQC, {
+        [](HWND dlg) { TypeInto(dlg, 0, "Same"); },
+        [](HWND dlg) { Click(dlg, IDC_SAVELABEL); },
+        [&](HWND dlg) {
+            TestModalScript({});                       /* a question would be cancelled and recorded */
+            TestAnswerPrintDialog(false, &view);       /* cancelled: nothing printed */
+            Click(dlg, IDC_PRINT);
+        },
+        [](HWND dlg) { Click(dlg, IDC_QUIT); },
+    });
+    EXPECT_EQ(TestModalScriptEnd().size(), 0u);
+    EXPECT_TRUE(view.seen);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}

@@ -1,0 +1,419 @@
+/*-----------------------------------------------------------------
+   printcups_test.cpp -- a sheet printed through CUPS: the test runs
+                         its own cupsd on a loopback port with its own
+                         configuration in a temporary folder (the
+                         machine's CUPS is not touched), adds two
+                         queues on the cups-pdf backend, makes one the
+                         server's default, and prints through the
+                         program's real path with the Print dialog
+                         accepted.
+
+   The queues are paused, so the jobs stay in the test's spool: the
+   job file is the PDF that Qt sent, read back with poppler (paper,
+   orientation, where each line lies relative to the paper's edge).
+   Their PPD is the cups-pdf one with a printable area of its own
+   (18 points left and right, 36 top and bottom), so the printer's
+   minimum margins show in the placement.
+
+   CUPS is a dependency of the project (scripts/install-deps): when
+   cupsd cannot be started here the tests fail, saying why.
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "printhelp.h"
+
+extern char** environ;
+
+using namespace printhelp;
+
+namespace
+{
+    std::string Shell(const std::string& command)
+    {
+        std::string out;
+        FILE* p = popen(("timeout 30 " + command + " 2>&1").c_str(), "r");
+        if (!p)
+            return out;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+        return out;
+    }
+
+    std::string ReadFile(const std::filesystem::path& p)
+    {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    int FreePort()
+    {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        int port = 0;
+        if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+            && getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+        close(s);
+        return port;
+    }
+
+    /* The test's own CUPS server. */
+    struct Cups
+    {
+        std::filesystem::path dir;
+        std::string server;   /* 127.0.0.1:port */
+        pid_t pid = 0;
+        std::string problem;  /* why it is not running */
+
+        bool Start()
+        {
+            char tmpl[] = "/tmp/quenlo-cups-XXXXXX";
+            if (!mkdtemp(tmpl))
+                return Fail("no temporary folder");
+            dir = tmpl;
+            chmod(dir.c_str(), 0755);
+            for (const char* d : { "etc", "etc/ppd", "spool", "spool/tmp", "cache", "state", "log", "home" })
+                std::filesystem::create_directories(dir / d);
+            int port = FreePort();
+            if (!port)
+                return Fail("no free port");
+            server = "127.0.0.1:" + std::to_string(port);
+
+            std::ofstream(dir / "etc/cupsd.conf")
+                << "Listen " << server << "\n"
+                << "LogLevel warn\nPreserveJobFiles Yes\nPreserveJobHistory Yes\n"
+                << "Browsing Off\nWebInterface No\nDefaultAuthType None\n"
+                << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                << "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                << "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n";
+            std::ofstream(dir / "etc/cups-files.conf")
+                << "ServerRoot " << (dir / "etc").string() << "\n"
+                << "RequestRoot " << (dir / "spool").string() << "\n"
+                << "TempDir " << (dir / "spool/tmp").string() << "\n"
+                << "CacheDir " << (dir / "cache").string() << "\n"
+                << "StateDir " << (dir / "state").string() << "\n"
+                << "ErrorLog " << (dir / "log/error_log").string() << "\n"
+                << "AccessLog " << (dir / "log/access_log").string() << "\n"
+                << "PageLog " << (dir / "log/page_log").string() << "\n"
+                << "SystemGroup root\nSandboxing Relaxed\n";
+
+            /* the cups-pdf PPD with a printable area of its own */
+            std::string ppd = ReadFile("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+            if (ppd.empty())
+                return Fail("the cups-pdf PPD is not installed (printer-driver-cups-pdf)");
+            ppd = std::regex_replace(ppd, std::regex("\\*ImageableArea Letter/US Letter: \"[^\"]*\""),
+                                     "*ImageableArea Letter/US Letter: \"18 36 594 756\"");
+            ppd = std::regex_replace(ppd, std::regex("\\*ImageableArea Legal/US Legal: \"[^\"]*\""),
+                                     "*ImageableArea Legal/US Legal: \"18 36 594 972\"");
+            std::ofstream(dir / "labels.ppd") << ppd;
+
+            std::string conf = (dir / "etc/cupsd.conf").string(), files = (dir / "etc/cups-files.conf").string();
+            const char* argv[] = { "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr };
+            if (posix_spawnp(&pid, "cupsd", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            {
+                pid = 0;
+                return Fail("cupsd could not be run (is cups installed?)");
+            }
+            for (int k = 0; k < 200; ++k)
+            {
+                if (Shell("lpstat -h " + server + " -r").find("is running") != std::string::npos)
+                    return true;
+                int status;
+                if (waitpid(pid, &status, WNOHANG) == pid)
+                {
+                    pid = 0;
+                    return Fail("cupsd ended at start-up");
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            return Fail("cupsd did not answer within 20 s");
+        }
+
+        bool Fail(const std::string& why)
+        {
+            problem = why;
+            if (!dir.empty())
+                problem += "\n" + ReadFile(dir / "log/error_log");
+            return false;
+        }
+
+        /* A paused queue on the cups-pdf backend: it takes jobs and
+           keeps them. */
+        bool AddQueue(const std::string& name)
+        {
+            std::string out = Shell("lpadmin -h " + server + " -p " + name + " -E -v cups-pdf:/ -P " + (dir / "labels.ppd").string());
+            out += Shell("cupsdisable -h " + server + " " + name);
+            if (Shell("lpstat -h " + server + " -p " + name).find(name) == std::string::npos)
+                return Fail("queue " + name + " was not added: " + out);
+            return true;
+        }
+
+        bool SetDefault(const std::string& name)
+        {
+            std::string out = Shell("lpadmin -h " + server + " -d " + name);
+            if (Shell("lpstat -h " + server + " -d").find(name) == std::string::npos)
+                return Fail("no default destination: " + out);
+            return true;
+        }
+
+        /* The job files in the spool, once there are n of them. */
+        std::vector<std::filesystem::path> JobFiles(size_t n)
+        {
+            std::vector<std::filesystem::path> files;
+            for (int k = 0; k < 200; ++k)
+            {
+                files.clear();
+                for (const auto& e : std::filesystem::directory_iterator(dir / "spool"))
+                    if (std::regex_match(e.path().filename().string(), std::regex("d[0-9]+-001")))
+                        files.push_back(e.path());
+                if (files.size() >= n)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            std::sort(files.begin(), files.end());
+            return files;
+        }
+
+        void Stop()
+        {
+            if (pid > 0)
+            {
+                kill(pid, SIGTERM);
+                int status;
+                for (int k = 0; k < 50 && waitpid(pid, &status, WNOHANG) != pid; ++k)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (waitpid(pid, &status, WNOHANG) == 0)
+                {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &status, 0);
+                }
+                pid = 0;
+            }
+            if (!dir.empty())
+            {
+                std::error_code ec;
+                std::filesystem::remove_all(dir, ec);
+            }
+        }
+    };
+
+    Cups* cups = nullptr;
+
+    struct PrintCupsTest : ::testing::Test
+    {
+        HWND owner = 0;
+
+        static void SetUpTestSuite()
+        {
+            cups = new Cups;
+            /* before anything in this process asks CUPS: the server,
+               and no user defaults of the machine's own */
+            if (cups->Start() && cups->AddQueue("QuenloLabels") && cups->AddQueue("QuenloOther")
+                && cups->SetDefault("QuenloLabels"))
+            {
+                setenv("CUPS_SERVER", cups->server.c_str(), 1);
+                setenv("HOME", (cups->dir / "home").c_str(), 1);
+                unsetenv("LPDEST");
+                unsetenv("PRINTER");
+            }
+        }
+
+        static void TearDownTestSuite()
+        {
+            cups->Stop();
+            delete cups;
+            cups = nullptr;
+        }
+
+        void SetUp() override
+        {
+            ASSERT_TRUE(cups->problem.empty()) << "CUPS could not be started for this test: " << cups->problem;
+            RemoveWinIni();
+            unsetenv("PRINTER");
+            OneFont("DejaVu Sans");
+            owner = MakeOwner();
+        }
+
+        void TearDown() override
+        {
+            if (owner)
+                DestroyWindow(owner);
+            ReleaseLabelStore();
+            RemoveWinIni();
+            unsetenv("PRINTER");
+            TestPump();
+        }
+    };
+
+    std::string Profile()
+    {
+        char buf[80] = {};
+        GetProfileString("windows", "device", ",,,", buf, sizeof buf);
+        return buf;
+    }
+
+    struct Box { double xMin, yMin, xMax, yMax; };
+
+    std::map<std::string, Box> Words(const std::string& pdf)
+    {
+        std::map<std::string, Box> out;
+        std::string html = Shell("pdftotext -bbox-layout '" + pdf + "' -");
+        std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+            out[(*it)[5].str()] = Box{ std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]) };
+        return out;
+    }
+
+    int Trunc(double v) { return static_cast<int>(v); }
+}
+
+/* win.ini beats PRINTER, PRINTER (naming a queue) beats the CUPS
+   default destination, and that beats the PDF printer. */
+TEST_F(PrintCupsTest, DefaultPrinterOrder)
+{
+    EXPECT_EQ(Profile(), "QuenloLabels,CUPS,CUPS:");
+    setenv("PRINTER", "QuenloOther", 1);
+    EXPECT_EQ(Profile(), "QuenloOther,CUPS,CUPS:");
+    setenv("PRINTER", "NoSuchQueue", 1);
+    EXPECT_EQ(Profile(), "QuenloLabels,CUPS,CUPS:");
+    SetDeviceEntry("PDF file,PDF,/tmp/elsewhere.pdf");
+    EXPECT_EQ(Profile(), "PDF file,PDF,/tmp/elsewhere.pdf");
+}
+
+/* The default queue's device context, plain and set up for a job:
+   the printable area's offset is the queue's own minimum margin
+   (18 and 36 points, 300 and 600 units at 1200 per inch), not Qt's
+   default of 10 points. */
+TEST_F(PrintCupsTest, QueueDeviceContext)
+{
+    HDC dc = GetPrinterDC();
+    ASSERT_NE(dc, 0);
+    EXPECT_STREQ(szDevice, "QuenloLabels");
+    EXPECT_STREQ(szDriver, "CUPS");
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 1200);
+    DeleteDC(dc);
+
+    struct Case { short orientation, paper; int width, height; };
+    const Case cases[] = { { 1, 1, 10200, 13200 }, { 2, 5, 16800, 10200 } };
+    for (const Case& c : cases)
+    {
+        TestPrintDialogView view;
+        TestAnswerPrintDialog(true, &view);
+        dc = PaperSetUp(owner, c.orientation, c.paper);
+        ASSERT_NE(dc, 0);
+        EXPECT_EQ(view.printer, "QuenloLabels");
+        EXPECT_EQ(view.orientation, c.orientation);
+        EXPECT_EQ(view.paper, c.paper);
+        EXPECT_FALSE(view.pageRange);
+        EXPECT_TRUE(view.collate);
+        POINT pt{}, off{};
+        Escape(dc, GETPHYSPAGESIZE, 0, nullptr, &pt);
+        Escape(dc, GETPRINTINGOFFSET, 0, nullptr, &off);
+        EXPECT_EQ(pt.x, c.width);
+        EXPECT_EQ(pt.y, c.height);
+        if (c.orientation == 1)
+        {
+            EXPECT_EQ(off.x, 300);
+            EXPECT_EQ(off.y, 600);
+        }
+        DeleteDC(dc);
+    }
+}
+
+/* A QUALITY CHECKED sheet (portrait letter) and a BASF one (landscape
+   letter) through the queue: the jobs Qt sent, read back. */
+TEST_F(PrintCupsTest, SheetsReachTheQueue)
+{
+    struct Job { short layout; const char* size; int offX, offY; };
+    const Job jobs[] = {
+        { IndxQC,   "612 x 792 pts", 300, 600 },
+        { IndxBASF, "792 x 612 pts", 600, 300 },
+    };
+    for (const Job& j : jobs)
+    {
+        FillSheet(j.layout, [&](int p, int l) -> const char* {
+            static std::string text;
+            text = "p" + std::to_string(p) + "l" + std::to_string(l);
+            return text.c_str();
+        });
+        TestPrintDialogView view;
+        TestAnswerPrintDialog(true, &view);
+        ASSERT_EQ(PrintPage(owner, j.layout), 1);
+        EXPECT_EQ(view.printer, "QuenloLabels");
+        bool pdfOffered = false;
+        for (const std::string& p : view.printers)
+            pdfOffered |= p.find("PDF") != std::string::npos;
+        EXPECT_TRUE(pdfOffered);
+    }
+    auto files = cups->JobFiles(2);
+    ASSERT_EQ(files.size(), 2u) << "the queue did not keep both jobs";
+
+    for (size_t n = 0; n < 2; ++n)
+    {
+        const Job& j = jobs[n];
+        SCOPED_TRACE(BrandText[j.layout]);
+        std::string pdf = files[n].string();
+        std::string info = Shell("pdfinfo '" + pdf + "'");
+        EXPECT_NE(info.find(j.size), std::string::npos) << info;
+        EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Print1: Printing\\n"))) << info;
+
+        /* where the lines are on the paper: the offset of the printable
+           area plus the place in it, 72/1200 of a point a unit */
+        const double Unit = 72.0 / 1200;
+        int ptx = 10200;
+        short k = j.layout;
+        int NLD = Trunc(ptx * static_cast<double>(ToNextLineF[k]));
+        int CH = Trunc(NLD * static_cast<double>(0.6f));
+        int Xs[3], Ys[3];
+        Xs[0] = std::max(0, Trunc(ptx * static_cast<double>(LeftM1[k]) - j.offX));
+        Ys[0] = std::max(0, Trunc(ptx * static_cast<double>(TopToL1F[k]) - (j.offY + CH)));
+        for (int m = 1; m < 3; ++m)
+        {
+            Xs[m] = Trunc(ptx * static_cast<double>(NextLeft[k]) + Xs[m - 1]);
+            Ys[m] = Trunc(ptx * static_cast<double>(NextFirstLine[k]) + Ys[m - 1]);
+        }
+        int turnedDx = Trunc(ptx * static_cast<double>(0.2794f));
+        auto words = Words(pdf);
+        for (int p = 0; p < NumPositions(k); ++p)
+            for (int l = 0; l < NumFullSpaces[k]; ++l)
+            {
+                int r = p / Ncols[k], c = p % Ncols[k];
+                std::string name = "p" + std::to_string(p) + "l" + std::to_string(l);
+                SCOPED_TRACE(name);
+                ASSERT_EQ(words.count(name), 1u);
+                Box b = words[name];
+                if (k == IndxBASF && r == 0)
+                {
+                    EXPECT_NEAR(b.xMax / Unit, j.offX + Xs[c] + turnedDx, 0.5);
+                    EXPECT_NEAR(b.yMax / Unit, j.offY + Ys[r] - NLD * l, 0.5);
+                }
+                else
+                {
+                    EXPECT_NEAR(b.xMin / Unit, j.offX + Xs[c], 0.5);
+                    EXPECT_NEAR(b.yMin / Unit, j.offY + Ys[r] + NLD * l, 0.5);
+                }
+            }
+    }
+}

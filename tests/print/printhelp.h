@@ -1,0 +1,147 @@
+/*-----------------------------------------------------------------
+   printhelp.h -- what the print tests share: the profile's device
+                  entry, an owner window for the job, filled sheets,
+                  and reading the recording driver's log
+  -----------------------------------------------------------------*/
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "labels/labelstore.h"
+#include "print/print.h"
+#include "testsupport.h"
+
+namespace printhelp
+{
+    inline std::filesystem::path WinIni()
+    {
+        return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "quenlo" / "win.ini";
+    }
+
+    /* The user's win.ini with this [windows] device= entry. */
+    inline void SetDeviceEntry(const std::string& entry)
+    {
+        std::filesystem::create_directories(WinIni().parent_path());
+        std::ofstream out(WinIni());
+        out << "; the default printer\n[windows]\ndevice=" << entry << "\n";
+    }
+
+    inline void RemoveWinIni()
+    {
+        std::error_code ec;
+        std::filesystem::remove(WinIni(), ec);
+    }
+
+    /* A window that owns the job as the editor does; it counts the
+       close requests that reach it. */
+    inline int closeRequests = 0;
+
+    inline LRESULT OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (msg == WM_CLOSE)
+        {
+            ++closeRequests;
+            return 0;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+
+    inline HWND MakeOwner()
+    {
+        static bool registered = false;
+        if (!registered)
+        {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = OwnerProc;
+            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+            wc.lpszClassName = "PrintTestOwner";
+            registered = RegisterClass(&wc) != 0;
+        }
+        closeRequests = 0;
+        HWND hwnd = CreateWindow("PrintTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 0, 0, 300, 200, 0, 0, 0, nullptr);
+        TestPump();
+        return hwnd;
+    }
+
+    /* A store for the layout with every position filled by
+       line(position, line), or left empty where that gives null. */
+    template <typename F>
+    inline void FillSheet(short layout, F line)
+    {
+        int n = NumPositions(layout), L = NumFullSpaces[layout];
+        AllocLabelStore(n, L);
+        for (int p = 0; p < n; ++p)
+        {
+            std::vector<std::string> texts(L);
+            std::vector<const char*> ptrs(L);
+            bool any = false;
+            for (int l = 0; l < L; ++l)
+            {
+                const char* t = line(p, l);
+                if (t)
+                    any = true;
+                texts[l] = t ? t : "";
+                ptrs[l] = texts[l].c_str();
+            }
+            if (any)
+                StoreLabelLines(p, ptrs.data());
+        }
+    }
+
+    inline std::vector<TestPrinterCall> Calls(const std::vector<TestPrinterCall>& log, const std::string& what)
+    {
+        std::vector<TestPrinterCall> out;
+        for (const auto& c : log)
+            if (c.what == what)
+                out.push_back(c);
+        return out;
+    }
+
+    /* The escapes in order, as their numbers. */
+    inline std::vector<int> Escapes(const std::vector<TestPrinterCall>& log)
+    {
+        std::vector<int> out;
+        for (const auto& c : log)
+            if (c.what == "Escape")
+                out.push_back(c.a);
+        return out;
+    }
+
+    inline int ResultOf(const std::vector<TestPrinterCall>& log, int escape)
+    {
+        for (const auto& c : log)
+            if (c.what == "Escape" && c.a == escape)
+                return c.b;
+        return 0;
+    }
+
+    /* The printer font list with one family of this name. */
+    inline void OneFont(const char* name)
+    {
+        for (int k = 0; k < NumOfFonts; ++k)
+            delete LogFontPtr[k];
+        NumOfFonts = 0;
+        face = 0;
+        LOGFONT* lf = new LOGFONT{};
+        std::strncpy(lf->lfFaceName, name, LF_FACESIZE - 1);
+        lf->lfWeight = FW_NORMAL;
+        LogFontPtr[NumOfFonts++] = lf;
+    }
+
+    inline void NoFonts()
+    {
+        for (int k = 0; k < NumOfFonts; ++k)
+            delete LogFontPtr[k];
+        NumOfFonts = 0;
+        face = 0;
+    }
+}

@@ -1,0 +1,307 @@
+/*-----------------------------------------------------------------
+   printsetup_test.cpp -- the default printer from the profile, the
+                          device entry's parts, the job's set-up on
+                          modern and old drivers, the device-mode
+                          block
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include "printhelp.h"
+
+using namespace printhelp;
+
+namespace
+{
+    struct PrintSetupTest : ::testing::Test
+    {
+        HWND owner = 0;
+        void SetUp() override { owner = MakeOwner(); }
+        void TearDown() override
+        {
+            for (const char* n : { "REC", "OLD", "NONE", "ABCDEFGHIJK", "ABCDEFGHIJKL" })
+                TestUnregisterPrinterDriver(n);
+            if (dmAlloc)
+            {
+                GlobalUnlock(dmAlloc);
+                GlobalFree(dmAlloc);
+                dmAlloc = 0;
+            }
+            DestroyWindow(owner);
+            RemoveWinIni();
+            unsetenv("PRINTER");
+            TestPump();
+        }
+    };
+
+    std::string Profile()
+    {
+        char buf[80] = {};
+        GetProfileString("windows", "device", ",,,", buf, sizeof buf);
+        return buf;
+    }
+}
+
+/* The device entry is cut as the program documents it: the device
+   name to the first comma (blanks kept), driver and port each ended
+   by a comma or a blank, the rest ignored. */
+TEST_F(PrintSetupTest, DeviceEntryParts)
+{
+    struct Case { const char* entry; const char* device; const char* driver; const char* port; };
+    const Case cases[] = {
+        { "Label Recorder,REC,LPT1:",          "Label Recorder",   "REC", "LPT1:" },
+        { "Two  Blanks  Inside ,REC,LPT1:",    "Two  Blanks  Inside ", "REC", "LPT1:" },
+        { ",,  Lead ,REC,LPT1:",               "  Lead ",          "REC", "LPT1:" },
+        { "Rec,  REC LPT1:",                   "Rec",              "REC", "LPT1:" },
+        { "Rec,REC,LPT1:,LPT2:,more",          "Rec",              "REC", "LPT1:" },
+        { ",,Rec,REC,LPT1:",                   "Rec",              "REC", "LPT1:" },
+        { "Rec,ABCDEFGHIJK,LPT1:",             "Rec",              "ABCDEFGHIJK", "LPT1:" },
+    };
+    TestRegisterPrinterDriver("ABCDEFGHIJK", TestPrinterSetup{});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        auto log = TestRegisterPrinterDriver("REC", TestPrinterSetup{});
+        SetDeviceEntry(c.entry);
+        HDC dc = GetPrinterDC();
+        ASSERT_NE(dc, 0);
+        EXPECT_STREQ(szDevice, c.device);
+        EXPECT_STREQ(szDriver, c.driver);
+        EXPECT_STREQ(szOutput, c.port);
+        DeleteDC(dc);
+    }
+    auto log = TestRegisterPrinterDriver("REC", TestPrinterSetup{});
+    SetDeviceEntry("Label Recorder,REC,LPT1:");
+    HDC dc = GetPrinterDC();
+    DeleteDC(dc);
+    auto created = Calls(*log, "CreateDC");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].text, "Label Recorder");
+}
+
+/* A missing part, a driver name too long for its 16-byte file name,
+   or a driver that is not there: no printer, and no message. */
+TEST_F(PrintSetupTest, NoUsablePrinter)
+{
+    TestRegisterPrinterDriver("REC", TestPrinterSetup{});
+    TestRegisterPrinterDriver("ABCDEFGHIJKL", TestPrinterSetup{});
+    for (const char* entry : { ",,,", "", "Rec", "Rec,REC", "Rec,REC,", "Rec,,LPT1:", "Rec,ABCDEFGHIJKL,LPT1:",
+                               "Rec,NOSUCH,LPT1:" })
+    {
+        SCOPED_TRACE(entry);
+        SetDeviceEntry(entry);
+        EXPECT_EQ(GetPrinterDC(), 0);
+        EXPECT_EQ(PaperSetUp(owner, 1, 1), 0);
+        EXPECT_FALSE(TestModalBoxOpen());
+    }
+}
+
+/* The modern path: size query, then the input record merged into the
+   driver's settings without a dialog, then the Print dialog with the
+   merged block and the documented flags. */
+TEST_F(PrintSetupTest, ModernDriverMergesPaperAndOrientation)
+{
+    TestPrinterSetup s;
+    s.sizeAnswer = 100;   /* the public record and 32 bytes of its own */
+    auto log = TestRegisterPrinterDriver("REC", s);
+    SetDeviceEntry("A printer name that is longer than thirty-one,REC,LPT1:");
+    HDC dc = PaperSetUp(owner, 2, 5);
+    ASSERT_NE(dc, 0);
+
+    auto calls = Calls(*log, "ExtDeviceMode");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].a, 0);
+    EXPECT_EQ(calls[1].a, DM_COPY | DM_MODIFY);
+    const DEVMODE& in = calls[1].devmode;
+    EXPECT_STREQ(in.dmDeviceName, "A printer name that is longer t");   /* 31 and the NUL */
+    EXPECT_EQ(in.dmSpecVersion, 0x030A);
+    EXPECT_EQ(in.dmDriverVersion, 0);
+    EXPECT_EQ(in.dmSize, 68);
+    EXPECT_EQ(in.dmDriverExtra, 0);
+    EXPECT_EQ(in.dmFields, 3u);
+    EXPECT_EQ(in.dmOrientation, 2);
+    EXPECT_EQ(in.dmPaperSize, 5);
+    EXPECT_EQ(in.dmScale, 0);
+    EXPECT_EQ(in.dmCopies, 0);
+
+    ASSERT_NE(dmAlloc, 0);
+    EXPECT_EQ(GlobalSize(dmAlloc), 100u);
+    EXPECT_EQ(pd.hDevMode, dmAlloc);
+    EXPECT_EQ(pd.lStructSize, 52u);
+    EXPECT_EQ(pd.hwndOwner, owner);
+    EXPECT_EQ(pd.nCopies, 1);
+    auto dlg = Calls(*log, "PrintDlg");
+    ASSERT_EQ(dlg.size(), 1u);
+    EXPECT_EQ(dlg[0].flags, PD_RETURNDC | PD_NOPAGENUMS | PD_COLLATE | PD_HIDEPRINTTOFILE);
+    EXPECT_EQ(dlg[0].devmode.dmOrientation, 2);
+    EXPECT_EQ(dlg[0].devmode.dmPaperSize, 5);
+    EXPECT_EQ(dlg[0].devmode.dmDriverExtra, 32);
+    EXPECT_TRUE(Calls(*log, "DeviceMode").empty());
+    DeleteDC(dc);
+}
+
+/* The block is freed by the next set-up before anything else, also
+   when that set-up then fails; a driver that answers a size below the
+   record's own gets no block and no job. */
+TEST_F(PrintSetupTest, DeviceModeBlockLivesUntilTheNextSetUp)
+{
+    auto log = TestRegisterPrinterDriver("REC", TestPrinterSetup{});
+    SetDeviceEntry("Rec,REC,LPT1:");
+    HDC dc = PaperSetUp(owner, 1, 1);
+    ASSERT_NE(dc, 0);
+    DeleteDC(dc);
+    HGLOBAL first = dmAlloc;
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(GlobalSize(first), 68u);
+
+    /* a second job in a row */
+    dc = PaperSetUp(owner, 1, 5);
+    ASSERT_NE(dc, 0);
+    DeleteDC(dc);
+    EXPECT_NE(dmAlloc, 0);
+    EXPECT_EQ(Calls(*log, "PrintDlg").back().devmode.dmPaperSize, 5);
+
+    TestPrinterSetup small;
+    small.sizeAnswer = 67;
+    TestRegisterPrinterDriver("REC", small);
+    EXPECT_EQ(PaperSetUp(owner, 1, 1), 0);
+    EXPECT_EQ(dmAlloc, 0);
+    EXPECT_EQ(GlobalSize(first), 0u);   /* freed, and no block took its place */
+    EXPECT_FALSE(TestModalBoxOpen());
+
+    /* the Print dialog cancelled: no device context, the block stays */
+    TestPrinterSetup cancel;
+    cancel.confirmPrintDialog = false;
+    TestRegisterPrinterDriver("REC", cancel);
+    EXPECT_EQ(PaperSetUp(owner, 1, 1), 0);
+    EXPECT_NE(dmAlloc, 0);
+}
+
+/* A driver with only the old entry point: the instruction for the
+   combination asked for, the driver's own dialog, then a device
+   context without the Print dialog. */
+TEST_F(PrintSetupTest, OldDriverIsToldWhatToChoose)
+{
+    const char* const head =
+        "Your Printer Driver does not support Windows 3.0\n"
+        "The program can't set the paper size and orientation.\n"
+        "Please ensure proper settings in the dialog box\n"
+        "presented after this message.\n";
+    struct Case { short orientation, paper; const char* select; };
+    const Case cases[] = {
+        { 1, 1, "Select '8 1/2 by 11', and 'Portrait' orientation." },
+        { 1, 5, "Select '8 1/2 by 14', and 'Portrait' orientation." },
+        { 2, 1, "Select '8 1/2 by 11', and 'Landscape' orientation." },
+        { 2, 5, "Select '8 1/2 by 14', and 'Landscape' orientation." },
+    };
+    TestPrinterSetup s;
+    s.extDeviceMode = false;
+    SetDeviceEntry("Old One,OLD,COM1:");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.select);
+        auto log = TestRegisterPrinterDriver("OLD", s);
+        std::string title, text;
+        TestAnswerMessageBox(IDOK, &title, &text);
+        HDC dc = PaperSetUp(owner, c.orientation, c.paper);
+        ASSERT_NE(dc, 0);
+        EXPECT_EQ(title, "PRINTER");
+        EXPECT_EQ(text, std::string(head) + c.select);
+        ASSERT_EQ(Calls(*log, "DeviceMode").size(), 1u);
+        EXPECT_EQ(Calls(*log, "DeviceMode")[0].text, "Old One");
+        EXPECT_EQ(Calls(*log, "CreateDC").size(), 1u);
+        EXPECT_TRUE(Calls(*log, "PrintDlg").empty());
+        EXPECT_EQ(dmAlloc, 0);
+        DeleteDC(dc);
+    }
+}
+
+TEST_F(PrintSetupTest, DriverWithNeitherEntryPointIsRefused)
+{
+    TestPrinterSetup s;
+    s.extDeviceMode = false;
+    s.deviceMode = false;
+    auto log = TestRegisterPrinterDriver("NONE", s);
+    SetDeviceEntry("Ancient,NONE,LPT1:");
+    std::string title, text;
+    TestAnswerMessageBox(IDOK, &title, &text);
+    EXPECT_EQ(PaperSetUp(owner, 1, 1), 0);
+    EXPECT_EQ(title, "PRINTER");
+    EXPECT_EQ(text, "Pre-Windows 2.x printer driver.\nThis program will not work for you. Sorry.");
+    EXPECT_TRUE(Calls(*log, "CreateDC").empty());
+}
+
+/* The default printer: the user's win.ini first, then the queue that
+   PRINTER names (when CUPS has it), then the PDF printer. (The CUPS
+   default destination is the CUPS test's.) */
+TEST_F(PrintSetupTest, DefaultPrinterOrder)
+{
+    RemoveWinIni();
+    unsetenv("PRINTER");
+    EXPECT_EQ(Profile(), "PDF file,PDF,labels.pdf");
+    setenv("PRINTER", "no-such-queue", 1);
+    EXPECT_EQ(Profile(), "PDF file,PDF,labels.pdf");
+    SetDeviceEntry("Label Recorder,REC,LPT1:");
+    EXPECT_EQ(Profile(), "Label Recorder,REC,LPT1:");
+}
+
+/* Other profile strings: the file's value, else the caller's default;
+   a value longer than the buffer is cut short with its NUL. */
+TEST_F(PrintSetupTest, ProfileStrings)
+{
+    std::filesystem::create_directories(WinIni().parent_path());
+    {
+        std::ofstream out(WinIni());
+        out << "[Other]\nkey=elsewhere\n; note\n[WINDOWS]\n  Spooler = yes  \nLongOne=0123456789\n";
+    }
+    char buf[8] = {};
+    EXPECT_EQ(GetProfileString("windows", "spooler", "no", buf, sizeof buf), 3);
+    EXPECT_STREQ(buf, "yes");
+    EXPECT_EQ(GetProfileString("windows", "key", "dflt", buf, sizeof buf), 4);
+    EXPECT_STREQ(buf, "dflt");
+    EXPECT_EQ(GetProfileString("windows", "longone", "", buf, sizeof buf), 7);
+    EXPECT_STREQ(buf, "0123456");
+}
+
+/* Global blocks: zero-filled, kept while locked, gone once freed. */
+TEST_F(PrintSetupTest, GlobalMemory)
+{
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 68);
+    ASSERT_NE(h, 0);
+    auto p = static_cast<unsigned char*>(GlobalLock(h));
+    ASSERT_NE(p, nullptr);
+    for (int k = 0; k < 68; ++k)
+        EXPECT_EQ(p[k], 0);
+    EXPECT_EQ(GlobalLock(h), p);
+    EXPECT_TRUE(GlobalUnlock(h));    /* still locked once */
+    EXPECT_FALSE(GlobalUnlock(h));
+    EXPECT_EQ(GlobalFree(h), 0);
+    EXPECT_EQ(GlobalLock(h), nullptr);
+    EXPECT_EQ(GlobalFree(h), h);
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 0), 0);
+}
+
+/* Driver modules by name, with or without ".drv", in any case; their
+   entry points by name. */
+TEST_F(PrintSetupTest, DriverModules)
+{
+    TestPrinterSetup s;
+    s.deviceMode = false;
+    TestRegisterPrinterDriver("REC", s);
+    HINSTANCE a = LoadLibrary("rec.DRV");
+    HINSTANCE b = LoadLibrary("REC");
+    ASSERT_GE(a, HINSTANCE_ERROR);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(GetProcAddress(a, "EXTDEVICEMODE"), nullptr);
+    EXPECT_EQ(GetProcAddress(a, "DEVICEMODE"), nullptr);
+    FreeLibrary(a);
+    FreeLibrary(b);
+    EXPECT_EQ(GetProcAddress(a, "EXTDEVICEMODE"), nullptr);   /* no longer loaded */
+    EXPECT_LT(LoadLibrary("NOSUCH.DRV"), HINSTANCE_ERROR);
+    HINSTANCE pdf = LoadLibrary("PDF.DRV"), cups = LoadLibrary("cups.drv");
+    EXPECT_GE(pdf, HINSTANCE_ERROR);
+    EXPECT_GE(cups, HINSTANCE_ERROR);
+    EXPECT_NE(GetProcAddress(pdf, "EXTDEVICEMODE"), nullptr);
+    EXPECT_NE(GetProcAddress(cups, "EXTDEVICEMODE"), nullptr);
+    FreeLibrary(pdf);
+    FreeLibrary(cups);
+}

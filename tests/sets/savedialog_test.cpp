@@ -1,0 +1,211 @@
+/*-----------------------------------------------------------------
+   savedialog_test.cpp -- the save-file dialog as the saved-set
+                          commands use it (the record PopFileInitialize
+                          fills), and file titles
+  -----------------------------------------------------------------*/
+#include "setshelp.h"
+
+#include "labels/editcmds.h"
+#include "labels/labelstore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+class SaveDialog : public InOwnFolder
+{
+protected:
+    void SetUp() override
+    {
+        InOwnFolder::SetUp();
+        owner = OpenListDialog();
+        PopFileInitialize(owner);
+        memset(name, 'x', sizeof name);   /* bytes that must not survive a choice */
+    }
+    void TearDown() override
+    {
+        TestModalScriptEnd();
+        DestroyWindow(owner);
+        InOwnFolder::TearDown();
+    }
+
+    /* Runs the dialog with the steps; the answer of PopFileSaveDlg. */
+    BOOL Run(const std::string& proposed, std::vector<TestModalStep> steps)
+    {
+        memset(name, 0, sizeof name);
+        strncpy(name, proposed.c_str(), sizeof name - 1);
+        TestModalScript(std::move(steps));
+        BOOL chosen = PopFileSaveDlg(owner, name, title);
+        seen = TestModalScriptEnd();
+        return chosen;
+    }
+
+    static TestModalStep Choose(const std::string& typed)
+    {
+        TestModalStep s;
+        s.fileDialog = true;
+        s.name = typed;
+        return s;
+    }
+
+    static TestModalStep Answer(int button)
+    {
+        TestModalStep s;
+        s.answer = button;
+        return s;
+    }
+
+    HWND owner = 0;
+    char name[80];
+    char title[14] = {};
+    std::vector<TestModalStep> seen;
+};
+
+TEST_F(SaveDialog, TheRecordAsTheProgramFillsIt)
+{
+    const char filter[] = "Text Files (*.TXT)\0*.txt\0ASCII Files (*.ASC)\0*.asc\0All Files (*.*)\0*.*\0";
+    EXPECT_EQ(std::string(ofn.lpstrFilter, sizeof filter), std::string(filter, sizeof filter));
+    EXPECT_EQ(ofn.lStructSize, sizeof(OPENFILENAME));
+    EXPECT_EQ(ofn.hwndOwner, owner);
+    EXPECT_EQ(ofn.nFilterIndex, 0u);
+    EXPECT_EQ(ofn.nMaxFile, 80u);
+    EXPECT_EQ(ofn.nMaxFileTitle, 14u);
+    EXPECT_EQ(ofn.Flags, 0u);
+    EXPECT_STREQ(ofn.lpstrDefExt, "txt");
+    EXPECT_EQ(ofn.lpstrInitialDir, nullptr);
+    EXPECT_EQ(ofn.lpstrTitle, nullptr);
+    EXPECT_EQ(ofn.lpstrCustomFilter, nullptr);
+}
+
+/* It opens over the owner with the proposed path, in its folder, with
+   the three filters; a name typed without extension gets ".txt", and
+   the buffer holds the path and zero bytes after it. */
+TEST_F(SaveDialog, OpensWithTheProposedPathAndAddsTheExtension)
+{
+    fs::create_directories(dir / "sets");
+    std::string proposed = (dir / "sets" / "old.txt").string();
+    std::vector<std::string> filters;
+    int filterIndex = -2;
+
+    TestModalStep step = Choose("Monday");
+    step.inspect = [&] { filters = TestFileDialogFilters(); filterIndex = TestFileDialogFilterIndex(); };
+    ASSERT_TRUE(Run(proposed, { step }));
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].seenFileDialog);
+    EXPECT_EQ(seen[0].owner, owner);
+    EXPECT_EQ(seen[0].text, "old.txt");
+    EXPECT_EQ(seen[0].folder, (dir / "sets").string());
+    EXPECT_EQ(filters, (std::vector<std::string>{ "Text Files (*.TXT)", "ASCII Files (*.ASC)", "All Files (*.*)" }));
+    EXPECT_EQ(filterIndex, 0);
+
+    std::string want = (dir / "sets" / "Monday.txt").string();
+    EXPECT_EQ(std::string(name, sizeof name), Record(want));
+    EXPECT_STREQ(title, "Monday.txt");
+    EXPECT_EQ(std::string(ofn.lpstrFile + ofn.nFileOffset), "Monday.txt");
+    EXPECT_EQ(std::string(ofn.lpstrFile + ofn.nFileExtension), "txt");
+}
+
+TEST_F(SaveDialog, KeepsAnExtensionThatWasTyped)
+{
+    ASSERT_TRUE(Run((dir / "first.txt").string(), { Choose("week.ASC") }));
+    EXPECT_EQ(std::string(name), (dir / "week.ASC").string());
+
+    /* a bare name opens in the folder chosen last */
+    ASSERT_TRUE(Run("again.txt", { Choose("again.txt") }));
+    EXPECT_EQ(seen[0].folder, dir.string());
+    EXPECT_EQ(seen[0].text, "again.txt");
+}
+
+/* The program asks about existing files itself. */
+TEST_F(SaveDialog, AsksNothingAboutAnExistingFile)
+{
+    WriteWhole(dir / "full.txt", "something");
+    ASSERT_TRUE(Run((dir / "full.txt").string(), { Choose("full.txt") }));
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(std::string(name), (dir / "full.txt").string());
+}
+
+TEST_F(SaveDialog, CancelLeavesTheBufferAlone)
+{
+    TestModalStep cancel = Choose("");
+    cancel.answer = IDCANCEL;
+    EXPECT_FALSE(Run("/some/where.txt", { cancel }));
+    EXPECT_STREQ(name, "/some/where.txt");
+}
+
+/* The buffer holds 79 bytes and the zero. A longer path (here one
+   that grows past 79 by its default extension) is refused inside the
+   dialog, with a word of explanation, and the user chooses again;
+   79 bytes are taken whole. */
+TEST_F(SaveDialog, RefusesAPathThatDoesNotFitAndLetsTheUserChooseAgain)
+{
+    std::string folder = dir.string() + "/";
+    ASSERT_LT(folder.size(), 60u) << "the test folder leaves too little room for the names";
+    std::string fits(79 - folder.size() - 4, 'a');       /* + ".txt" = 79 bytes */
+    std::string longer(80 - folder.size() - 4, 'b');     /* + ".txt" = 80 bytes */
+
+    TestModalStep refusal = Answer(IDOK);
+    ASSERT_TRUE(Run(folder + "start.txt", { Choose(longer), refusal, Choose(fits) }));
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].seenFileDialog);
+    EXPECT_FALSE(seen[1].seenFileDialog);
+    EXPECT_NE(seen[1].text.find("79"), std::string::npos) << seen[1].text;
+    EXPECT_TRUE(seen[2].seenFileDialog);
+
+    std::string want = folder + fits + ".txt";
+    ASSERT_EQ(want.size(), 79u);
+    EXPECT_EQ(std::string(name, sizeof name), Record(want));
+}
+
+/* "*.txt" and "*.asc" take either case; "*.*" every file, also one
+   without a dot. */
+TEST_F(SaveDialog, TheFiltersMatchBothCasesAndAllFilesMatchesEverything)
+{
+    for (const char* f : { "a.txt", "B.TXT", "c.asc", "D.ASC", "e.dat", "noext" })
+        WriteWhole(dir / f, "x");
+    fs::create_directory(dir / "sub");
+
+    std::vector<std::vector<std::string>> shown;
+    TestModalStep step = Choose("");
+    step.answer = IDCANCEL;
+    step.inspect = [&] {
+        for (int i = 0; i < 3; i++)
+        {
+            TestFileDialogSelectFilter(i);
+            std::vector<std::string> files = TestFileDialogFiles();
+            std::sort(files.begin(), files.end());
+            shown.push_back(files);
+        }
+    };
+    Run((dir / "x.txt").string(), { step });
+
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], (std::vector<std::string>{ "B.TXT", "a.txt", "sub" }));
+    EXPECT_EQ(shown[1], (std::vector<std::string>{ "D.ASC", "c.asc", "sub" }));
+    EXPECT_EQ(shown[2], (std::vector<std::string>{ "B.TXT", "D.ASC", "a.txt", "c.asc", "e.dat", "noext", "sub" }));
+}
+
+TEST(FileTitle, IsTheNameWithoutItsFolder)
+{
+    struct Case { const char* path; int answer; const char* title; };
+    const Case cases[] = {
+        { "/home/user/labels/MONDAY.TXT", 0,  "MONDAY.TXT" },
+        { "MONDAY.TXT",                   0,  "MONDAY.TXT" },
+        { "/a/b.c/noext",                 0,  "noext" },
+        { "/a/b/",                        -1, "" },
+        { "",                             -1, "" },
+        { "/x/twenty-bytes-of-name",      21, "" },    /* does not fit 14: the size needed */
+        { "/x/Gr\xc3\xbc\xc3\x9f" "e.txt", 0,  "Gr\xfc\xdf" "e.txt" },  /* shown as the program's text */
+    };
+    for (const Case& c : cases)
+    {
+        char title[14] = {};
+        EXPECT_EQ(GetFileTitle(c.path, title, sizeof title), c.answer) << c.path;
+        EXPECT_STREQ(title, c.title) << c.path;
+    }
+}
+
+}
