@@ -62,7 +62,7 @@ static void FormatEntry(int drive, const char* name, char* line)
 void ListDiskInfo(HWND hDlg)
 {
     unsigned oldDrive = 0, drives = 0;
-    char     spec[8];
+    char     path[8];
     char     entry[ENTRYROOM];
     char     line[ENTRYROOM];
 
@@ -80,8 +80,8 @@ void ListDiskInfo(HWND hDlg)
         return;
 
     /* 3, 4. its root folder, files hidden or not, and subfolders */
-    snprintf(spec, sizeof spec, "%c:\\*.*", 'A' + drive);
-    if (!DlgDirList(hDlg, spec, IDC_DISKLIST, 0, DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY))
+    snprintf(path, sizeof path, "%c:\\*.*", 'A' + drive);
+    if (!DlgDirList(hDlg, path, IDC_DISKLIST, 0, DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY))
     {
         _dos_setdrive(oldDrive, &drives);
         return;

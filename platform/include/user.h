@@ -395,7 +395,7 @@ int   EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
 
 /* ---- directory listing into a list box -------------------------
    DlgDirList empties list nIDListBox and fills it with the entries of
-   the folder that lpPathSpec names, in the folder's own order:
+   the folder that lpPath names, in the folder's own order:
    "X:\*.*" is the root folder of drive X (kernel.h), a last part with
    wildcards picks names by it without regard to case ("*.*" takes
    every name). Ordinary files are always listed, hidden ones (names
@@ -407,7 +407,7 @@ int   EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
    and folder become the current ones of the layer (never the
    process's working directory); nIDStaticPath, when not 0, receives
    the folder's name. FALSE, with the list unchanged, when the drive
-   or folder does not exist or cannot be read. lpPathSpec is not
+   or folder does not exist or cannot be read. lpPath is not
    changed. */
 #define DDL_READWRITE  0x0000
 #define DDL_READONLY   0x0001
@@ -417,7 +417,7 @@ int   EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
 #define DDL_ARCHIVE    0x0020
 #define DDL_EXCLUSIVE  0x8000
 
-int DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStaticPath, UINT uFileType);
+int DlgDirList(HWND hDlg, LPSTR lpPath, int nIDListBox, int nIDStaticPath, UINT uFileType);
 
 /* ---- dialogs and edit controls: the label editor's additions --- */
 #define CBN_DROPDOWN       7    /* a drop-down list is about to show its list */

@@ -94,6 +94,9 @@ namespace layer
     int     LoopDepth();
     void    ReleaseZombies();                  /* widgets of destroyed windows, once safe */
     void    Bury(QWidget* widget);
+    /* Drops the queued messages of a window that is gone, so that none
+       reaches a later window given the same handle. */
+    void    PurgeMessages(HWND hwnd);
 
     /* ---- system metrics ---------------------------------------- */
     struct SysMetrics

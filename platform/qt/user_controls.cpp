@@ -142,11 +142,15 @@ namespace layer
         HDC hdc = NewDC(DcKind::Paint, hwnd, nullptr);
         HBRUSH hbr = static_cast<HBRUSH>(SendMessage(w->parent, WM_CTLCOLOR, hdc, MAKELPARAM(hwnd, CTLCOLOR_LISTBOX)));
         QPalette pal = list->palette();
-        if (DC* dc = Dc(hdc))
-            pal.setColor(QPalette::Text, ToQtColor(dc->textColor));
         QColor bg;
-        if (BrushColor(hbr, &bg))
-            pal.setColor(QPalette::Base, bg);
+        bool brush = BrushColor(hbr, &bg);
+        for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive })
+        {
+            if (DC* dc = Dc(hdc))
+                pal.setColor(g, QPalette::Text, ToQtColor(dc->textColor));
+            if (brush)
+                pal.setColor(g, QPalette::Base, bg);
+        }
         FreeDC(hdc);
         if (pal != list->palette())
             list->setPalette(pal);

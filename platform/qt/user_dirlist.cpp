@@ -127,37 +127,37 @@ namespace layer
 
 using namespace layer;
 
-int DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStaticPath, UINT uFileType)
+int DlgDirList(HWND hDlg, LPSTR lpPath, int nIDListBox, int nIDStaticPath, UINT uFileType)
 {
     HWND hList = GetDlgItem(hDlg, nIDListBox);
     if (!hList)
         return FALSE;
 
     /* the folder and the last part, which picks the names */
-    std::string spec = (lpPathSpec && *lpPathSpec) ? lpPathSpec : "*.*";
-    std::string folderSpec, pattern;
-    size_t cut = spec.find_last_of("\\/");
+    std::string wanted = (lpPath && *lpPath) ? lpPath : "*.*";
+    std::string folderPart, pattern;
+    size_t cut = wanted.find_last_of("\\/");
     if (cut != std::string::npos)
     {
-        folderSpec = spec.substr(0, cut + 1);
-        pattern = spec.substr(cut + 1);
+        folderPart = wanted.substr(0, cut + 1);
+        pattern = wanted.substr(cut + 1);
     }
-    else if (spec.size() >= 2 && spec[1] == ':')
+    else if (wanted.size() >= 2 && wanted[1] == ':')
     {
-        folderSpec = spec.substr(0, 2);
-        pattern = spec.substr(2);
+        folderPart = wanted.substr(0, 2);
+        pattern = wanted.substr(2);
     }
     else
     {
-        folderSpec = ".";
-        pattern = spec;
+        folderPart = ".";
+        pattern = wanted;
     }
     if (pattern.empty())
         pattern = "*.*";
 
     std::string folder;
     int drive;
-    if (!ResolveDrivePath(folderSpec, &folder, &drive))
+    if (!ResolveDrivePath(folderPart, &folder, &drive))
         return FALSE;
 
     /* a last part without wildcards may be a folder of its own */
@@ -166,7 +166,7 @@ int DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStaticPath, U
         std::string whole;
         int d2;
         struct stat st;
-        if (ResolveDrivePath(spec, &whole, &d2) && stat(whole.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (ResolveDrivePath(wanted, &whole, &d2) && stat(whole.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         {
             folder = whole;
             pattern = "*.*";

@@ -173,6 +173,22 @@ namespace layer
 
     int LoopDepth() { return loopDepth; }
 
+    void PurgeMessages(HWND hwnd)
+    {
+        auto& q = Queue();
+        for (auto it = q.begin(); it != q.end();)
+        {
+            if (it->hwnd == hwnd && hwnd != 0)
+            {
+                if (it->lPrivate)
+                    Keys().erase(it->lPrivate);
+                it = q.erase(it);
+            }
+            else
+                ++it;
+        }
+    }
+
     static void ForgetKey(const MSG& m)
     {
         if (m.lPrivate)

@@ -150,7 +150,10 @@ namespace layer
         {
             QFontMetrics fm(SystemFont());
             m.tmHeight = fm.height();
-            m.tmAveCharWidth = fm.averageCharWidth();
+            /* the average over the letters, rounded, as the 16-bit
+               platform measures its system font for dialog units */
+            static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+            m.tmAveCharWidth = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
             m.tmExternalLeading = std::max(0, fm.leading());
         }
         return m;
@@ -461,6 +464,7 @@ static void DestroyTree(HWND hwnd)
         return;
     w->used = false;
     w->children.clear();
+    PurgeMessages(hwnd);
 }
 
 BOOL DestroyWindow(HWND hwnd)
@@ -473,6 +477,7 @@ BOOL DestroyWindow(HWND hwnd)
     HWND parent = w->parent;
 
     DestroyTree(hwnd);
+    PurgeMessages(hwnd);
 
     if (Window* p = Win(parent); p && !topLevel)
     {
@@ -691,10 +696,15 @@ void InvalidateRect(HWND hwnd, LPCRECT r, BOOL erase)
     if (!w || !w->client)
         return;
     QRect area = r ? ToQt(*r) : w->client->rect();
-    if (erase)
-        w->noErase -= area;
-    else
-        w->noErase += area;
+    /* only a frame's client area paints through the program; there
+       the no-erase region is used up by the next paint */
+    if (w->kind == Kind::Frame)
+    {
+        if (erase)
+            w->noErase -= area;
+        else
+            w->noErase += area;
+    }
     w->client->update(area);
 }
 

@@ -87,7 +87,7 @@ struct TestModalStep
     int         answer = IDOK;       /* message box: IDOK, IDYES, IDNO, IDCANCEL;
                                         file dialog: IDOK saves `name`, IDCANCEL cancels */
     std::string name;                /* file dialog: typed into its name field (replacing it) */
-    std::function<void()> inspect;   /* runs while the box is open, before it is answered */
+    std::function<void()> whileOpen; /* runs while the box is open, before it is answered */
 
     /* what the box showed */
     bool        seen = false;
@@ -105,7 +105,7 @@ struct TestModalStep
 void TestModalScript(std::vector<TestModalStep> steps);
 std::vector<TestModalStep> TestModalScriptEnd();
 
-/* While a file dialog is open (for TestModalStep::inspect): the filter
+/* While a file dialog is open (for TestModalStep::whileOpen): the filter
    texts it shows, the one chosen, choosing one as the user does, and
    the names it lists in its folder (after the folder has been read). */
 std::vector<std::string> TestFileDialogFilters();
@@ -152,9 +152,10 @@ struct TestPrinterCall
                            mode, result; Sent: pages, text outputs */
     std::string text;   /* STARTDOC: job name; TextOut, GetTextExtent:
                            the text; others: the device name */
-    LOGFONT font{};     /* SelectObject, TextOut, GetTextExtent: the font
+    /* the records are packed: aligned here, so that their fields are */
+    alignas(8) LOGFONT font{};   /* SelectObject, TextOut, GetTextExtent: the font
                            then selected (all zero: not a font) */
-    DEVMODE devmode{};  /* ExtDeviceMode: the input record; PrintDlg:
+    alignas(8) DEVMODE devmode{};  /* ExtDeviceMode: the input record; PrintDlg:
                            the block it opened with; CreateDC: init */
     DWORD flags = 0;    /* PrintDlg: its flags */
 };

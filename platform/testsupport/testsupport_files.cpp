@@ -142,7 +142,7 @@ namespace
         if (!dlg && !box)
             return;
 
-        lastAnswered = w;         /* looks made while it is inspected leave it alone */
+        lastAnswered = w;         /* looks made while it is looked into leave it alone */
         if (next >= script.size())
         {
             TestModalStep extra;
@@ -150,25 +150,29 @@ namespace
             extra.answer = IDCANCEL;
             script.push_back(extra);
         }
-        TestModalStep& step = script[next++];
-        step.seen = true;
-        step.seenFileDialog = dlg != nullptr;
-        step.title = Text(w->windowTitle());
-        step.owner = OwnerOf(w);
-        if (dlg)
+        size_t at = next++;
         {
-            if (auto edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                step.text = Text(edit->text());
-            step.folder = QFile::encodeName(dlg->directory().absolutePath()).toStdString();
+            TestModalStep& step = script[at];
+            step.seen = true;
+            step.seenFileDialog = dlg != nullptr;
+            step.title = Text(w->windowTitle());
+            step.owner = OwnerOf(w);
+            if (dlg)
+            {
+                if (auto edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    step.text = Text(edit->text());
+                step.folder = QFile::encodeName(dlg->directory().absolutePath()).toStdString();
+            }
+            else
+                step.text = Text(box->text());
         }
-        else
-            step.text = Text(box->text());
 
-        if (step.inspect)
-            step.inspect();
-
-        /* the step may move in memory while the answer runs */
-        const TestModalStep todo = step;
+        /* the steps may move in memory while the box is looked into
+           or answered (a box beyond the script adds one) */
+        std::function<void()> whileOpen = script[at].whileOpen;
+        if (whileOpen)
+            whileOpen();
+        const TestModalStep todo = script[at];
         if (dlg && todo.fileDialog)
             AnswerFileDialog(dlg, todo);
         else if (box && !todo.fileDialog)

@@ -19,7 +19,6 @@
 
 #include "dialogrun.h"
 #include "resource.h"
-#include "resources/templates.h"
 
 namespace
 {

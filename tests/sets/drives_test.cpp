@@ -162,14 +162,14 @@ TEST_F(DirList, ListsFilesHiddenFilesAndFoldersInTheFoldersOrder)
     WriteWhole(medium / "SUB" / "inner.txt", "x");
     SetListItems(dlg, 252, { "old entry" });
 
-    char spec[] = "B:\\*.*";
-    ASSERT_TRUE(DlgDirList(dlg, spec, 252, 253, DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY));
+    char path[] = "B:\\*.*";
+    ASSERT_TRUE(DlgDirList(dlg, path, 252, 253, DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY));
 
     std::vector<std::string> want = FolderOrder(medium);
     ASSERT_EQ(want.size(), 6u);
     EXPECT_EQ(ListItems(dlg, 252), want);
     EXPECT_EQ(TextOf(dlg, 253), "B:\\");
-    EXPECT_STREQ(spec, "B:\\*.*");
+    EXPECT_STREQ(path, "B:\\*.*");
 
     /* the listed drive is now current; the working directory is not moved */
     unsigned current = 0;
@@ -185,7 +185,7 @@ TEST_F(DirList, LeavesOutWhatTheFlagsDoNotAskFor)
         WriteWhole(medium / f, "x");
     fs::create_directory(medium / "SUB");
 
-    struct Case { const char* spec; UINT flags; std::vector<std::string> want; };
+    struct Case { const char* path; UINT flags; std::vector<std::string> want; };
     const Case cases[] = {
         { "B:\\*.*",   0,                            { "B.TXT", "a.txt", "c.dat" } },
         { "B:\\*.*",   DDL_HIDDEN,                   { ".hidden.txt", "B.TXT", "a.txt", "c.dat" } },
@@ -195,11 +195,11 @@ TEST_F(DirList, LeavesOutWhatTheFlagsDoNotAskFor)
     };
     for (const Case& c : cases)
     {
-        std::string spec = c.spec;
-        ASSERT_TRUE(DlgDirList(dlg, spec.data(), 252, 0, c.flags)) << c.spec;
+        std::string path = c.path;
+        ASSERT_TRUE(DlgDirList(dlg, path.data(), 252, 0, c.flags)) << c.path;
         std::vector<std::string> got = ListItems(dlg, 252);
         std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, c.want) << c.spec << " " << c.flags;
+        EXPECT_EQ(got, c.want) << c.path << " " << c.flags;
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(DirList, LeavesOutWhatTheFlagsDoNotAskFor)
 TEST_F(DirList, AListingThatFailsChangesNothing)
 {
     SetListItems(dlg, 252, { "kept" });
-    unsigned before = 0, count = 0;
+    unsigned before = 0;
     _dos_getdrive(&before);
 
     char stick[] = "D:\\*.*";      /* its mount point does not exist */

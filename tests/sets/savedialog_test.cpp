@@ -89,7 +89,7 @@ TEST_F(SaveDialog, OpensWithTheProposedPathAndAddsTheExtension)
     int filterIndex = -2;
 
     TestModalStep step = Choose("Monday");
-    step.inspect = [&] { filters = TestFileDialogFilters(); filterIndex = TestFileDialogFilterIndex(); };
+    step.whileOpen = [&] { filters = TestFileDialogFilters(); filterIndex = TestFileDialogFilterIndex(); };
     ASSERT_TRUE(Run(proposed, { step }));
 
     ASSERT_EQ(seen.size(), 1u);
@@ -171,7 +171,7 @@ TEST_F(SaveDialog, TheFiltersMatchBothCasesAndAllFilesMatchesEverything)
     std::vector<std::vector<std::string>> shown;
     TestModalStep step = Choose("");
     step.answer = IDCANCEL;
-    step.inspect = [&] {
+    step.whileOpen = [&] {
         for (int i = 0; i < 3; i++)
         {
             TestFileDialogSelectFilter(i);

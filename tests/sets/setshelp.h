@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/time.h>
 
 #include "platform.h"
 #include "testsupport.h"
@@ -165,6 +164,6 @@ inline void SetWriteTime(const fs::path& p, int year, int month, int day, int ho
     t.tm_min = min;
     t.tm_sec = sec;
     t.tm_isdst = -1;
-    struct timespec when[2] = { { mktime(&t), 0 }, { mktime(&t), 0 } };
-    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), when, 0), 0) << p;
+    struct timeval when[2] = { { mktime(&t), 0 }, { mktime(&t), 0 } };
+    ASSERT_EQ(utimes(p.c_str(), when), 0) << p;
 }
