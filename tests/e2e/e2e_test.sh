@@ -1,0 +1,208 @@
+#!/bin/bash
+# End to end: the real program under Xvfb, driven with xdotool as a
+# user would, printing to PDF files through the PDF printer named in
+# a win.ini of a fresh configuration folder.
+#
+#   e2e_test.sh PROGRAM
+#
+# The system font is fixed at 16 x 8 pixels, so one dialog unit is
+# two pixels each way and a control of the editor templates is
+# clicked at its place; the dialogs open maximised at the screen's
+# origin (no window manager).
+set -u
+program="$1"
+tmp="$(mktemp -d)"
+pass=0
+fail=0
+xvfb=""
+
+pids=""
+cleanup() {
+    [ -n "$pids" ] && kill $pids 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+check() {   # check DESCRIPTION COMMAND...
+    local what="$1"; shift
+    if "$@"; then
+        pass=$((pass + 1)); echo "ok: $what"
+    else
+        fail=$((fail + 1)); echo "FAILED: $what"
+    fi
+}
+
+# ---- a display of our own -----------------------------------------
+for n in $(seq 150 220); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY="$display"
+for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+
+mkdir -p "$tmp/config/quenlo" "$tmp/work" "$tmp/sets"
+printf '[windows]\ndevice=PDF file,PDF,%s\n' "$tmp/sheet.pdf" > "$tmp/config/quenlo/win.ini"
+export XDG_CONFIG_HOME="$tmp/config"
+export QUENLO_SYSTEM_FONT_METRICS=16,8,0
+unset PRINTER
+
+wait_window() {   # wait_window NAME: the id of the window once it is mapped
+    local id=""
+    for i in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+wait_gone() {   # wait_gone NAME
+    for i in $(seq 200); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+wait_file() {   # wait_file PATH: until it exists and has stopped growing
+    local last=-1 size
+    for i in $(seq 200); do
+        if [ -s "$1" ]; then
+            size=$(stat -c %s "$1")
+            [ "$size" = "$last" ] && return 0
+            last=$size
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+shot() {    # shot NAME: a screenshot when E2E_SHOTS names a folder
+    [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/$1.png"
+    return 0
+}
+
+click() {   # click X Y, in dialog units
+    xdotool mousemove $(( $1 * 2 )) $(( $2 * 2 )) click 1
+    sleep 0.15
+}
+
+start_program() {
+    (cd "$tmp/work" && exec "$program" >>"$tmp/program.log" 2>&1) &
+    pids="$pids $!"
+    main=$(wait_window Quenlo) || { echo "FAILED: the main window never appeared"; exit 1; }
+    xdotool windowfocus "$main"
+    sleep 0.3
+}
+
+editor="Fill in and Print 'QUALITY CHECKED' Disk Labels"
+
+open_editor() {   # Enter in the brand list presses LABEL CHOICE MADE
+    xdotool key Return
+    dlg=$(wait_window "$editor") || { echo "FAILED: the editor never opened"; exit 1; }
+    sleep 0.4
+}
+
+print_sheet() {   # print_sheet PDF: "Print Labels", accept the Print dialog
+    rm -f "$tmp/sheet.pdf"
+    click 148 184                          # 232 "Print Labels"
+    sleep 0.6
+    xdotool key Return                     # the Print dialog's Print button
+    wait_file "$tmp/sheet.pdf" && cp "$tmp/sheet.pdf" "$1"
+}
+
+text_at() {   # text_at PDF WORD: "xMin yMin" of the first word WORD
+    pdftotext -bbox "$1" - 2>/dev/null |
+        awk -v w="$2" -F'"' '$0 ~ "<word" && $0 ~ ">" w "</word>" { print $2, $4; exit }'
+}
+
+near() {   # near VALUE EXPECTED TOLERANCE
+    awk -v v="$1" -v e="$2" -v t="$3" 'BEGIN { exit !(v != "" && v - e <= t && e - v <= t) }'
+}
+
+# ---- first run: type, store, copy, print, save the set -------------
+start_program
+check "the first start made the master file" test "$(stat -c %s "$tmp/work/dskmaste.txt" 2>/dev/null)" = 1200
+open_editor
+
+click 122 69                               # line 255
+xdotool type --delay 20 "DISK ONE"
+click 122 79                               # line 256
+xdotool type --delay 20 "Backup 1995"
+click 82 158                               # 251 "Save This Label"
+
+click 203 194                              # FROM list: "1"
+click 283 194                              # TO list: "2"
+
+shot before-copy
+click 235 209                              # 289 "OKAY, COPY LABELS"
+shot after-copy
+
+print_sheet "$tmp/first.pdf"
+check "the first sheet was printed" test -s "$tmp/first.pdf"
+check "the PDF is one letter page, portrait" \
+    bash -c "pdfinfo '$tmp/first.pdf' | grep -q 'Page size: *612 x 792'"
+check "both labels carry the text" \
+    test "$(pdftotext "$tmp/first.pdf" - | grep -c 'DISK ONE')" = 2
+
+# Quality Checked: column 0 at 0.169 x 612 pt, column 1 at (0.169 +
+# 0.3566) x 612 pt; the first line's cell ends 0.129 x 612 pt down,
+# the cell being 0.6 x 0.0266 x 612 pt high.
+read -r x0 y0 <<<"$(text_at "$tmp/first.pdf" DISK)"
+check "label 1's first line starts at its column (x $x0)" near "$x0" 103.4 1.0
+check "label 1's first line lies in its row (y $y0)" near "$y0" 69.1 2.5
+second=$(pdftotext -bbox "$tmp/first.pdf" - | awk -F'"' '/>DISK</ { n++; if (n == 2) print $2 }')
+check "label 2's first line starts at the next column (x $second)" near "$second" 321.7 1.0
+
+click 82 190                               # 247 "Save Label Set"
+sleep 0.8
+xdotool key ctrl+a
+xdotool type --delay 10 "$tmp/sets/backup"
+shot save-dialog
+xdotool key Return
+sleep 0.6
+shot after-save
+xdotool key Return                         # "Label Set has been saved in file ..."
+sleep 0.3
+check "the label set was saved with the default extension" test -f "$tmp/sets/backup.txt"
+
+# the bytes: two filled labels (8 and 11 characters, six empty lines),
+# four empty ones
+expected="$tmp/expected.bin"
+{
+    for p in 1 2; do
+        printf '8\000'; printf '11'
+        for j in 1 2 3 4 5 6; do printf '1\000'; done
+        printf 'DISK ONEBackup 1995      '
+    done
+    for p in 3 4 5 6; do for j in 1 2 3 4 5 6 7 8; do printf '0\000'; done; done
+} > "$expected"
+check "the label-set file has the documented bytes" cmp -s "$expected" "$tmp/sets/backup.txt"
+check "the set list holds one 80-byte record" test "$(stat -c %s "$tmp/work/tavrqchk.txt")" = 80
+check "the record is the set's path" \
+    test "$(head -c 80 "$tmp/work/tavrqchk.txt" | tr -d '\0')" = "$tmp/sets/backup.txt"
+
+xdotool key Escape                         # closes the editor like QUIT
+check "Esc closed the editor" wait_gone "$editor"
+xdotool key shift+x
+check "Shift+X ended the program" wait_gone Quenlo
+
+# ---- second run: load the set, print again ----------------------------
+start_program
+open_editor
+click 256 11                               # 249 "Okay, Use Labels Selected Below"
+sleep 0.4
+print_sheet "$tmp/second.pdf"
+check "the loaded set prints the same labels" \
+    test "$(pdftotext "$tmp/second.pdf" - | grep -c 'Backup 1995')" = 2
+read -r x1 y1 <<<"$(text_at "$tmp/second.pdf" DISK)"
+check "at the same place (x $x1, y $y1)" bash -c "near() { awk -v v=\$1 -v e=\$2 'BEGIN{exit !(v-e<=0.05&&e-v<=0.05)}'; }; near '$x1' '$x0' && near '$y1' '$y0'"
+click 82 206                               # 226 "QUIT"
+check "QUIT closed the editor" wait_gone "$editor"
+xdotool key shift+x
+wait_gone Quenlo >/dev/null
+
+echo "$pass passed, $fail failed"
+[ "$fail" -eq 0 ]
