@@ -736,8 +736,17 @@ namespace layer
                 l->scrollToItem(l->item(i), QAbstractItemView::PositionAtTop);
             return 0;
         case LB_SETCOLUMNWIDTH:
-            l->setGridSize(QSize(static_cast<int>(wParam), l->fontMetrics().height() + 2));
+        {
+            /* A row taller than the list would wrap even the first item
+               into a second column: a one-row list gets rows of its own
+               height. */
+            int row = l->fontMetrics().height() + 2;
+            int room = l->height() - 2 * l->frameWidth();
+            if (room > 0 && room < row)
+                row = room;
+            l->setGridSize(QSize(static_cast<int>(wParam), row));
             return 0;
+        }
         }
         return 0;
     }
