@@ -52,19 +52,19 @@ int PrintPage(HWND hwnd, short LabelChoice)
     if (LabelChoice < 0 || LabelChoice >= NUMLAYOUTS)
         return 0;
 
-    /* 1, 2: the layout's paper, set up and confirmed */
+    /* the layout's paper, set up and confirmed */
     orientation = Orientation[LabelChoice];
     size = PaperSize[LabelChoice];
     printerDC = PaperSetUp(hwnd, orientation, size);
     if (!printerDC)
         return 0;
 
-    /* 3 */
+    /* the job's frame: editor disabled, cancel dialog */
     StartPtrDialogs(hwnd, printerDC);
     bSuccess = TRUE;
     bUserAbort = FALSE;
 
-    /* 4: the 8.5-inch side of the paper scales every length, across
+    /* the 8.5-inch side of the paper scales every length, across
        and down alike; in landscape that side is the page's height */
     pt.x = pt.y = offpt.x = offpt.y = 0;
     Escape(printerDC, GETPHYSPAGESIZE, 0, NULL, &pt);
@@ -72,23 +72,22 @@ int PrintPage(HWND hwnd, short LabelChoice)
     if (orientation == ORIENT_LANDSCAPE)
         pt.x = pt.y;
 
-    /* 5, 6 */
+    /* the line pitch, the full cell, the standard width */
     NLD = (short)TruncMul(pt.x, ToNextLineF[LabelChoice]);
     CH = (short)TruncMul(NLD, 0.6f);
     LabelWidth = (short)TruncMul(pt.x, LineLimit[LabelChoice]);
 
-    /* 7: the chosen family, or the default record when there is none */
+    /* the chosen family, or the default record when there is none */
     lf = (face >= 0 && face < NumOfFonts && LogFontPtr[face]) ? LogFontPtr[face] : &DefaultFont;
     lf->lfHeight = CH;
     lf->lfEscapement = TurnedRow[LabelChoice] == 0 ? 1800 : 0;
     NFont = CreateFontIndirect(lf);
     OFont = SelectObject(printerDC, NFont);
 
-    /* 8 */
     if (Escape(printerDC, STARTDOC, 16, "Print1: Printing", NULL) < 0)
         bSuccess = FALSE;
 
-    /* 9, 10: only the first column and row are kept on the paper's
+    /* only the first column and row are kept on the paper's
        printable side; the others build on them */
     Xs[0] = (short)TruncMulAdd(pt.x, LeftM1[LabelChoice], -offpt.x);
     if (Xs[0] < 0)
@@ -102,7 +101,7 @@ int PrintPage(HWND hwnd, short LabelChoice)
         Ys[k] = (short)TruncMulAdd(pt.x, NextFirstLine[LabelChoice], Ys[k - 1]);
     }
 
-    /* 11: row by row, each row from the left */
+    /* the labels row by row, each row from the left */
     i = 0;
     inx = 0;
     for (r = 0; r < Nrows[LabelChoice]; r++)
@@ -185,14 +184,15 @@ int PrintPage(HWND hwnd, short LabelChoice)
             lf->lfEscapement = 0;
     }
 
-    /* 12 */
+    /* the page goes out */
     if (Escape(printerDC, NEWFRAME, 0, NULL, NULL) < 0)
         bSuccess = FALSE;
-    if (bSuccess)
-        Escape(printerDC, ENDDOC, 0, NULL, NULL);
+    if (bSuccess && Escape(printerDC, ENDDOC, 0, NULL, NULL) < 0)
+        bSuccess = FALSE;   /* the page could not be sent after all */
 
 Close:
-    /* 13 */
+    /* the frame closes; the cancel dialog is gone already when the
+       user cancelled */
     if (!bUserAbort)
     {
         EnableWindow(hwnd, TRUE);
@@ -204,6 +204,5 @@ Close:
     FreeProcInstance(lpfnAbortProc);
     DeleteDC(printerDC);
 
-    /* 14 */
     return bSuccess && !bUserAbort;
 }

@@ -208,7 +208,7 @@ typedef DEVMODE* LPDEVMODE;
    the driver's full record; DM_COPY writes the settings into the
    output record, DM_MODIFY merges the input record's dmFields first,
    DM_UPDATE makes the result the driver's stored settings, DM_PROMPT
-   shows the driver's own set-up dialog. */
+   shows the driver's own set-up dialog (where it has one). */
 #define DM_UPDATE         1
 #define DM_COPY           2
 #define DM_PROMPT         4
@@ -267,7 +267,7 @@ typedef struct tagNEWTEXTMETRIC
 } NEWTEXTMETRIC;
 
 /* One callback per font family of the device (lpszFamily null), in
-   the platform's order, or per style of the family named; stops when
-   the callback answers 0. Answers the last callback's answer, 0 when
-   there was none. */
+   the platform's order, or one for the family named when the device
+   has it; stops when the callback answers 0. Answers the last
+   callback's answer, 0 when there was none. */
 int EnumFontFamilies(HDC hdc, LPCSTR lpszFamily, FONTENUMPROCFN lpEnumFontFamProc, LPARAM lParam);

@@ -152,11 +152,13 @@ struct TestPrinterCall
                            mode, result; Sent: pages, text outputs */
     std::string text;   /* STARTDOC: job name; TextOut, GetTextExtent:
                            the text; others: the device name */
-    /* the records are packed: aligned here, so that their fields are */
-    alignas(8) LOGFONT font{};   /* SelectObject, TextOut, GetTextExtent: the font
-                           then selected (all zero: not a font) */
-    alignas(8) DEVMODE devmode{};  /* ExtDeviceMode: the input record; PrintDlg:
-                           the block it opened with; CreateDC: init */
+    /* the two records are packed: aligned here, so are their fields */
+    alignas(8) LOGFONT font{};     /* SelectObject, TextOut, GetTextExtent:
+                                      the font then selected (all zero:
+                                      not a font) */
+    alignas(8) DEVMODE devmode{};  /* ExtDeviceMode: the input record;
+                                      PrintDlg: the block it opened with;
+                                      CreateDC: init */
     DWORD flags = 0;    /* PrintDlg: its flags */
 };
 
@@ -169,6 +171,7 @@ struct TestPrinterSetup
     int  offsetX = 25, offsetY = 25;      /* printable area's corner */
     int  sizeAnswer = sizeof(DEVMODE);    /* ExtDeviceMode, mode 0 */
     bool startDocFails = false;
+    bool sendFails = false;               /* ENDDOC cannot send the page */
     bool confirmPrintDialog = true;       /* false: the user cancels it */
     /* the width GetTextExtent answers; none: n x lfHeight / 2 */
     std::function<int(const LOGFONT& lf, const char* text, int n)> extent;

@@ -153,7 +153,7 @@ namespace
             for (const auto& p : pages)
                 c.b += static_cast<int>(p.size());
             Note(log, c);
-            return true;
+            return !setup.sendFails;
         }
 
         void BeforeEscape(int nEscape) override

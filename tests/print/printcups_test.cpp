@@ -342,14 +342,18 @@ TEST_F(PrintCupsTest, QueueDeviceContext)
     }
 }
 
-/* A QUALITY CHECKED sheet (portrait letter) and a BASF one (landscape
-   letter) through the queue: the jobs Qt sent, read back. */
+/* Sheets through the queue, the jobs Qt sent read back: QUALITY
+   CHECKED (portrait letter), BASF (landscape letter, its printable
+   area's offset as Qt's CUPS support gives it for landscape: the
+   queue's portrait margins), MEMOREX (its first row would start above
+   the printable area and is held at its edge). */
 TEST_F(PrintCupsTest, SheetsReachTheQueue)
 {
     struct Job { short layout; const char* size; int offX, offY; };
     const Job jobs[] = {
         { IndxQC,   "612 x 792 pts", 300, 600 },
-        { IndxBASF, "792 x 612 pts", 600, 300 },
+        { IndxBASF, "792 x 612 pts", 300, 600 },
+        { IndxMEMOREX, "612 x 792 pts", 300, 600 },   /* its first row is held at the printable area */
     };
     for (const Job& j : jobs)
     {
@@ -367,10 +371,10 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
             pdfOffered |= p.find("PDF") != std::string::npos;
         EXPECT_TRUE(pdfOffered);
     }
-    auto files = cups->JobFiles(2);
-    ASSERT_EQ(files.size(), 2u) << "the queue did not keep both jobs";
+    auto files = cups->JobFiles(3);
+    ASSERT_EQ(files.size(), 3u) << "the queue did not keep every job";
 
-    for (size_t n = 0; n < 2; ++n)
+    for (size_t n = 0; n < 3; ++n)
     {
         const Job& j = jobs[n];
         SCOPED_TRACE(BrandText[j.layout]);
@@ -395,6 +399,7 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
             Ys[m] = Trunc(ptx * static_cast<double>(NextFirstLine[k]) + Ys[m - 1]);
         }
         int turnedDx = Trunc(ptx * static_cast<double>(0.2794f));
+        int limit = Trunc(ptx * static_cast<double>(0.2941f));
         auto words = Words(pdf);
         for (int p = 0; p < NumPositions(k); ++p)
             for (int l = 0; l < NumFullSpaces[k]; ++l)
@@ -404,7 +409,12 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
                 SCOPED_TRACE(name);
                 ASSERT_EQ(words.count(name), 1u);
                 Box b = words[name];
-                if (k == IndxBASF && r == 0)
+                if (k == IndxMEMOREX && l >= 13)
+                {
+                    EXPECT_NEAR(b.xMax / Unit, j.offX + Xs[c] + Trunc(limit * static_cast<double>(0.95f)), 0.5);
+                    EXPECT_NEAR(b.yMax / Unit, j.offY + Ys[r] + NLD * l + NLD / 2, 0.5);
+                }
+                else if (k == IndxBASF && r == 0)
                 {
                     EXPECT_NEAR(b.xMax / Unit, j.offX + Xs[c] + turnedDx, 0.5);
                     EXPECT_NEAR(b.yMax / Unit, j.offY + Ys[r] - NLD * l, 0.5);

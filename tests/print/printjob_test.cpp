@@ -519,6 +519,17 @@ TEST_F(PrintJobTest, FailedStartDocStillComposesThePage)
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+/* A page that cannot be sent at ENDDOC is a failed job, not a
+   printed one. */
+TEST_F(PrintJobTest, FailedSendIsAFailedJob)
+{
+    setup.sendFails = true;
+    FillSheet(IndxQC, ShortLine);
+    EXPECT_EQ(Print(IndxQC), 0);
+    EXPECT_LT(ResultOf(*log, ENDDOC), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
 /* No printer at start-up, one added later: the job prints with the
    layer's default face rather than a record that does not exist. */
 TEST_F(PrintJobTest, EmptyFontListPrintsInTheDefaultFace)

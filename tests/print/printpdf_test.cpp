@@ -5,9 +5,9 @@
                         line's box lies on the paper (pdftotext
                         -bbox-layout), the face chosen (pdffonts)
 
-   Where a line must land is worked out here from the layout tables
-   as the program's documents give the placement: trunc of the exact
-   products, the first column and row kept at 0 or more. The PDF
+   Where a line must land is worked out here from the layout tables:
+   trunc of the exact products, the first column and row kept at 0
+   or more. The PDF
    printer has no unprintable margin, so device units are the
    paper's own: a unit is 72/300 of a point. A line's box must start
    there (upright) or end there (turned) within half a unit.

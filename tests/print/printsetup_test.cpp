@@ -41,7 +41,7 @@ namespace
     }
 }
 
-/* The device entry is cut as the program documents it: the device
+/* The device entry is cut into its three parts: the device
    name to the first comma (blanks kept), driver and port each ended
    by a comma or a blank, the rest ignored. */
 TEST_F(PrintSetupTest, DeviceEntryParts)
@@ -97,7 +97,7 @@ TEST_F(PrintSetupTest, NoUsablePrinter)
 
 /* The modern path: size query, then the input record merged into the
    driver's settings without a dialog, then the Print dialog with the
-   merged block and the documented flags. */
+   merged block and the job's flags. */
 TEST_F(PrintSetupTest, ModernDriverMergesPaperAndOrientation)
 {
     TestPrinterSetup s;
