@@ -8,6 +8,7 @@
   -----------------------------------------------------------------*/
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -200,6 +201,7 @@ struct TestPrintDialogView
     int  paper = 0;                      /* DMPAPER_*, 0 for others */
     bool pageRange = false;              /* whether it offers a page range */
     bool collate = false;                /* the collate choice it opened with */
+    std::chrono::steady_clock::time_point answeredAt;   /* when it was answered */
 };
 void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view = nullptr,
                            std::string choose = {}, std::string file = {});

@@ -18,6 +18,8 @@
 #include "printer.h"
 #include "testsupport.h"
 
+#include <chrono>
+
 using namespace layer;
 
 namespace
@@ -326,6 +328,8 @@ void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view, std::string c
         }
         if (fileName && !file.empty())
             fileName->setText(QString::fromStdString(file));
+        if (view)
+            view->answeredAt = std::chrono::steady_clock::now();
         if (accept)
             dialog->accept();
         else
