@@ -17,6 +17,7 @@
 #include "editorrun.h"
 #include "labels/labelstore.h"
 #include "print/print.h"
+#include "common/testfiles.h"
 
 namespace
 {
@@ -62,20 +63,6 @@ namespace
         SelectObject(hdc, old);
         ReleaseDC(0, hdc);
         return name;
-    }
-
-    std::string Shell(const std::string& command)
-    {
-        std::string out;
-        FILE* p = popen((command + " 2>&1").c_str(), "r");
-        if (!p)
-            return out;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-        return out;
     }
 
     struct EditorPrintTest : ::testing::Test

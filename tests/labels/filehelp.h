@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "common/testfiles.h"
 
 /* The program names its files without a path, so every test that
    touches files runs in an empty directory of its own inside the
@@ -52,18 +53,6 @@ inline bool Exists(const std::string& name)
 {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
-}
-
-inline std::string ReadWhole(const std::string& name)
-{
-    std::ifstream f(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWhole(const std::string& name, const std::string& bytes)
-{
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), (std::streamsize)bytes.size());
 }
 
 /* Names of the entries of the current directory, sorted. */

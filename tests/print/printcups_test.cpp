@@ -35,6 +35,7 @@
 #include <thread>
 
 #include "printhelp.h"
+#include "common/testfiles.h"
 
 extern char** environ;
 
@@ -42,20 +43,6 @@ using namespace printhelp;
 
 namespace
 {
-    std::string Shell(const std::string& command)
-    {
-        std::string out;
-        FILE* p = popen(("timeout 30 " + command + " 2>&1").c_str(), "r");
-        if (!p)
-            return out;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-        return out;
-    }
-
     std::string ReadFile(const std::filesystem::path& p)
     {
         std::ifstream in(p);

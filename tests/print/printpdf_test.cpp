@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "printhelp.h"
+#include "common/testfiles.h"
 
 using namespace printhelp;
 
@@ -27,20 +28,6 @@ namespace
 {
     constexpr int Dpi = 300;
     constexpr double Unit = 72.0 / Dpi;   /* points per device unit */
-
-    std::string Shell(const std::string& command)
-    {
-        std::string out;
-        FILE* p = popen((command + " 2>&1").c_str(), "r");
-        if (!p)
-            return out;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-        return out;
-    }
 
     struct Box { double xMin, yMin, xMax, yMax; };
 

@@ -20,6 +20,7 @@
 
 #include "platform.h"
 #include "testsupport.h"
+#include "common/testfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -55,18 +56,6 @@ inline std::string Repeat(const std::string& s, int times)
     for (int i = 0; i < times; i++)
         r += s;
     return r;
-}
-
-inline std::string ReadWhole(const fs::path& name)
-{
-    std::ifstream f(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWhole(const fs::path& name, const std::string& bytes)
-{
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), (std::streamsize)bytes.size());
 }
 
 /* An 80-byte record: the text, then zero bytes. */

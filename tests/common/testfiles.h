@@ -1,0 +1,39 @@
+/*-----------------------------------------------------------------
+   testfiles.h -- what many tests do with files and tools: read and
+                  write a file's bytes whole, run a command and take
+                  what it printed
+  -----------------------------------------------------------------*/
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+inline std::string ReadWhole(const std::filesystem::path& name)
+{
+    std::ifstream f(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline void WriteWhole(const std::filesystem::path& name, const std::string& bytes)
+{
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/* The command's standard output and error */
+inline std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
