@@ -4,7 +4,8 @@
                       families
 
    A job's pages are kept as painting steps until ENDDOC, then laid
-   onto the QPrinter in one go (printer.h says why). The abort
+   onto the QPrinter in one go (printer.h says why), each page moved
+   by the printer's alignment (printer_align.cpp). The abort
    procedure is called, with Qt's events pumped, where the page goes
    out: at NEWFRAME and again just before the output starts at
    ENDDOC; its 0 abandons the job there and nothing is sent.
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cmath>
 #include <cstring>
 
 #include "convert.h"
@@ -206,7 +208,15 @@ namespace layer
     class QtPrinterDevice : public PrinterDevice
     {
     public:
-        explicit QtPrinterDevice(std::unique_ptr<QPrinter> p) : printer(std::move(p)) {}
+        /* The printer's alignment becomes a shift of the page origin in
+           whole device units, fixed for the device's life: a job is
+           laid out in the units of the printer it was made for. */
+        QtPrinterDevice(std::unique_ptr<QPrinter> p, PrinterAlignment a) : printer(std::move(p))
+        {
+            int res = printer->resolution();
+            shift = QPoint(static_cast<int>(std::lround(a.x * static_cast<double>(res) / 100)),
+                           static_cast<int>(std::lround(a.y * static_cast<double>(res) / 100)));
+        }
 
         int Resolution() const override { return printer->resolution(); }
 
@@ -255,6 +265,10 @@ namespace layer
             {
                 if (k > 0)
                     ok = printer->newPage();
+                /* the whole page moves, whatever the steps do with
+                   the painter between save and restore */
+                painter.resetTransform();
+                painter.translate(shift);
                 for (const PaintStep& step : pages[k])
                     step(&painter);
             }
@@ -263,13 +277,22 @@ namespace layer
 
     private:
         std::unique_ptr<QPrinter> printer;
+        QPoint                    shift;   /* device units */
     };
+
+    std::unique_ptr<PrinterDevice> NewQtPrinterDevice(std::unique_ptr<QPrinter> printer, PrinterAlignment a)
+    {
+        if (!printer)
+            return nullptr;
+        return std::make_unique<QtPrinterDevice>(std::move(printer), a);
+    }
 
     std::unique_ptr<PrinterDevice> NewQtPrinterDevice(std::unique_ptr<QPrinter> printer)
     {
         if (!printer)
             return nullptr;
-        return std::make_unique<QtPrinterDevice>(std::move(printer));
+        PrinterAlignment a = ReadPrinterAlignment(AlignmentKey(*printer));
+        return NewQtPrinterDevice(std::move(printer), a);
     }
 
     PrinterDevice* PrinterOf(HDC hdc)

@@ -296,6 +296,7 @@ namespace layer
             printer->setCollateCopies(true);
         }
         dialog.setOptions(options);
+        AddAlignmentPage(&dialog);
         PropertiesWatch watch;
         qApp->installEventFilter(&watch);
         int answer = dialog.exec();
@@ -309,6 +310,8 @@ namespace layer
         if (!watch.shown)
             ApplyPaper(printer.get(), s);
         FinishPrinter(printer.get());
+        /* kept before the device is made: the device reads them */
+        SaveAlignmentPage(&dialog, AlignmentKey(*printer));
         if (dm && dm->dmSize >= sizeof(DEVMODE))
         {
             FillFrom(dm, *printer);
@@ -317,6 +320,22 @@ namespace layer
             SetDeviceName(dm, name.constData());
         }
         return NewQtPrinterDevice(std::move(printer));
+    }
+
+    std::unique_ptr<QPrinter> AlignmentTestPrinter(const QString& key, const QPrinter& like, const QString& pdfFile)
+    {
+        bool pdf = key == QLatin1String("PDF file");
+        QByteArray name = key.toLocal8Bit();
+        QByteArray file = pdfFile.toLocal8Bit();
+        auto p = BarePrinter(pdf ? DriverKind::Pdf : DriverKind::Cups, name.constData(), file.constData());
+        if (!p)
+            return nullptr;
+        if (pdf)
+            p->setResolution(CappedResolution(like.resolution()));
+        p->setPageOrientation(like.pageLayout().orientation());
+        p->setPageSize(PrinterPageSize(*p, like.pageLayout().pageSize()));
+        FinishPrinter(p.get());
+        return p;
     }
 
     void RegisterBuiltInDrivers()

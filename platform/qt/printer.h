@@ -31,6 +31,7 @@
 #include "platform.h"
 
 class QPainter;
+class QPrintDialog;
 class QPrinter;
 
 namespace layer
@@ -152,4 +153,51 @@ namespace layer
 
     /* The default printer's entry, from the profile. */
     std::string DefaultDeviceEntry();
+
+    /* ---- per-printer alignment (printer_align.cpp) --------------- */
+    /* A printer that shifts its output is corrected the way a driver
+       setting would do it: every page of every job on it is moved by
+       the printer's offsets, in hundredths of an inch, positive to
+       the right and down on the page as drawn. The offsets are kept
+       per printer in $XDG_CONFIG_HOME/quenlo/printers.ini, one
+       section per printer name with offset_x and offset_y, and read
+       afresh whenever a device is made. GETPRINTINGOFFSET and
+       GETPHYSPAGESIZE keep answering the printer's own values. */
+    struct PrinterAlignment
+    {
+        int x = 0, y = 0;   /* hundredths of an inch */
+    };
+
+    /* The widest offset the Alignment page offers, either way. */
+    constexpr int MaxAlignmentOffset = 200;
+
+    /* The name the offsets are kept under: the CUPS queue's name, or
+       "PDF file" for the PDF printer (whatever its output file). */
+    QString AlignmentKey(const QPrinter& printer);
+
+    QString PrinterAlignmentPath();
+    /* No entry (or no file): no offset. Values beyond
+       MaxAlignmentOffset are brought within it. */
+    PrinterAlignment ReadPrinterAlignment(const QString& key);
+    /* Keeps the other printers' sections and any comments; both
+       offsets 0 removes the printer's entry. */
+    bool WritePrinterAlignment(const QString& key, PrinterAlignment a);
+
+    /* A device for a job with these offsets instead of the stored ones. */
+    std::unique_ptr<PrinterDevice> NewQtPrinterDevice(std::unique_ptr<QPrinter> printer, PrinterAlignment a);
+
+    /* A printer for the alignment test page on the printer key names,
+       with paper and orientation (and, for the PDF printer, the
+       resolution) of like; the PDF printer writes to pdfFile. */
+    std::unique_ptr<QPrinter> AlignmentTestPrinter(const QString& key, const QPrinter& like, const QString& pdfFile);
+
+    /* Adds the "Alignment" page to a Print dialog before it is shown;
+       SaveAlignmentPage, once it is accepted, keeps its offsets for
+       the printer chosen. */
+    void AddAlignmentPage(QPrintDialog* dialog);
+    void SaveAlignmentPage(QPrintDialog* dialog, const QString& key);
+
+    /* Prints the alignment test page (rulers along the edges in
+       tenths of an inch, a cross one inch from each corner). */
+    bool PrintAlignmentTestPage(std::unique_ptr<QPrinter> printer, PrinterAlignment a);
 }

@@ -205,3 +205,28 @@ struct TestPrintDialogView
 };
 void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view = nullptr,
                            std::string choose = {}, std::string file = {});
+
+/* ---- the Print dialog's Alignment page (testsupport_align.cpp) ---- */
+
+/* The next Print dialog (Qt's) that opens runs whileOpen, then is
+   accepted or cancelled. */
+void TestWhilePrintDialog(std::function<void()> whileOpen, bool accept);
+
+/* What the open Print dialog's Alignment page shows. */
+struct TestAlignmentView
+{
+    bool found = false;                /* the dialog has the page */
+    std::string tab;                   /* its tab's title */
+    std::vector<std::string> labels;   /* every label on it, in order */
+    int right = 0, down = 0;           /* the two offsets */
+    int minimum = 0, maximum = 0;      /* what they offer */
+    std::string suffix;                /* the unit shown with them */
+    std::string button;                /* the test page button's text */
+};
+TestAlignmentView TestReadAlignmentPage();
+/* Sets the offsets as the user types them. */
+void TestSetAlignmentPage(int right, int down);
+/* Presses the test page button; the status line shown then. */
+std::string TestPrintAlignmentTestPage();
+/* Picks a printer in the dialog's list by the text it shows. */
+bool TestChoosePrinter(const std::string& text);
