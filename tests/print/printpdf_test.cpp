@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "printhelp.h"
+#include "common/pdfwords.h"
 #include "common/testfiles.h"
 
 using namespace printhelp;
@@ -29,22 +30,6 @@ namespace
     constexpr int Dpi = 300;
     constexpr double Unit = 72.0 / Dpi;   /* points per device unit */
 
-    struct Box { double xMin, yMin, xMax, yMax; };
-
-    /* Every word of the PDF with its box, in points from the paper's
-       top-left corner. */
-    std::multimap<std::string, Box> Words(const std::string& pdf)
-    {
-        std::multimap<std::string, Box> out;
-        std::string html = Shell("pdftotext -bbox-layout '" + pdf + "' -");
-        std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        {
-            const std::smatch& m = *it;
-            out.emplace(m[5].str(), Box{ std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]) });
-        }
-        return out;
-    }
 
     int Trunc(double v) { return static_cast<int>(v); }
 
