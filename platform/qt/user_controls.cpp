@@ -741,7 +741,7 @@ namespace layer
                into a second column: a one-row list gets rows of its own
                height. */
             int row = l->fontMetrics().height() + 2;
-            int room = l->height() - 2 * l->frameWidth();
+            int room = l->height() - 2 * l->frameWidth() - 1;   /* Qt wraps at the last pixel */
             if (room > 0 && room < row)
                 row = room;
             l->setGridSize(QSize(static_cast<int>(wParam), row));

@@ -133,8 +133,8 @@ click 122 79                               # line 256
 xdotool type --delay 20 "Backup 1995"
 click 82 158                               # 251 "Save This Label"
 
-click 203 194                              # FROM list: "1"
-click 283 194                              # TO list: "2"
+click 193 194                              # FROM list: "1"
+click 273 194                              # TO list: "2"
 
 shot before-copy
 click 235 209                              # 289 "OKAY, COPY LABELS"
