@@ -77,21 +77,12 @@ namespace
             SetDeviceEntry("PDF file,PDF," + pdf);
             /* the PDF printer at 300 per inch on Letter, as the
                driver stores its settings */
-            HINSTANCE drv = LoadLibrary("PDF.DRV");
-            ASSERT_GE(drv, HINSTANCE_ERROR);
-            auto extDeviceMode = reinterpret_cast<EXTDEVMODEPROC>(GetProcAddress(drv, "EXTDEVICEMODE"));
-            ASSERT_NE(extDeviceMode, nullptr);
-            DEVMODE in{}, out{};
-            in.dmSize = sizeof in;
+            DEVMODE in{};
             in.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE | DM_ORIENTATION;
             in.dmPrintQuality = Dpi;
             in.dmPaperSize = DMPAPER_LETTER;
             in.dmOrientation = DMORIENT_PORTRAIT;
-            char device[] = "PDF file";
-            std::vector<char> port(pdf.begin(), pdf.end());
-            port.push_back(0);
-            ASSERT_EQ(extDeviceMode(0, drv, &out, device, port.data(), &in, nullptr, DM_UPDATE | DM_MODIFY | DM_COPY), IDOK);
-            FreeLibrary(drv);
+            ASSERT_TRUE(StorePdfSettings(pdf, in));
             OneFont("DejaVu Sans");
             owner = MakeOwner();
         }

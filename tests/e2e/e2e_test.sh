@@ -42,7 +42,7 @@ xvfb=$!
 export DISPLAY="$display"
 for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
-mkdir -p "$tmp/config/quenlo" "$tmp/work" "$tmp/sets"
+mkdir -p "$tmp/config/quenlo" "$tmp/run" "$tmp/sets"
 printf '[windows]\ndevice=PDF file,PDF,%s\n' "$tmp/sheet.pdf" > "$tmp/config/quenlo/win.ini"
 export XDG_CONFIG_HOME="$tmp/config"
 export QUENLO_SYSTEM_FONT_METRICS=16,8,0
@@ -90,7 +90,7 @@ click() {   # click X Y, in dialog units
 }
 
 start_program() {
-    (cd "$tmp/work" && exec "$program" >>"$tmp/program.log" 2>&1) &
+    (cd "$tmp/run" && exec "$program" >>"$tmp/program.log" 2>&1) &
     pids="$pids $!"
     main=$(wait_window Quenlo) || { echo "FAILED: the main window never appeared"; exit 1; }
     xdotool windowfocus "$main"
@@ -124,7 +124,7 @@ near() {   # near VALUE EXPECTED TOLERANCE
 
 # ---- first run: type, store, copy, print, save the set -------------
 start_program
-check "the first start made the master file" test "$(stat -c %s "$tmp/work/dskmaste.txt" 2>/dev/null)" = 1200
+check "the first start made the master file" test "$(stat -c %s "$tmp/run/dskmaste.txt" 2>/dev/null)" = 1200
 open_editor
 
 click 122 69                               # line 255
@@ -180,9 +180,9 @@ expected="$tmp/expected.bin"
     for p in 3 4 5 6; do for j in 1 2 3 4 5 6 7 8; do printf '0\000'; done; done
 } > "$expected"
 check "the label-set file has the documented bytes" cmp -s "$expected" "$tmp/sets/backup.txt"
-check "the set list holds one 80-byte record" test "$(stat -c %s "$tmp/work/tavrqchk.txt")" = 80
+check "the set list holds one 80-byte record" test "$(stat -c %s "$tmp/run/tavrqchk.txt")" = 80
 check "the record is the set's path" \
-    test "$(head -c 80 "$tmp/work/tavrqchk.txt" | tr -d '\0')" = "$tmp/sets/backup.txt"
+    test "$(head -c 80 "$tmp/run/tavrqchk.txt" | tr -d '\0')" = "$tmp/sets/backup.txt"
 
 xdotool key Escape                         # closes the editor like QUIT
 check "Esc closed the editor" wait_gone "$editor"

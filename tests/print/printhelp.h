@@ -40,6 +40,28 @@ namespace printhelp
         std::filesystem::remove(WinIni(), ec);
     }
 
+    /* Stores settings of the PDF printer writing to pdf, as its driver
+       keeps them (DM_UPDATE); the fields of `in` that dmFields names
+       are merged into the driver's own. */
+    inline bool StorePdfSettings(const std::string& pdf, DEVMODE in, DEVMODE* out = nullptr)
+    {
+        HINSTANCE drv = LoadLibrary("PDF.DRV");
+        if (drv < HINSTANCE_ERROR)
+            return false;
+        auto extDeviceMode = reinterpret_cast<EXTDEVMODEPROC>(GetProcAddress(drv, "EXTDEVICEMODE"));
+        DEVMODE result{};
+        in.dmSize = sizeof in;
+        char device[] = "PDF file";
+        std::vector<char> port(pdf.begin(), pdf.end());
+        port.push_back(0);
+        bool ok = extDeviceMode
+               && extDeviceMode(0, drv, &result, device, port.data(), &in, nullptr, DM_UPDATE | DM_MODIFY | DM_COPY) == IDOK;
+        FreeLibrary(drv);
+        if (out)
+            *out = result;
+        return ok;
+    }
+
     /* A window that owns the job as the editor does; it counts the
        close requests that reach it. */
     inline int closeRequests = 0;

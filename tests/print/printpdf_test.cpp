@@ -78,20 +78,11 @@ namespace
             pdf = (std::filesystem::current_path() / "sheet.pdf").string();
             SetDeviceEntry("PDF file,PDF," + pdf);
             /* the PDF printer's resolution, as the driver stores it */
-            HINSTANCE drv = LoadLibrary("PDF.DRV");
-            ASSERT_GE(drv, HINSTANCE_ERROR);
-            auto extDeviceMode = reinterpret_cast<EXTDEVMODEPROC>(GetProcAddress(drv, "EXTDEVICEMODE"));
-            ASSERT_NE(extDeviceMode, nullptr);
             DEVMODE in{}, out{};
-            in.dmSize = sizeof in;
             in.dmFields = DM_PRINTQUALITY;
             in.dmPrintQuality = Dpi;
-            char device[] = "PDF file";
-            std::vector<char> port(pdf.begin(), pdf.end());
-            port.push_back(0);
-            ASSERT_EQ(extDeviceMode(0, drv, &out, device, port.data(), &in, nullptr, DM_UPDATE | DM_MODIFY | DM_COPY), IDOK);
+            ASSERT_TRUE(StorePdfSettings(pdf, in, &out));
             EXPECT_EQ(out.dmPrintQuality, Dpi);
-            FreeLibrary(drv);
             OneFont("DejaVu Sans");
             owner = MakeOwner();
         }

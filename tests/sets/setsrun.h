@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "setshelp.h"
+#include "common/program.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/program.h"
@@ -52,21 +53,6 @@ namespace setsrun
     }
 }
 
-/* What the main window has done before any editor opens: brushes,
-   the system font's metrics, the file dialog's record. */
-inline void PrepareProgram()
-{
-    if (!RedBrush)
-    {
-        RedBrush    = CreateSolidBrush(RGB(255, 0, 0));
-        BlueBrush   = CreateSolidBrush(RGB(0, 0, 255));
-        StaticBrush = CreateSolidBrush(RGB(128, 255, 180));
-    }
-    HDC hdc = GetDC(0);
-    GetTextMetrics(hdc, &tm);
-    ReleaseDC(0, hdc);
-    PopFileInitialize(0);
-}
 
 /* Opens the editor of a layout and runs the steps inside its loop;
    the last step is followed by the editor's cancel command. */
