@@ -201,6 +201,31 @@ read -r x1 y1 <<<"$(text_at "$tmp/second.pdf" DISK)"
 check "at the same place (x $x1, y $y1)" bash -c "near() { awk -v v=\$1 -v e=\$2 'BEGIN{exit !(v-e<=0.05&&e-v<=0.05)}'; }; near '$x1' '$x0' && near '$y1' '$y0'"
 click 82 206                               # 226 "QUIT"
 check "QUIT closed the editor" wait_gone "$editor"
+
+# ---- BASF: its first row prints upside down ----------------------------
+editor="Fill in and Print 'BASF' or 'FUJIFILM' Disk Labels"
+xdotool key Down                           # the brand list: BASF
+sleep 0.2
+open_editor
+click 122 63                               # line 255
+xdotool type --delay 20 "TURNED"
+click 82 136                               # 251 "Save This Label"
+rm -f "$tmp/sheet.pdf"
+click 148 162                              # 232 "Print Labels"
+sleep 0.6
+xdotool key Return
+wait_file "$tmp/sheet.pdf" && cp "$tmp/sheet.pdf" "$tmp/basf.pdf"
+check "BASF prints on a landscape letter page" \
+    bash -c "pdfinfo '$tmp/basf.pdf' | grep -q 'Page size: *792 x 612'"
+# A turned line ends at its reference point: (0.304 + 0.2794) x 612 pt
+# across, and 0.397 x 612 pt less the 0.6 x 0.0305 x 612 pt cell down;
+# upright, the word would start there instead.
+read -r xmax ymax <<<"$(pdftotext -bbox "$tmp/basf.pdf" - 2>/dev/null |
+    awk -F'"' '/>TURNED</ { print $6, $8; exit }')"
+check "the first row's line is turned: it ends at x 357.0 (x $xmax)" near "$xmax" 357.0 0.6
+check "and stands above its reference point at y 231.8 (y $ymax)" near "$ymax" 231.8 0.6
+xdotool key Escape
+wait_gone "$editor" >/dev/null
 xdotool key shift+x
 wait_gone Quenlo >/dev/null
 
