@@ -137,7 +137,9 @@ namespace layer
                 return nullptr;
             return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         }
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        /* made for no printer at all: QPrinter's default constructor
+           would first ask CUPS for the default printer */
+        auto p = std::make_unique<QPrinter>(QPrinterInfo(), QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(PdfPath(port));
         QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
