@@ -20,7 +20,9 @@ inline COLORREF FromQtColor(const QColor& c) { return RGB(c.red(), c.green(), c.
 /* The program's text is windows-1252: Latin-1 except 0x80..0x9F. */
 namespace cp1252
 {
-    /* 0 where the code page leaves a byte undefined */
+    /* 0 where the code page leaves a byte undefined; those bytes
+       travel as the C1 characters of the same number, so that any
+       stored byte comes back unchanged */
     inline const char16_t High[32] = {
         0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
@@ -31,7 +33,7 @@ namespace cp1252
     inline QChar ToUnicode(unsigned char b)
     {
         if (b >= 0x80 && b < 0xA0)
-            return High[b - 0x80] ? QChar(High[b - 0x80]) : QChar(0xFFFD);
+            return High[b - 0x80] ? QChar(High[b - 0x80]) : QChar(static_cast<char16_t>(b));
         return QChar(b);
     }
 
@@ -42,7 +44,7 @@ namespace cp1252
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
             return u;
         for (int i = 0; i < 32; ++i)
-            if (High[i] && High[i] == u)
+            if (High[i] ? High[i] == u : u == 0x80 + i)
                 return 0x80 + i;
         return -1;
     }
@@ -79,7 +81,7 @@ inline bool IsAnsiText(const QString& s)
     for (QChar c : s)
     {
         int b = cp1252::FromUnicode(c);
-        if (b < 0x20 || b == 0x7F)
+        if (b < 0x20 || b == 0x7F || !c.isPrint())
             return false;
     }
     return true;

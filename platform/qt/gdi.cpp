@@ -452,10 +452,12 @@ BOOL LineTo(HDC hdc, int x, int y)
     dc->curY = y;
     QColor color;
     int width;
-    if (!PenColor(dc, &color, &width) || !dc->painter)
+    if (!PenColor(dc, &color, &width))
         return TRUE;
 
-    if (width > 1)
+    /* FillSpan reaches a printer's page too; a wide pen is drawn where
+       a painter is at hand */
+    if (width > 1 && dc->painter)
     {
         dc->painter->setPen(QPen(color, width));
         dc->painter->drawLine(x0, y0, x, y);

@@ -29,10 +29,12 @@
 
 namespace layer
 {
-    static void FocusNote(QWidget* w, bool in, WORD setCode, WORD killCode)
+    /* A list dropping down (or a context menu) takes Qt's focus for a
+       moment; the control keeps its focus as far as the program goes. */
+    static void FocusNote(QWidget* w, const QFocusEvent* e, bool in, WORD setCode, WORD killCode)
     {
         HWND h = HwndOf(w);
-        if (!h)
+        if (!h || e->reason() == Qt::PopupFocusReason)
             return;
         NotifyParent(h, in ? setCode : killCode);
     }
@@ -203,14 +205,14 @@ namespace layer
         {
             QListWidget::focusInEvent(e);
             if (style & LBS_NOTIFY)
-                FocusNote(this, true, LBN_SETFOCUS, LBN_KILLFOCUS);
+                FocusNote(this, e, true, LBN_SETFOCUS, LBN_KILLFOCUS);
         }
 
         void focusOutEvent(QFocusEvent* e) override
         {
             QListWidget::focusOutEvent(e);
             if (style & LBS_NOTIFY)
-                FocusNote(this, false, LBN_SETFOCUS, LBN_KILLFOCUS);
+                FocusNote(this, e, false, LBN_SETFOCUS, LBN_KILLFOCUS);
         }
     };
 
@@ -236,13 +238,13 @@ namespace layer
         void focusInEvent(QFocusEvent* e) override
         {
             QComboBox::focusInEvent(e);
-            FocusNote(this, true, CBN_SETFOCUS, CBN_KILLFOCUS);
+            FocusNote(this, e, true, CBN_SETFOCUS, CBN_KILLFOCUS);
         }
 
         void focusOutEvent(QFocusEvent* e) override
         {
             QComboBox::focusOutEvent(e);
-            FocusNote(this, false, CBN_SETFOCUS, CBN_KILLFOCUS);
+            FocusNote(this, e, false, CBN_SETFOCUS, CBN_KILLFOCUS);
         }
     };
 
@@ -367,13 +369,13 @@ namespace layer
         void focusInEvent(QFocusEvent* e) override
         {
             QLineEdit::focusInEvent(e);
-            FocusNote(this, true, EN_SETFOCUS, EN_KILLFOCUS);
+            FocusNote(this, e, true, EN_SETFOCUS, EN_KILLFOCUS);
         }
 
         void focusOutEvent(QFocusEvent* e) override
         {
             QLineEdit::focusOutEvent(e);
-            FocusNote(this, false, EN_SETFOCUS, EN_KILLFOCUS);
+            FocusNote(this, e, false, EN_SETFOCUS, EN_KILLFOCUS);
         }
 
     private:
@@ -385,7 +387,7 @@ namespace layer
     static bool IsStorable(QChar c)
     {
         int b = cp1252::FromUnicode(c);
-        return b >= 0x20 && b != 0x7F;
+        return b >= 0x20 && b != 0x7F && c.isPrint();
     }
 
     QValidator::State EditRule::validate(QString& input, int& pos) const
@@ -580,11 +582,24 @@ namespace layer
         return hwnd;
     }
 
+    /* An item's text into the caller's buffer, which (as the program
+       makes sure with *_GETTEXTLEN) has room for it and its zero. */
+    static LRESULT CopyItemText(const QString& text, LPARAM lParam)
+    {
+        char* out = reinterpret_cast<char*>(lParam);
+        if (!out)
+            return LB_ERR;
+        QByteArray b = ToAnsi(text);
+        std::memcpy(out, b.constData(), b.size());
+        out[b.size()] = 0;
+        return b.size();
+    }
+
     /* Copies text into a caller's buffer of max bytes, terminated. */
     static LRESULT CopyOut(const QString& s, char* buf, size_t max)
     {
         QByteArray b = ToAnsi(s);
-        if (!buf || max == 0)
+        if (!buf || max == 0 || max > 0x7FFFFFFF)
             return 0;
         size_t n = std::min<size_t>(b.size(), max - 1);
         std::memcpy(buf, b.constData(), n);
@@ -648,7 +663,7 @@ namespace layer
                 l->clearSelection();
                 l->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
                 l->quiet = false;
-                return i == -1 ? LB_ERR : LB_ERR;
+                return LB_ERR;
             }
             l->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
             l->scrollToItem(l->item(i));
@@ -697,11 +712,7 @@ namespace layer
         {
             if (i < 0 || i >= count)
                 return LB_ERR;
-            QByteArray b = ToAnsi(l->item(i)->text());
-            char* out = reinterpret_cast<char*>(lParam);
-            std::memcpy(out, b.constData(), b.size());
-            out[b.size()] = 0;
-            return b.size();
+            return CopyItemText(l->item(i)->text(), lParam);
         }
         case LB_GETTEXTLEN:
             return (i >= 0 && i < count) ? ToAnsi(l->item(i)->text()).size() : LB_ERR;
@@ -795,11 +806,7 @@ namespace layer
         {
             if (i < 0 || i >= count)
                 return CB_ERR;
-            QByteArray b = ToAnsi(c->itemText(i));
-            char* out = reinterpret_cast<char*>(lParam);
-            std::memcpy(out, b.constData(), b.size());
-            out[b.size()] = 0;
-            return b.size();
+            return CopyItemText(c->itemText(i), lParam);
         }
         case CB_GETLBTEXTLEN:
             return (i >= 0 && i < count) ? ToAnsi(c->itemText(i)).size() : CB_ERR;

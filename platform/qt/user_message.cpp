@@ -156,12 +156,16 @@ namespace layer
         Zombies().push_back(Zombie{ widget, loopDepth });
     }
 
-    void ReleaseZombies()
+    /* Widgets buried at a deeper level than `level` (or at it, when
+       `same` is set) are deleted: a handler of the current level may
+       still be on the stack, so its own zombies wait for the level's
+       next wait for a message. */
+    static void ReleaseZombiesAbove(int level, bool same)
     {
         auto& z = Zombies();
         for (auto it = z.begin(); it != z.end();)
         {
-            if (it->depth >= loopDepth)
+            if (it->depth > level || (same && it->depth == level))
             {
                 delete it->widget.data();
                 it = z.erase(it);
@@ -170,6 +174,8 @@ namespace layer
                 ++it;
         }
     }
+
+    void ReleaseZombies() { ReleaseZombiesAbove(loopDepth, true); }
 
     int LoopDepth() { return loopDepth; }
 
@@ -233,7 +239,7 @@ namespace layer
             ForgetKey(msg);
         }
         --loopDepth;
-        ReleaseZombies();
+        ReleaseZombiesAbove(loopDepth, false);
     }
 
     /* ---- menus --------------------------------------------------- */
@@ -340,12 +346,19 @@ void PostQuitMessage(int code)
     Post(m);
 }
 
-BOOL GetMessage(LPMSG msg, HWND, UINT, UINT)
+/* The key event of the message taken out last is kept until the next
+   one is taken: the program dispatches it in between. */
+static void ForgetRemoved(const MSG& msg)
 {
     static MSG previous{};
     ForgetKey(previous);
+    previous = msg;
+}
+
+BOOL GetMessage(LPMSG msg, HWND, UINT, UINT)
+{
     WaitMessage(msg);
-    previous = *msg;
+    ForgetRemoved(*msg);
     return msg->message != WM_QUIT;
 }
 
@@ -358,7 +371,10 @@ BOOL PeekMessage(LPMSG msg, HWND, UINT, UINT, UINT remove)
         return FALSE;
     *msg = Queue().front();
     if (remove & PM_REMOVE)
+    {
         Queue().pop_front();
+        ForgetRemoved(*msg);
+    }
     return TRUE;
 }
 

@@ -284,11 +284,8 @@ namespace layer
 
     static FrameWidget* MakeFrame(HWND hwnd, Window* w, LPCSTR title, HWND owner)
     {
-        QWidget* ownerWidget = nullptr;
-        if (Window* o = Win(owner))
-            ownerWidget = o->widget;
+        (void)owner;
         auto frame = new FrameWidget();
-        (void)ownerWidget;
         frame->hwnd = hwnd;
         frame->setWindowTitle(FromAnsi(title));
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -331,6 +328,10 @@ BOOL UnregisterClass(LPCSTR name, HINSTANCE)
     for (auto it = cs.begin(); it != cs.end(); ++it)
         if (SameName((*it)->name.c_str(), name))
         {
+            /* not while a window of the class exists */
+            for (const Window& w : Table())
+                if (w.used && w.cls == it->get())
+                    return FALSE;
             cs.erase(it);
             return TRUE;
         }
@@ -612,6 +613,8 @@ void SetWindowText(HWND hwnd, LPCSTR text)
 
 int GetWindowText(HWND hwnd, LPSTR buf, int max)
 {
+    if (!buf || max <= 0)
+        return 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(buf)));
 }
 
@@ -768,7 +771,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_GETTEXT:
     {
-        if (!w->widget || wParam == 0)
+        if (!w->widget || wParam == 0 || wParam > 0x7FFFFFFF || !lParam)
             return 0;
         QByteArray t = ToAnsi(w->widget->windowTitle());
         size_t n = std::min<size_t>(t.size(), wParam - 1);

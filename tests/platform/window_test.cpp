@@ -254,14 +254,15 @@ TEST_F(WindowTest, TheCloseRequestDestroysTheWindowThroughTheDefaultHandling)
 
 TEST(Text, WindowsAnsiBytesTravelUnchanged)
 {
-    /* é (0xE9), € (0x80), ’ (0x92) in list items and back */
+    /* é (0xE9), € (0x80), ’ (0x92) and the bytes the code page leaves
+       undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) in list items and back */
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "TextTest";
     RegisterClass(&wc);
     HWND hwnd = CreateWindow("TextTest", "t", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 1, nullptr);
     HWND list = CreateWindow("listbox", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 80, 80, hwnd, 1, 1, nullptr);
-    const char text[] = "caf\xE9 \x80 it\x92s";
+    const char text[] = "caf\xE9 \x80 it\x92s \x81\x8D\x8F\x90\x9D";
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     char buf[32] = {};
     SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buf));
