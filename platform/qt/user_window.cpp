@@ -42,15 +42,25 @@ namespace layer
         return &t[hwnd];
     }
 
+    /* Handles are given out in turn, a freed one only after the others
+       have had their turn: a handle the program still keeps of a
+       window that is gone does not name the next window made. */
     HWND NewWindow(Kind kind)
     {
+        static constexpr size_t Last = 0xFFFE;
+        static size_t next = 1;
         auto& t = Table();
-        size_t h = 1;
-        while (h < t.size() && t[h].used)
-            ++h;
-        if (h >= 0xFFFF)
+        size_t h = 0;
+        for (size_t tries = 0; tries < Last && !h; ++tries)
+        {
+            size_t c = next;
+            next = next >= Last ? 1 : next + 1;
+            if (c >= t.size() || !t[c].used)
+                h = c;
+        }
+        if (!h)
             return 0;
-        if (h == t.size())
+        while (t.size() <= h)
             t.emplace_back();
         t[h] = Window{};
         t[h].used = true;

@@ -174,6 +174,20 @@ TEST_F(WindowTest, ControlsNotifyTheirParentWithIdCodeAndHandlePacked)
     EXPECT_EQ(SendMessage(list, LB_GETTEXT, 7, reinterpret_cast<LPARAM>(buf)), LB_ERR);
 }
 
+TEST_F(WindowTest, AGoneWindowsHandleDoesNotNameTheNextWindow)
+{
+    hwnd = MakeWindow();
+    HWND first = CreateWindow("button", "a", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, hwnd, 1, 1, nullptr);
+    ASSERT_NE(first, 0);
+    DestroyWindow(first);
+    EXPECT_FALSE(IsWindow(first));
+    HWND second = CreateWindow("button", "b", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, hwnd, 2, 1, nullptr);
+    ASSERT_NE(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(SendMessage(first, WM_USER + 7, 1, 2), 0);   /* nobody answers */
+}
+
 TEST_F(WindowTest, LinesLeaveOutTheirEndPointInTheDirectionDrawn)
 {
     hwnd = MakeWindow();
