@@ -107,6 +107,9 @@ namespace layer
     };
     const SysMetrics& Metrics();
     QFont SystemFont();
+    /* Shows a top-level window maximised, with or without a window
+       manager. */
+    void  ShowMaximised(QWidget* window);
     /* dialog units to pixels */
     int   DluX(int x);
     int   DluY(int y);

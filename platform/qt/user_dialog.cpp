@@ -142,17 +142,7 @@ namespace layer
             return;
         QWidget* dlg = w->widget;
         if (w->style & WS_MAXIMIZE)
-        {
-            const SysMetrics& m = Metrics();
-            QRect area = QGuiApplication::primaryScreen()
-                       ? QGuiApplication::primaryScreen()->availableGeometry()
-                       : QRect(0, 0, m.screenW, m.screenH);
-            dlg->setGeometry(area);
-            if (m.fixedScreen)
-                dlg->setGeometry(0, 0, m.screenW, m.screenH), dlg->show();
-            else
-                dlg->showMaximized();
-        }
+            ShowMaximised(dlg);
         else
             dlg->show();
         dlg->raise();

@@ -309,6 +309,23 @@ namespace layer
         return frame;
     }
 
+    /* Without a window manager a maximise request is not honoured:
+       the window takes the screen's area itself; a screen fixed by
+       the layer's setting is the whole test screen. */
+    void ShowMaximised(QWidget* window)
+    {
+        const SysMetrics& m = Metrics();
+        if (m.fixedScreen)
+        {
+            window->setGeometry(0, 0, m.screenW, m.screenH);
+            window->show();
+            return;
+        }
+        QScreen* screen = QGuiApplication::primaryScreen();
+        window->setGeometry(screen ? screen->availableGeometry() : QRect(0, 0, m.screenW, m.screenH));
+        window->showMaximized();
+    }
+
     /* Builds the frame's menu bar from the menu resource. */
     void AttachMenu(HWND hwnd, HMENU hmenu);
 }
@@ -519,18 +536,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     case SW_SHOWMAXIMIZED:
         if (widget->isWindow())
         {
-            /* Without a window manager a maximise request is not
-               honoured: take the screen's area ourselves. */
-            const SysMetrics& m = Metrics();
-            QRect area = QGuiApplication::primaryScreen()
-                       ? QGuiApplication::primaryScreen()->availableGeometry()
-                       : QRect(0, 0, m.screenW, m.screenH);
-            widget->setGeometry(area);
-            /* a screen fixed by the setting is the whole test screen */
-            if (m.fixedScreen)
-                widget->setGeometry(0, 0, m.screenW, m.screenH), widget->show();
-            else
-                widget->showMaximized();
+            ShowMaximised(widget);
             break;
         }
         [[fallthrough]];
