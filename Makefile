@@ -28,15 +28,14 @@ run: build
 
 # The suite runs twice: on the normal build, then under AddressSanitizer
 # and UndefinedBehaviorSanitizer.
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test: test-plain
 	@$(MAKE) --no-print-directory test-asan
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	sh bench/run "$(CURDIR)/$(BUILD)"
+	bash bench/run "$(CURDIR)/$(BUILD)"
 
 test-asan:
 	@$(MAKE) --no-print-directory test-plain BUILD=build-asan BUILD_TYPE=Debug \
