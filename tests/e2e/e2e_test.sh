@@ -105,11 +105,19 @@ open_editor() {   # Enter in the brand list presses LABEL CHOICE MADE
     sleep 0.4
 }
 
+answer() {   # answer TITLE KEY...: once the window is up, the keys go to it
+    local id
+    id=$(wait_window "$1") || { echo "FAILED: no window \"$1\""; return 1; }
+    xdotool windowfocus "$id"
+    sleep 0.2
+    shift
+    xdotool "$@"
+}
+
 print_sheet() {   # print_sheet PDF: "Print Labels", accept the Print dialog
     rm -f "$tmp/sheet.pdf"
     click 148 184                          # 232 "Print Labels"
-    sleep 0.6
-    xdotool key Return                     # the Print dialog's Print button
+    answer Print key Return                # the Print dialog's Print button
     wait_file "$tmp/sheet.pdf" && cp "$tmp/sheet.pdf" "$1"
 }
 
@@ -157,14 +165,11 @@ second=$(pdftotext -bbox "$tmp/first.pdf" - | awk -F'"' '/>DISK</ { n++; if (n =
 check "label 2's first line starts at the next column (x $second)" near "$second" 321.7 1.0
 
 click 82 190                               # 247 "Save Label Set"
-sleep 0.8
-xdotool key ctrl+a
+answer "Save As" key ctrl+a
 xdotool type --delay 10 "$tmp/sets/backup"
 shot save-dialog
 xdotool key Return
-sleep 0.6
-shot after-save
-xdotool key Return                         # "Label Set has been saved in file ..."
+answer "Save All Labels" key Return        # "Label Set has been saved in file ..."
 sleep 0.3
 check "the label set was saved with the default extension" test -f "$tmp/sets/backup.txt"
 
@@ -212,8 +217,7 @@ xdotool type --delay 20 "TURNED"
 click 82 136                               # 251 "Save This Label"
 rm -f "$tmp/sheet.pdf"
 click 148 162                              # 232 "Print Labels"
-sleep 0.6
-xdotool key Return
+answer Print key Return
 wait_file "$tmp/sheet.pdf" && cp "$tmp/sheet.pdf" "$tmp/basf.pdf"
 check "BASF prints on a landscape letter page" \
     bash -c "pdfinfo '$tmp/basf.pdf' | grep -q 'Page size: *792 x 612'"
