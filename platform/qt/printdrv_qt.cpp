@@ -347,26 +347,19 @@ namespace layer
             return;
         done = true;
 
-        PrinterDriver cups;
-        cups.name = "CUPS";
-        cups.extDeviceMode = CupsExtDeviceMode;
-        cups.createDevice = [](const char* device, const char* port, const DEVMODE* init) {
-            return CreateDevice(DriverKind::Cups, device, port, init);
+        auto add = [](const char* name, DriverKind kind, decltype(PrinterDriver::extDeviceMode) extDeviceMode) {
+            PrinterDriver d;
+            d.name = name;
+            d.extDeviceMode = extDeviceMode;
+            d.createDevice = [kind](const char* device, const char* port, const DEVMODE* init) {
+                return CreateDevice(kind, device, port, init);
+            };
+            d.printDialog = [kind](HWND owner, const char* device, const char* port, DEVMODE* dm, DWORD flags) {
+                return ShowPrintDialog(kind, owner, device, port, dm, flags);
+            };
+            RegisterPrinterDriver(d);
         };
-        cups.printDialog = [](HWND owner, const char* device, const char* port, DEVMODE* dm, DWORD flags) {
-            return ShowPrintDialog(DriverKind::Cups, owner, device, port, dm, flags);
-        };
-        RegisterPrinterDriver(cups);
-
-        PrinterDriver pdf;
-        pdf.name = "PDF";
-        pdf.extDeviceMode = PdfExtDeviceMode;
-        pdf.createDevice = [](const char* device, const char* port, const DEVMODE* init) {
-            return CreateDevice(DriverKind::Pdf, device, port, init);
-        };
-        pdf.printDialog = [](HWND owner, const char* device, const char* port, DEVMODE* dm, DWORD flags) {
-            return ShowPrintDialog(DriverKind::Pdf, owner, device, port, dm, flags);
-        };
-        RegisterPrinterDriver(pdf);
+        add("CUPS", DriverKind::Cups, CupsExtDeviceMode);
+        add("PDF", DriverKind::Pdf, PdfExtDeviceMode);
     }
 }

@@ -23,6 +23,17 @@ inline void WriteWhole(const std::filesystem::path& name, const std::string& byt
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+/* n bytes, zero bytes included */
+inline std::string Bytes(const char* s, size_t n) { return std::string(s, n); }
+
+inline std::string Repeat(const std::string& s, int times)
+{
+    std::string r;
+    for (int i = 0; i < times; i++)
+        r += s;
+    return r;
+}
+
 /* The command's standard output and error */
 inline std::string Shell(const std::string& command)
 {

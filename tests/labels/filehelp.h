@@ -39,15 +39,6 @@ protected:
     std::filesystem::path home, dir;
 };
 
-inline std::string Bytes(const char* s, size_t n) { return std::string(s, n); }
-
-inline std::string Repeat(const std::string& s, int times)
-{
-    std::string r;
-    for (int i = 0; i < times; i++)
-        r += s;
-    return r;
-}
 
 inline bool Exists(const std::string& name)
 {

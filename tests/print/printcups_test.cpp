@@ -254,13 +254,6 @@ namespace
         }
     };
 
-    std::string Profile()
-    {
-        char buf[80] = {};
-        GetProfileString("windows", "device", ",,,", buf, sizeof buf);
-        return buf;
-    }
-
     struct Box { double xMin, yMin, xMax, yMax; };
 
     std::map<std::string, Box> Words(const std::string& pdf)

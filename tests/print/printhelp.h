@@ -34,6 +34,14 @@ namespace printhelp
         out << "; the default printer\n[windows]\ndevice=" << entry << "\n";
     }
 
+    /* The default printer's device entry, as the program reads it */
+    inline std::string Profile()
+    {
+        char buf[80] = {};
+        GetProfileString("windows", "device", ",,,", buf, sizeof buf);
+        return buf;
+    }
+
     inline void RemoveWinIni()
     {
         std::error_code ec;

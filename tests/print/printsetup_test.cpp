@@ -32,13 +32,6 @@ namespace
             TestPump();
         }
     };
-
-    std::string Profile()
-    {
-        char buf[80] = {};
-        GetProfileString("windows", "device", ",,,", buf, sizeof buf);
-        return buf;
-    }
 }
 
 /* The device entry is cut into its three parts: the device

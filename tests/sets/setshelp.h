@@ -48,15 +48,6 @@ protected:
     fs::path home, dir;
 };
 
-inline std::string Bytes(const char* s, size_t n) { return std::string(s, n); }
-
-inline std::string Repeat(const std::string& s, int times)
-{
-    std::string r;
-    for (int i = 0; i < times; i++)
-        r += s;
-    return r;
-}
 
 /* An 80-byte record: the text, then zero bytes. */
 inline std::string Record(const std::string& text)
