@@ -373,6 +373,16 @@ BOOL EndDialog(HWND hDlg, int nResult);
 /* Defined by the program; the layer's main() calls it. */
 int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdParam, int nCmdShow);
 
+/* Defined by the program; main() calls it first, before anything of
+   the window system is started. It answers the command line itself
+   and returns the process's exit status, or -1 to go on to WINMAIN. */
+int ProgramCommandLine(int argc, char** argv);
+
+/* For work done from the command line: starts the layer without a
+   display (no window can be shown; fonts, printers and files work).
+   Does nothing when the layer already runs. */
+void StartWithoutDisplay(void);
+
 /* ---- printing: procedure instances and the system menu --------- */
 /* Procedure instances of the print job's abort procedure and of the
    font family callback, made and released like the others. */

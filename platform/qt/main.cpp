@@ -1,6 +1,7 @@
 /*-----------------------------------------------------------------
-   main.cpp -- the process entry: makes the QApplication and hands
-               over to the program's WINMAIN
+   main.cpp -- the process entry: lets the program answer its command
+               line, then makes the QApplication and hands over to
+               the program's WINMAIN
   -----------------------------------------------------------------*/
 #include <QApplication>
 
@@ -8,6 +9,10 @@
 
 int main(int argc, char** argv)
 {
+    int rc = ProgramCommandLine(argc, argv);
+    if (rc >= 0)
+        return rc;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("quenlo");
     QApplication::setDesktopFileName("org.quenlo.Quenlo");

@@ -1,0 +1,73 @@
+/*-----------------------------------------------------------------
+   cmdline.cpp -- the command line: without arguments the program
+                  opens its window; the options below are answered
+                  in the terminal, with no window and no display
+  -----------------------------------------------------------------*/
+#include "app/cmdline.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform.h"
+
+const char QuenloVersion[] = QUENLO_VERSION;
+
+static const CMDOPTION Options[] =
+{ /*  name          args   help                                                run */
+    { "--help",     "",    "show this help and exit",                          QuenloHelp        },
+    { "--version",  "",    "show the version and exit",                        QuenloVersionText },
+};
+
+static std::string Folder(const char* variable, const char* fallback)
+{
+    const char* v = std::getenv(variable);
+    if (v && *v)
+        return std::string(v) + "/quenlo";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + fallback + "/quenlo";
+}
+
+int QuenloHelp(int, char**)
+{
+    std::printf("Usage: quenlo [OPTION]\n"
+                "Fill in and print the pre-cut label sheets of 3.5-inch diskettes.\n"
+                "Without an option the program opens its window.\n\n"
+                "Options:\n");
+    for (const CMDOPTION& o : Options)
+    {
+        std::string left = std::string(o.name) + (*o.args ? " " : "") + o.args;
+        std::printf("  %-22s %s\n", left.c_str(), o.help);
+    }
+    std::printf("\nFiles:\n"
+                "  %s\n"
+                "      the data folder: dskmaste.txt and the set lists of saved label sets\n"
+                "  %s\n"
+                "      win.ini (the printer to use) and printers.ini (printer alignment)\n"
+                "\nThe label sets themselves are wherever they were saved.\n",
+                Folder("XDG_DATA_HOME", "/.local/share").c_str(),
+                Folder("XDG_CONFIG_HOME", "/.config").c_str());
+    return 0;
+}
+
+int QuenloVersionText(int, char**)
+{
+    std::printf("quenlo %s\n"
+                "Free software under the GNU General Public License, version 3 or later.\n",
+                QuenloVersion);
+    return 0;
+}
+
+/* Arguments of Qt's own (one dash, as in -platform wayland) are left
+   to Qt; an option of two dashes that is not ours is a mistake. */
+int ProgramCommandLine(int argc, char** argv)
+{
+    if (argc < 2 || std::strncmp(argv[1], "--", 2) != 0)
+        return -1;
+    for (const CMDOPTION& o : Options)
+        if (std::strcmp(argv[1], o.name) == 0)
+            return o.run(argc - 2, argv + 2);
+    std::fprintf(stderr, "quenlo: unknown option '%s'; 'quenlo --help' lists the options\n", argv[1]);
+    return 2;
+}
