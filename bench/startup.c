@@ -122,7 +122,8 @@ int main(int argc, char** argv)
         }
         if (waitpid(pid, NULL, WNOHANG) == pid)
             break;
-        usleep(1000);
+        struct timespec ms = { 0, 1000000 };
+        nanosleep(&ms, NULL);
     }
     long kib = PeakKiB(pid);
     kill(pid, SIGTERM);

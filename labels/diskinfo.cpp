@@ -53,9 +53,11 @@ static void FormatEntry(int drive, const char* name, char* line)
     int hour = when.tm_hour % 12;
     if (hour == 0)
         hour = 12;
-    snprintf(line, ENTRYROOM, "%s %d/%d/%02d %d:%02d:%02d %s ",
-             name, when.tm_mon + 1, when.tm_mday, (when.tm_year + 1900) % 100,
-             hour, when.tm_min, when.tm_sec, when.tm_hour < 12 ? "AM" : "PM");
+    /* a name too long for the line keeps its beginning */
+    if (snprintf(line, ENTRYROOM, "%s %d/%d/%02d %d:%02d:%02d %s ",
+                 name, when.tm_mon + 1, when.tm_mday, (when.tm_year + 1900) % 100,
+                 hour, when.tm_min, when.tm_sec, when.tm_hour < 12 ? "AM" : "PM") >= ENTRYROOM)
+        line[ENTRYROOM - 1] = '\0';
 }
 
 /* Command 241 */
@@ -141,6 +143,6 @@ void TakeDiskInfoLine(HWND hDlg)
     }
 
     memset(bfr, 0, sizeof bfr);
-    strncpy(bfr, line, sizeof bfr - 1);
+    memcpy(bfr, line, strnlen(line, sizeof bfr - 1));
     SendDlgItemMessage(hDlg, IDC_DISKLINE, WM_SETTEXT, 0, (LPARAM)line);
 }

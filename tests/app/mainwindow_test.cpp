@@ -85,7 +85,9 @@ TEST_F(MainWindowTest, ControlsHaveTheirClassIdTextStyleAndPlace)
         EXPECT_EQ(TestWidgetClass(kids[i]), rows[i].qtClass);
         EXPECT_EQ(GetDlgCtrlID(kids[i]), rows[i].id);
         if (rows[i].id != 235)
+        {
             EXPECT_EQ(TextOf(kids[i]), rows[i].text);
+        }
         EXPECT_EQ(TestWindowStyle(kids[i]), rows[i].style);
         RECT r = TestWidgetRect(kids[i]);
         EXPECT_EQ(r.left, rows[i].r.left);

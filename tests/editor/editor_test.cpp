@@ -505,7 +505,9 @@ TEST(EditorColours, ControlsAreColouredByTheirRole)
         HDC hdc = GetDC(dlg);
         for (HWND ctl : TestChildren(dlg))
             if (GetDlgCtrlID(ctl) == -1)
+            {
                 EXPECT_EQ((HBRUSH)SendMessage(dlg, WM_CTLCOLOR, hdc, MAKELPARAM(ctl, CTLCOLOR_STATIC)), 0);
+            }
         EXPECT_EQ((HBRUSH)SendMessage(dlg, WM_CTLCOLOR, hdc, MAKELPARAM(dlg, CTLCOLOR_DLG)), 0);
         ReleaseDC(dlg, hdc);
         Click(dlg, IDC_QUIT);

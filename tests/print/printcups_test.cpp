@@ -3,7 +3,7 @@
                          its own cupsd on a loopback port with its own
                          configuration in a temporary folder (the
                          machine's CUPS is not touched), adds two
-                         queues on the cups-pdf backend, makes one the
+                         paused queues with the cups-pdf PPD, makes one the
                          server's default, and prints through the
                          program's real path with the Print dialog
                          accepted.
@@ -18,6 +18,7 @@
    CUPS is a dependency of the project (scripts/install-deps): when
    cupsd cannot be started here the tests fail, saying why.
   -----------------------------------------------------------------*/
+#include <grp.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -74,8 +75,21 @@ namespace
         pid_t pid = 0;
         std::string problem;  /* why it is not running */
 
+        /* cupsd takes the members of SystemGroup as its administrators:
+           the group of whoever runs the tests, so that adding a queue
+           works for an ordinary user as for root */
+        static std::string OwnGroup()
+        {
+            struct group* g = getgrgid(getgid());
+            return g ? g->gr_name : "root";
+        }
+
         bool Start()
         {
+            /* cupsd and lpadmin live in sbin, which an ordinary user's
+               PATH often leaves out */
+            std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+            setenv("PATH", (path + ":/usr/sbin:/sbin").c_str(), 1);
             char tmpl[] = "/tmp/quenlo-cups-XXXXXX";
             if (!mkdtemp(tmpl))
                 return Fail("no temporary folder");
@@ -104,7 +118,7 @@ namespace
                 << "ErrorLog " << (dir / "log/error_log").string() << "\n"
                 << "AccessLog " << (dir / "log/access_log").string() << "\n"
                 << "PageLog " << (dir / "log/page_log").string() << "\n"
-                << "SystemGroup root\nSandboxing Relaxed\n";
+                << "SystemGroup " << OwnGroup() << "\nSandboxing Relaxed\nFileDevice Yes\n";
 
             /* the cups-pdf PPD with a printable area of its own */
             std::string ppd = ReadFile("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
@@ -146,11 +160,13 @@ namespace
             return false;
         }
 
-        /* A paused queue on the cups-pdf backend: it takes jobs and
-           keeps them. */
+        /* A paused queue: it takes jobs and keeps them, and never hands
+           them to its device. The device is a file (/dev/null), since
+           cupsd run by an ordinary user may not use a backend that
+           only root can run, such as cups-pdf's. */
         bool AddQueue(const std::string& name)
         {
-            std::string out = Shell("lpadmin -h " + server + " -p " + name + " -E -v cups-pdf:/ -P " + (dir / "labels.ppd").string());
+            std::string out = Shell("lpadmin -h " + server + " -p " + name + " -E -v file:///dev/null -P " + (dir / "labels.ppd").string());
             out += Shell("cupsdisable -h " + server + " " + name);
             if (Shell("lpstat -h " + server + " -p " + name).find(name) == std::string::npos)
                 return Fail("queue " + name + " was not added: " + out);

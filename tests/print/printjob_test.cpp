@@ -63,8 +63,8 @@ namespace
 TEST_F(PrintJobTest, QualityCheckedSheetLandsAtTheWorkedPlaces)
 {
     FillSheet(IndxQC, [](int p, int l) -> const char* {
-        static char text[MAXLABELS][MAXLINES][8];
-        std::snprintf(text[p][l], 8, "p%dl%d", p, l);
+        static char text[MAXLABELS][MAXLINES][16];
+        std::snprintf(text[p][l], sizeof text[p][l], "p%dl%d", p, l);
         return text[p][l];
     });
     ASSERT_EQ(Print(IndxQC), 1);
