@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    TestInstallDeadline();
     int rc = RUN_ALL_TESTS();
 
     std::error_code ec;

@@ -12,10 +12,20 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include "convert.h"
 #include "layer.h"
@@ -84,29 +94,155 @@ TestImage TestGrabClient(HWND hwnd)
     return out;
 }
 
-void TestAnswerMessageBox(int answer, std::string* title, std::string* text)
+/* The pollers of the running test; the next test starts without them. */
+static std::vector<QPointer<QTimer>>& Pollers()
+{
+    static std::vector<QPointer<QTimer>> p;
+    return p;
+}
+
+static void StopPollers()
+{
+    for (QPointer<QTimer>& t : Pollers())
+        delete t.data();
+    Pollers().clear();
+}
+
+void TestPoll(std::string what, std::function<bool()> once)
 {
     auto timer = new QTimer(qApp);
+    Pollers().push_back(timer);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, title, text]() {
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, started, what, once]() {
+        /* stopped first: answering a box may run a nested loop, and
+           this timer must not fire again inside it */
+        timer->stop();
+        if (once())
+        {
+            timer->deleteLater();
+            return;
+        }
+        if (started->elapsed() > TestPollSeconds * 1000)
+        {
+            ADD_FAILURE() << "waited " << TestPollSeconds << " s for " << what << "; it never came";
+            timer->deleteLater();
+            return;
+        }
+        timer->start();
+    });
+    timer->start();
+}
+
+/* What is open now, for a failure message: the modal box on top with
+   its title and text, else the editor's dialog, else the message loop. */
+static std::string WhatIsOpen()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+    {
+        std::string s = "the box \"" + ToAnsi(w->windowTitle()).toStdString() + "\"";
+        if (auto box = qobject_cast<QMessageBox*>(w))
+            s += " saying \"" + ToAnsi(box->text()).toStdString() + "\"";
+        return s;
+    }
+    if (HWND d = TestTopDialog())
+    {
+        char title[80] = "";
+        GetWindowText(d, title, sizeof title);
+        return std::string("the dialog \"") + title + "\"";
+    }
+    return "the message loop";
+}
+
+namespace
+{
+    /* One test at a time: a timer in the test's own thread finds it
+       stuck and unwinds it; a thread of its own ends the process
+       when even that does not help. */
+    class Deadline : public ::testing::EmptyTestEventListener
+    {
+    public:
+        explicit Deadline(int seconds) : seconds(seconds) {}
+
+        void OnTestStart(const ::testing::TestInfo& info) override
+        {
+            name = std::string(info.test_suite_name()) + "." + info.name();
+            generation.fetch_add(1);
+            unwinding = false;
+            timer = new QTimer(qApp);
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, timer, [this]() { Unwind(); });
+            timer->start(seconds * 1000);
+            unsigned gen = generation.load();
+            std::thread([this, gen]() {
+                std::this_thread::sleep_for(std::chrono::seconds(seconds + 15));
+                if (generation.load() == gen)
+                {
+                    std::fprintf(stderr, "%s: still running %d s after its deadline; stopped\n",
+                                 name.c_str(), 15);
+                    std::_Exit(1);
+                }
+            }).detach();
+        }
+
+        void OnTestEnd(const ::testing::TestInfo&) override
+        {
+            generation.fetch_add(1);
+            delete timer;
+            timer = nullptr;
+            StopPollers();
+        }
+
+    private:
+        void Unwind()
+        {
+            if (!unwinding)
+                ADD_FAILURE() << "still running after " << seconds << " s, waiting in " << WhatIsOpen();
+            unwinding = true;
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+            else if (HWND d = TestTopDialog())
+                EndDialog(d, IDCANCEL);
+            else
+                PostQuitMessage(1);
+            timer->start(100);
+        }
+
+        int seconds;
+        std::string name;
+        std::atomic<unsigned> generation{0};
+        bool unwinding = false;
+        QTimer* timer = nullptr;
+    };
+}
+
+void TestInstallDeadline()
+{
+    int seconds = 120;
+    if (const char* s = std::getenv("QUENLO_TEST_DEADLINE"))
+        seconds = std::max(1, std::atoi(s));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Deadline(seconds));
+}
+
+void TestAnswerMessageBox(int answer, std::string* title, std::string* text)
+{
+    TestPoll("a message box to answer", [answer, title, text]() {
         auto box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
-            return;
+            return false;
         if (title) *title = ToAnsi(box->windowTitle()).toStdString();
         if (text)  *text = ToAnsi(box->text()).toStdString();
         QMessageBox::StandardButton want = answer == IDYES ? QMessageBox::Yes
                                          : answer == IDNO ? QMessageBox::No
                                          : answer == IDCANCEL ? QMessageBox::Cancel
                                          : QMessageBox::Ok;
-        QAbstractButton* b = box->button(want);
-        timer->stop();
-        timer->deleteLater();
-        if (b)
+        if (QAbstractButton* b = box->button(want))
             b->click();
         else
             box->reject();
+        return true;
     });
-    timer->start();
 }
 
 static int QtKey(int vk)

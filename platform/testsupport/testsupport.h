@@ -32,6 +32,21 @@ struct TestImage
 };
 TestImage TestGrabClient(HWND hwnd);
 
+/* Every wait of the tests has a deadline.
+   TestPoll runs `once` every few milliseconds, in whatever loop is
+   running, until it answers true; when that has not happened within
+   TestPollSeconds, the test fails saying what it waited for, and the
+   polling stops. */
+constexpr int TestPollSeconds = 20;
+void TestPoll(std::string what, std::function<bool()> once);
+
+/* A whole test has a deadline too (QUENLO_TEST_DEADLINE seconds, 120
+   unless set): past it the test fails, naming the box or loop it was
+   stuck in, and every open box, dialog and message loop is ended, so
+   that the next test runs; a test that still does not end is stopped
+   with the whole executable. testmain installs it. */
+void TestInstallDeadline();
+
 /* The next message box (or other modal Qt box) that opens is read
    and answered by pressing the button with the given IDOK, IDYES, ...
    answer; title and text receive what it showed. */

@@ -36,22 +36,18 @@ namespace
 
 void TestWhilePrintDialog(std::function<void()> whileOpen, bool accept)
 {
-    auto timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, whileOpen, accept]() {
+    TestPoll("the Print dialog", [whileOpen, accept]() {
         QPrintDialog* dialog = OpenPrintDialog();
         if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
+            return false;
         if (whileOpen)
             whileOpen();
         if (accept)
             dialog->accept();
         else
             dialog->reject();
+        return true;
     });
-    timer->start();
 }
 
 TestAlignmentView TestReadAlignmentPage()

@@ -292,14 +292,10 @@ void TestUnregisterPrinterDriver(const char* name)
 
 void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view, std::string choose, std::string file)
 {
-    auto timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, accept, view, choose, file]() {
+    TestPoll("the Print dialog", [accept, view, choose, file]() {
         auto dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
+            return false;
 
         auto printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
         auto fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -334,6 +330,6 @@ void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view, std::string c
             dialog->accept();
         else
             dialog->reject();
+        return true;
     });
-    timer->start();
 }
