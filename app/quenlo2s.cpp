@@ -4,7 +4,9 @@
   -----------------------------------------------------------------*/
 #include "app/quenlo2s.h"
 
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "catalogue/catalogue.h"
 #include "editor/editor.h"
@@ -25,14 +27,47 @@ short      samp2W = 0;
 RECT       rect = { 0, 0, 0, 0 };
 DLGPROCFN  lpfnPrintBook = nullptr;
 
-/* The program's files, one a line (no line feed after the last). */
-char showfilebfr[282] =
-    "quenlo2s.exe\n" "dskmaste.txt\n"
+/* The program's files, one a line: the program itself, then the
+   files it keeps in its data folder (made at start, by ShowFilesText). */
+char showfilebfr[SHOWFILESIZE] = "";
+
+static const char DataFiles[] =
+    "dskmaste.txt\n"
     "tavrqchk.txt\n" "tavrbasf.txt\n" "tavrhlnd.txt\n" "tavrmemx.txt\n" "tavr3m.txt\n"
     "tavrsony.txt\n" "tavrmaxl.txt\n" "tavrmgm.txt\n"  "tavrhden.txt\n" "tavrtdk.txt\n"
     "tavribm.txt\n"  "tavrdys.txt\n"  "tavrkod.txt\n"  "tavrverb.txt\n" "tavrbon.txt\n"
-    "OTHERS - user-defined label sets\n"
-    "delete above to remove this program";
+    "OTHERS - user-defined label sets";
+
+static const char AboutText[] =
+    "Quenlo " QUENLO_VERSION "\n"
+    "\n"
+    "Fills in and prints the little pre-cut sheets of self-adhesive labels "
+    "that come in boxes of 3.5-inch diskettes, so that every line lands on its label.\n"
+    "\n"
+    "Quenlo is free software: you can redistribute it and/or modify it under the terms "
+    "of the GNU General Public License as published by the Free Software Foundation, "
+    "either version 3 of the License, or (at your option) any later version. "
+    "It comes with ABSOLUTELY NO WARRANTY.";
+
+/* The program file and folder as they are on this machine, the data
+   files and where they are, and how the program is removed: it was
+   installed with make install or by a package, so deleting files by
+   hand is not the way. */
+void ShowFilesText(void)
+{
+    char program[512] = "quenlo";
+    GetModuleFileName(hInstance, program, sizeof program);
+    char folder[512] = ".";
+    if (!getcwd(folder, sizeof folder))
+        std::strcpy(folder, ".");
+    snprintf(showfilebfr, sizeof showfilebfr,
+             "The program:\n%s\n\n"
+             "Its files, in %s:\n%s\n\n"
+             "To remove the program, run \"make uninstall\" where it was built, "
+             "or remove its package. Your label sets and the files above stay "
+             "until you delete them.",
+             program, folder, DataFiles);
+}
 
 static const char DescriptionText[] =
     " 3.5 Quenlo V2\n"
@@ -287,7 +322,12 @@ void Quenlo_OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
         break;
 
     case IDM_SHOWFILES:
+        ShowFilesText();
         MessageBox(hwnd, showfilebfr, "Show Files", MB_OK);
+        break;
+
+    case IDM_ABOUT:
+        MessageBox(hwnd, AboutText, "About Quenlo", MB_OK);
         break;
     }
 }

@@ -21,7 +21,8 @@ extern short      Sample1X, Sample1Y;
 extern short      samp2W;          /* the width of SAMPLE TWO's column */
 extern RECT       rect;            /* the area repainted after a brand selection */
 extern DLGPROCFN  lpfnPrintBook;   /* the editor's procedure instance while it is open */
-extern char       showfilebfr[282];
+#define SHOWFILESIZE 1024
+extern char       showfilebfr[SHOWFILESIZE];
 
 ATOM    Register(HINSTANCE hInst);
 HWND    Create(HINSTANCE hInst, int nCmdShow);
@@ -30,6 +31,7 @@ BOOL    Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct);
 void    Quenlo_OnDestroy(HWND hwnd);
 void    Quenlo_OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
 void    Quenlo_OnPaint(HWND hwnd);          /* samples.cpp */
+void    ShowFilesText(void);
 
 /* Control ids of the main window */
 #define IDC_STEP1      236
@@ -38,3 +40,4 @@ void    Quenlo_OnPaint(HWND hwnd);          /* samples.cpp */
 #define IDM_CHOICE     3004
 #define IDM_EXIT       3000
 #define IDM_SHOWFILES  3010
+#define IDM_ABOUT      3020

@@ -68,6 +68,11 @@ HINSTANCE LoadLibrary(LPCSTR lpLibFileName);
 FARPROC   GetProcAddress(HINSTANCE hModule, LPCSTR lpProcName);
 void      FreeLibrary(HINSTANCE hModule);
 
+/* The full path of the running program's file (hModule is the
+   program's instance), into a buffer of nSize bytes, always ended;
+   the length copied, 0 when it cannot be known. */
+int GetModuleFileName(HINSTANCE hModule, LPSTR lpFilename, int nSize);
+
 /* ---- drives, the current drive, file status ----------------------
    The drive table is made from the mount table (/proc/self/mounts):
    the root file system, every file system of a block device, network

@@ -11,6 +11,9 @@
 #include <deque>
 #include <string>
 
+#include <cstring>
+#include <unistd.h>
+
 #include "layer.h"
 #include "printer.h"
 
@@ -130,4 +133,20 @@ void FreeLibrary(HINSTANCE h)
 {
     if (ModuleRec* m = ModuleOf(h))
         --m->loads;
+}
+
+int GetModuleFileName(HINSTANCE, LPSTR buf, int size)
+{
+    if (!buf || size <= 0)
+        return 0;
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0 || n >= size)
+    {
+        buf[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buf, path, static_cast<size_t>(n));
+    buf[n] = '\0';
+    return static_cast<int>(n);
 }

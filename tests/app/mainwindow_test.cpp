@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -161,10 +162,11 @@ TEST_F(MainWindowTest, StepCaptionsStandOnLightGreenAndOtherStaticsOnWhite)
     EXPECT_EQ(img.At(5, 5), white);                  /* the window itself */
 }
 
-TEST_F(MainWindowTest, TheMenuHasTheFileItems)
+TEST_F(MainWindowTest, TheMenuHasTheFileItemsAndHelp)
 {
     std::vector<std::string> texts = TestMenuTexts(hwnd);
-    std::vector<std::string> want = { "&File", "E&xit\tShift+X", "&Program Files\tShift+P" };
+    std::vector<std::string> want = { "&File", "E&xit\tShift+X", "&Program Files\tShift+P",
+                                      "&Help", "&About Quenlo" };
     EXPECT_EQ(texts, want);
 }
 
@@ -224,6 +226,8 @@ TEST(MainWindowLoop, ShiftXEndsTheProgram)
     EXPECT_FALSE(IsWindow(seen));
 }
 
+/* The box names this very program file and the folder it keeps its
+   files in (the working directory), and says how to uninstall. */
 TEST(MainWindowLoop, ShiftPShowsTheProgramFiles)
 {
     std::string title, text;
@@ -234,12 +238,33 @@ TEST(MainWindowLoop, ShiftPShowsTheProgramFiles)
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(title, "Show Files");
+    char exe[4096] = "";
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    char cwd[4096] = "";
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     const std::string want =
-        "quenlo2s.exe\ndskmaste.txt\ntavrqchk.txt\ntavrbasf.txt\ntavrhlnd.txt\ntavrmemx.txt\ntavr3m.txt\n"
+        std::string("The program:\n") + exe + "\n\nIts files, in " + cwd + ":\n"
+        "dskmaste.txt\ntavrqchk.txt\ntavrbasf.txt\ntavrhlnd.txt\ntavrmemx.txt\ntavr3m.txt\n"
         "tavrsony.txt\ntavrmaxl.txt\ntavrmgm.txt\ntavrhden.txt\ntavrtdk.txt\ntavribm.txt\ntavrdys.txt\n"
-        "tavrkod.txt\ntavrverb.txt\ntavrbon.txt\nOTHERS - user-defined label sets\ndelete above to remove this program";
+        "tavrkod.txt\ntavrverb.txt\ntavrbon.txt\nOTHERS - user-defined label sets\n\n"
+        "To remove the program, run \"make uninstall\" where it was built, or remove its package. "
+        "Your label sets and the files above stay until you delete them.";
     EXPECT_EQ(text, want);
-    EXPECT_EQ(std::strlen(showfilebfr), 281u);
+}
+
+TEST(MainWindowLoop, CtrlQEndsTheProgramAndAboutNamesTheLicence)
+{
+    std::string title, text;
+    int rc = RunProgram([&] {
+        TestAnswerMessageBox(IDOK, &title, &text);
+        TestTriggerMenu(MainWindow, "&About Quenlo");
+        TestAfter(80, [] { TestTypeKey('Q', false, true); });
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(title, "About Quenlo");
+    EXPECT_EQ(text.rfind("Quenlo 2.0\n", 0), 0u) << text;
+    EXPECT_NE(text.find("GNU General Public License"), std::string::npos) << text;
+    EXPECT_NE(text.find("version 3 of the License, or (at your option) any later version"), std::string::npos) << text;
 }
 
 TEST(MainWindowLoop, PlainXAndPDoNothing)
