@@ -925,7 +925,7 @@ const DLGTEMPLATEDEF KDDialog = { "KD", EDITORFRAME, 0, 0, 320, 230, "Fill in an
 const DLGTEMPLATEDEF VBDialog = { "VB", EDITORFRAME, 0, 0, 320, 230, "Fill in and Print 'VERBATIM' Disk Labels",               VBRuns, Count(VBRuns) };
 const DLGTEMPLATEDEF BODialog = { "BO", EDITORFRAME, 0, 0, 320, 230, "Fill in and Print 'BONUS (Verbatim)' Disk Labels",       BORuns, Count(BORuns) };
 
-const DLGTEMPLATEDEF* const EditorDialogs[NUMLAYOUTS] =
+const DLGTEMPLATEDEF* const EditorDialogs[NUMEDITORDIALOGS] =
 {
     &QCDialog, &BFDialog, &HLDialog, &MXDialog, &TMDialog,
     &SYDialog, &MLDialog, &MGDialog, &HDDialog, &TKDialog,

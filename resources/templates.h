@@ -13,7 +13,6 @@
   -----------------------------------------------------------------*/
 #pragma once
 
-#include "catalogue/catalogue.h"
 #include "resource.h"
 
 extern const DLGTEMPLATEDEF QCDialog;   /* IndxQC */
@@ -32,5 +31,8 @@ extern const DLGTEMPLATEDEF KDDialog;   /* IndxKODAK */
 extern const DLGTEMPLATEDEF VBDialog;   /* IndxVERBATIM */
 extern const DLGTEMPLATEDEF BODialog;   /* IndxBONUS */
 
-/* The editor dialog of each layout, by layout index (IndxQC .. IndxBONUS). */
-extern const DLGTEMPLATEDEF* const EditorDialogs[NUMLAYOUTS];
+/* The editor dialog of each layout, in the order of the layout
+   indexes (IndxQC .. IndxBONUS); the templates know nothing of the
+   catalogue itself, so the count is their own. */
+#define NUMEDITORDIALOGS 15
+extern const DLGTEMPLATEDEF* const EditorDialogs[NUMEDITORDIALOGS];

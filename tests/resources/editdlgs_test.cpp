@@ -23,6 +23,9 @@
 #include "catalogue/catalogue.h"
 #include "resources/templates.h"
 
+/* the templates count their dialogs themselves: one for each layout */
+static_assert(NUMEDITORDIALOGS == NUMLAYOUTS);
+
 namespace
 {
 
