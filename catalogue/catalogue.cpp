@@ -50,18 +50,6 @@ short NumPositions(short layout)
     return IsLayout(layout) ? static_cast<short>(Nrows[layout] * Ncols[layout]) : 0;
 }
 
-void DialogName(short layout, char* dest, std::size_t destSize)
-{
-    if (dest == nullptr || destSize == 0)
-        return;
-
-    std::size_t k = 0;
-    if (IsLayout(layout))
-        for (; k < 2 && k + 1 < destSize; k++)
-            dest[k] = DialogCodes[2 * layout + k];
-    dest[k] = '\0';
-}
-
 float LineWidthLimit(short layout, short line)
 {
     if (!IsLayout(layout))

@@ -157,10 +157,6 @@ short LayoutOfListPos(int pos);
    0 for an index that is not a layout. */
 short NumPositions(short layout);
 
-/* Copies the layout's two-letter editor dialog name, NUL-terminated,
-   into dest of destSize bytes (cut short to fit; empty for an index
-   that is not a layout). */
-void DialogName(short layout, char* dest, std::size_t destSize);
 
 /* Width limit of line `line` (from 0) of a label of the layout, as a
    fraction of the 8.5-inch side; 0 for an index that is not a layout. */

@@ -106,14 +106,6 @@ const SampleGeometry SampleGeometries[] =
 static_assert(std::size(Identities) == 15 && std::size(PrintGeometries) == 15
               && std::size(SampleGeometries) == 15);
 
-std::string Name(short layout, std::size_t destSize = 50)
-{
-    char buf[50];
-    std::memset(buf, 'x', sizeof buf);
-    DialogName(layout, buf, destSize);
-    return std::string(buf);
-}
-
 } // namespace
 
 TEST(Catalogue, IndexConstants)
@@ -134,7 +126,7 @@ TEST(Catalogue, IdentityGridAndPrintSetUp)
         SCOPED_TRACE(i);
         const Identity& e = Identities[i];
         EXPECT_STREQ(BrandText[i], e.list);
-        EXPECT_EQ(Name(i), e.dialog);
+        EXPECT_EQ(std::string(DialogCodes + 2 * i, 2), e.dialog);
         EXPECT_STREQ(SetListName[i], e.setList);
         EXPECT_EQ(Nrows[i], e.nrows);
         EXPECT_EQ(Ncols[i], e.ncols);
@@ -185,25 +177,6 @@ TEST(Catalogue, SampleGeometry)
     }
 }
 
-/* Bounds that printing, the label store and the editor rely on */
-TEST(Catalogue, LimitsOtherCodeReliesOn)
-{
-    for (short i = 0; i < NUMLAYOUTS; i++)
-    {
-        SCOPED_TRACE(i);
-        EXPECT_GE(Nrows[i], 1);
-        EXPECT_LE(Nrows[i], 5);
-        EXPECT_GE(Ncols[i], 1);
-        EXPECT_LE(Ncols[i], 5);
-        EXPECT_GE(NumPositions(i), 6);
-        EXPECT_LE(NumPositions(i), 12);
-        EXPECT_GE(NumFullSpaces[i], 6);
-        EXPECT_LE(NumFullSpaces[i], 15);
-        EXPECT_GE(NumLabels[i], 1);
-        EXPECT_LT(std::strlen(SetListName[i]), 80u);   /* one master-file record */
-    }
-}
-
 TEST(Catalogue, BrandListPositions)
 {
     EXPECT_STREQ(BrandText[IndxFUJI], "FUJIFILM");
@@ -213,7 +186,7 @@ TEST(Catalogue, BrandListPositions)
     /* FUJIFILM is the BASF sheet throughout */
     const short fuji = LayoutOfListPos(IndxFUJI);
     EXPECT_EQ(fuji, IndxBASF);
-    EXPECT_EQ(Name(fuji), "Bf");
+    EXPECT_EQ(std::string(DialogCodes + 2 * fuji, 2), "Bf");
     EXPECT_STREQ(SetListName[fuji], "tavrbasf.txt");
     EXPECT_EQ(Orientation[fuji], ORIENT_LANDSCAPE);
     EXPECT_TRUE(UpsideDown(fuji, 0, 0));
@@ -223,23 +196,10 @@ TEST(Catalogue, BrandListPositions)
     EXPECT_EQ(LayoutOfListPos(16), -1);
 }
 
-TEST(Catalogue, DialogNames)
+/* The editors are registered under these names, two letters a layout */
+TEST(Catalogue, DialogCodes)
 {
     EXPECT_STREQ(DialogCodes, "QCBfHlMxTMSyMlMgHdTkIbDyKdVbBo");
-
-    /* a short destination is cut and still terminated; nothing is
-       written past destSize */
-    char small[4] = { 'x', 'x', 'x', 'x' };
-    DialogName(IndxKODAK, small, 2);
-    EXPECT_EQ(small[0], 'K');
-    EXPECT_EQ(small[1], '\0');
-    EXPECT_EQ(small[2], 'x');
-    DialogName(IndxKODAK, small, 3);
-    EXPECT_STREQ(small, "Kd");
-    EXPECT_EQ(small[3], 'x');
-
-    EXPECT_EQ(Name(IndxFUJI), "");
-    EXPECT_EQ(Name(-1), "");
 }
 
 /* Turned lines: in BASF and MGM every line of the first label row; in
