@@ -201,7 +201,7 @@ namespace layer
             Abandon();
             return 1;
         }
-        return 0;   /* an escape the device does not know */
+        return OtherEscape(nEscape, cbInput, lpInData, lpOutData);
     }
 
     /* ---- the QPrinter device ------------------------------------- */
