@@ -230,7 +230,8 @@ click 82 136                               # 251 "Save This Label"
 rm -f "$tmp/sheet.pdf"
 click 148 162                              # 232 "Print Labels"
 answer Print key alt+v                     # the Print dialog's Preview
-check "Alt+V in the Print dialog opened the preview" wait_window "Print Preview - PDF file" >/dev/null
+preview_shown() { wait_window "Print Preview - PDF file" >/dev/null; }
+check "Alt+V in the Print dialog opened the preview" preview_shown
 sleep 0.5
 shot preview-basf
 check "the preview printed nothing" test ! -e "$tmp/sheet.pdf"
