@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cups/cups.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -272,7 +274,13 @@ namespace layer
                 for (const PaintStep& step : pages[k])
                     step(&painter);
             }
-            return painter.end() && ok;
+            bool sent = painter.end() && ok;
+            /* Qt hands a CUPS job over in end() and says nothing when
+               the queue refuses it; CUPS keeps the answer to that last
+               request of this thread */
+            if (sent && printer->outputFormat() == QPrinter::NativeFormat && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+                sent = false;
+            return sent;
         }
 
     private:

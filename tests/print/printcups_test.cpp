@@ -35,6 +35,7 @@
 #include <sstream>
 #include <thread>
 
+#include "labels/labelfiles.h"
 #include "printhelp.h"
 #include "common/testfiles.h"
 
@@ -422,4 +423,44 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
                 }
             }
     }
+}
+
+/* quenlo --print to a queue named, to the default printer, and to a
+   queue that refuses jobs: that one is an error of its own. */
+TEST_F(PrintCupsTest, CommandLineJobs)
+{
+    FillSheet(IndxQC, [](int p, int) -> const char* { return p == 0 ? "from the command line" : nullptr; });
+    ASSERT_TRUE(WriteLabelSetFile("set.txt"));
+    auto jobCount = [] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(cups->dir / "spool"))
+            n += std::regex_match(e.path().filename().string(), std::regex("d[0-9]+-001"));
+        return n;
+    };
+    auto run = [](const std::string& args) {
+        std::string cmd = std::string("env -u DISPLAY -u QT_QPA_PLATFORM '") + QUENLO_BIN + "' --print set.txt --sheet QC "
+                        + args + " >out.txt 2>err.txt";
+        int s = std::system(cmd.c_str());
+        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    };
+    size_t before = jobCount();
+
+    EXPECT_EQ(run("--printer QuenloOther"), 0) << ReadFile("err.txt");
+    EXPECT_EQ(ReadFile("err.txt"), "");
+    EXPECT_EQ(cups->JobFiles(before + 1).size(), before + 1);
+    std::string queued = Shell("lpstat -h " + cups->server + " -o QuenloOther");
+    EXPECT_NE(queued.find("QuenloOther-"), std::string::npos) << queued;
+
+    /* no --printer: the server's default destination */
+    EXPECT_EQ(run(""), 0) << ReadFile("err.txt");
+    EXPECT_EQ(cups->JobFiles(before + 2).size(), before + 2);
+    queued = Shell("lpstat -h " + cups->server + " -o QuenloLabels");
+    EXPECT_NE(queued.find("QuenloLabels-"), std::string::npos) << queued;
+
+    ASSERT_TRUE(cups->AddQueue("QuenloRefusing")) << cups->problem;
+    Shell("cupsreject -h " + cups->server + " QuenloRefusing");
+    ASSERT_NE(Shell("lpstat -h " + cups->server + " -a QuenloRefusing").find("not accepting"), std::string::npos);
+    EXPECT_EQ(run("--printer QuenloRefusing"), 2);
+    EXPECT_EQ(ReadFile("err.txt"), "quenlo: printer 'QuenloRefusing' refused the job\n");
+    EXPECT_EQ(jobCount(), before + 2);
 }
