@@ -211,10 +211,11 @@ namespace layer
         number.setBold(true);
         p.setFont(number);
         p.setPen(QColor(40, 110, 220, 170));
+        /* the number just above the label's lines, clear of them */
         for (const auto& [position, rect] : labels)
         {
-            QRectF corner(rect.x() + 2 * hair, rect.y() + 2 * hair, 40 / scale, 14 / scale);
-            p.drawText(corner, Qt::AlignLeft | Qt::AlignTop, QString::number(position));
+            QRectF above(rect.x(), rect.y() - 14 / scale, 40 / scale, 13 / scale);
+            p.drawText(above, Qt::AlignLeft | Qt::AlignBottom, QString::number(position));
         }
 
         /* the lines that cannot be made to fit */
@@ -293,10 +294,10 @@ namespace layer
                 connect(actual, &QPushButton::clicked, this, [this] { ZoomActual(); });
                 connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-                /* most of the screen, a page fitted into it */
+                /* the whole screen, a page fitted into it */
                 QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
                 QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-                resize(avail.width() * 9 / 10, avail.height() * 9 / 10);
+                setGeometry(avail);
                 fitting = true;
             }
 
