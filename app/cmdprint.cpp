@@ -252,13 +252,14 @@ int QuenloPrint(int argc, char** argv)
         driver = drv;
         port = prt;
     }
-    std::string printerName = a.pdf ? "PDF file " + Quoted(pdf) : "printer " + Quoted(device);
+    bool toPdf = strcasecmp(driver.c_str(), "PDF") == 0;
+    std::string printerName = toPdf ? "PDF file " + Quoted(a.pdf ? pdf : port) : "printer " + Quoted(device);
 
     HDC printerDC = SheetPrinterDC(device.c_str(), driver.c_str(), port.c_str(), Orientation[k], PaperSize[k]);
     if (!printerDC)
     {
         ReleaseLabelStore();
-        return Fail(a.pdf ? "cannot print to " + printerName : "unknown printer " + Quoted(device));
+        return Fail(toPdf ? "cannot print to " + printerName : "unknown printer " + Quoted(device));
     }
 
     /* the font: the window's list, from the default printer, or the
@@ -302,6 +303,6 @@ int QuenloPrint(int argc, char** argv)
         return Fail(Quoted(a.set) + ": " + message);
     }
     default:
-        return Fail(a.pdf ? "cannot write " + printerName : printerName + " refused the job");
+        return Fail(toPdf ? "cannot write " + printerName : printerName + " refused the job");
     }
 }
