@@ -18,6 +18,9 @@ static const CMDOPTION Options[] =
 { /*  name          args   help                                                run */
     { "--help",     "",    "show this help and exit",                          QuenloHelp        },
     { "--version",  "",    "show the version and exit",                        QuenloVersionText },
+    { "--print",    "SETFILE --sheet NAME [--printer QUEUE | --pdf FILE] [--font FAMILY] [--bold] [--italic]",
+                           "print a saved label set with no window; NAME is a brand or its two-letter code",
+                                                                               QuenloPrint       },
 };
 
 static std::string Folder(const char* variable, const char* fallback)
@@ -38,7 +41,10 @@ int QuenloHelp(int, char**)
     for (const CMDOPTION& o : Options)
     {
         std::string left = std::string(o.name) + (*o.args ? " " : "") + o.args;
-        std::printf("  %-22s %s\n", left.c_str(), o.help);
+        if (left.size() > 22)
+            std::printf("  %s\n  %-22s %s\n", left.c_str(), "", o.help);
+        else
+            std::printf("  %-22s %s\n", left.c_str(), o.help);
     }
     std::printf("\nFiles:\n"
                 "  %s\n"

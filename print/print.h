@@ -21,8 +21,77 @@ void FontEnumeration(HWND hwnd);
 /* Fills the editor's font list 230: four entries per family. */
 void FillFontList(HWND hDlgwnd);
 
-/* Prints every filled label of the store for layout LabelChoice. */
+/* Prints every filled label of the store for layout LabelChoice:
+   the Print dialog (which can preview the page), then PrintSheet.
+   1 when the page was sent. */
 int  PrintPage(HWND hwnd, short LabelChoice);
+
+/* ---- the page, composed onto a printer device context ---------- */
+/* The layout's scale on a device: the 8.5-inch side (pt.x), the
+   printable area's offset, the line pitch, the full character cell
+   and the standard line width, in device units. */
+typedef struct tagPAGEMETRICS
+{
+    POINT pt;
+    POINT offpt;
+    short NLD;
+    short CH;
+    short LabelWidth;
+} PAGEMETRICS;
+
+/* What became of a sheet given to PrintSheet. */
+#define SHEET_PRINTED    1   /* sent whole */
+#define SHEET_NOTSENT    0   /* the device refused the document or the page */
+#define SHEET_TOOLONG    2   /* a line cannot be made to fit: nothing printed */
+#define SHEET_CANCELLED  3   /* the user cancelled */
+
+/* The message of a sheet with a line that cannot be made to fit. */
+extern const char szTooLong[];
+
+/* The chosen family's record (LogFontPtr[face]), or the default
+   record when the printer had no fonts. */
+LOGFONT* PrintFontRecord(void);
+
+void PageMetrics(HDC printerDC, short LabelChoice, PAGEMETRICS* pm);
+/* The first print font, made from the record and selected. */
+void SelectPrintFont(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm);
+/* The former font back, the print font deleted. */
+void ReleasePrintFont(HDC printerDC);
+
+/* The left edges of the columns and the tops of the first lines'
+   cells of the rows: in the device's coordinates, the first kept on
+   the printable area (bOnPaper FALSE, as printed), or from the
+   paper's corner with no clamp (bOnPaper TRUE, where the sheet's
+   labels really are). */
+void SheetColumnsRows(short LabelChoice, const PAGEMETRICS* pm, BOOL bOnPaper, int Xs[5], int Ys[5]);
+
+/* Where line l of the label in row r, column c is drawn (TextOut's
+   reference point), upright or turned. */
+POINT LineOrigin(short LabelChoice, const PAGEMETRICS* pm, const int Xs[5], const int Ys[5],
+                 short r, short c, short l, short LabelWidth, BOOL bTurned);
+
+/* The box a line may fill at that reference point: its full cell,
+   as wide as its width limit. */
+PREVIEWBOX LineBox(short LabelChoice, const PAGEMETRICS* pm, POINT at, short r, short c, short l,
+                   short LabelWidth, BOOL bTurned);
+
+/* Draws every line of every filled label onto printerDC, each shrunk
+   until it fits. Answers the number of lines that cannot be made to
+   fit: a job (bWholePage FALSE) stops at the first; a preview
+   (bWholePage TRUE) marks each (PREVIEWTOOLONG) and draws the page
+   whole. Writes height, width and escapement of the font record. */
+int  ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bWholePage);
+
+/* The job on a device context set up for the layout (PrintSheet
+   deletes it): composed, then sent. hwnd owns the cancel dialog and
+   the too-long message; with hwnd 0 (the command line) there is
+   neither, and the answer tells what happened. */
+int  PrintSheet(HWND hwnd, HDC printerDC, short LabelChoice);
+
+/* The Print dialog's preview of the sheet of layout lParam on the
+   preview device context hdcPreview; the font record is left as it
+   was. Answers the number of lines that cannot be made to fit. */
+int  PREVIEWPROC(HDC hdcPreview, LPARAM lParam);
 
 /* ---- the printer device and its paper ------------------------- */
 /* The default printer's device entry ("device,driver,port") and its
@@ -43,6 +112,12 @@ HDC  GetPrinterDC(void);
    (1 portrait, 2 landscape) and papersize (1 letter, 5 legal), the
    user confirms in the Print dialog. 0 when the job is not to be. */
 HDC  PaperSetUp(HWND hwnd, short orientation, short papersize);
+
+/* A device context of the named printer for one job with the
+   orientation and paper asked for, merged by its driver as
+   PaperSetUp does, without any dialog (the command line). 0 when
+   the driver is not there or the printer cannot be made. */
+HDC  SheetPrinterDC(LPCSTR device, LPCSTR driver, LPCSTR port, short orientation, short papersize);
 
 /* ---- the print job and its cancel dialog ---------------------- */
 extern BOOL        bUserAbort;      /* the user cancelled the current job */

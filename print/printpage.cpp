@@ -1,5 +1,12 @@
 /*-----------------------------------------------------------------
    printpage.cpp -- places every line of every filled label on the page
+
+   The page is composed onto a printer device context by one
+   procedure, ComposePage, whatever the context is for: the job of
+   the editor's Print command, the job of the command line, or the
+   preview of the Print dialog (printpreview.cpp). PrintSheet is the
+   job on a device context already set up; PrintPage sets one up
+   with the Print dialog first.
   -----------------------------------------------------------------*/
 #include "print/print.h"
 
@@ -8,6 +15,8 @@
 #include "catalogue/catalogue.h"
 #include "labels/labelstore.h"
 
+const char szTooLong[] = "Your labels can't be printed. At least 1 line is too long. ";
+
 /* Kept from one job to the next, as the job leaves them. */
 static HFONT NFont = 0;
 static HFONT OFont = 0;
@@ -15,6 +24,11 @@ static HFONT OFont = 0;
 /* The record printing uses when the printer had no fonts at start-up
    (a printer added later): the layer's default face, regular. */
 static LOGFONT DefaultFont = { 0, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "" };
+
+LOGFONT* PrintFontRecord(void)
+{
+    return (face >= 0 && face < NumOfFonts && LogFontPtr[face]) ? LogFontPtr[face] : &DefaultFont;
+}
 
 /* The line pitch sets the font: the full character cell is six
    tenths of it, and a line that is too wide shrinks in steps of a
@@ -36,70 +50,110 @@ static short LineCount(int i, int l)
     return Counts[i][l];
 }
 
-int PrintPage(HWND hwnd, short LabelChoice)
+void PageMetrics(HDC printerDC, short LabelChoice, PAGEMETRICS* pm)
 {
-    short   orientation, size;
-    POINT   pt, offpt;
-    short   NLD, CH, LabelWidth;
-    short   Xs[5], Ys[5];
-    short   r, c, l, i, inx, w, n;
-    BOOL    willfit, bSuccess;
-    DWORD   LineExt;
-    LOGFONT* lf;
-    HDC     printerDC;
-    int     x, y;
-
-    if (LabelChoice < 0 || LabelChoice >= NUMLAYOUTS)
-        return 0;
-
-    /* the layout's paper, set up and confirmed */
-    orientation = Orientation[LabelChoice];
-    size = PaperSize[LabelChoice];
-    printerDC = PaperSetUp(hwnd, orientation, size);
-    if (!printerDC)
-        return 0;
-
-    /* the job's frame: editor disabled, cancel dialog */
-    StartPtrDialogs(hwnd, printerDC);
-    bSuccess = TRUE;
-    bUserAbort = FALSE;
-
     /* the 8.5-inch side of the paper scales every length, across
        and down alike; in landscape that side is the page's height */
-    pt.x = pt.y = offpt.x = offpt.y = 0;
-    Escape(printerDC, GETPHYSPAGESIZE, 0, NULL, &pt);
-    Escape(printerDC, GETPRINTINGOFFSET, 0, NULL, &offpt);
-    if (orientation == ORIENT_LANDSCAPE)
-        pt.x = pt.y;
+    pm->pt.x = pm->pt.y = pm->offpt.x = pm->offpt.y = 0;
+    Escape(printerDC, GETPHYSPAGESIZE, 0, NULL, &pm->pt);
+    Escape(printerDC, GETPRINTINGOFFSET, 0, NULL, &pm->offpt);
+    if (Orientation[LabelChoice] == ORIENT_LANDSCAPE)
+        pm->pt.x = pm->pt.y;
 
     /* the line pitch, the full cell, the standard width */
-    NLD = (short)TruncMul(pt.x, ToNextLineF[LabelChoice]);
-    CH = (short)TruncMul(NLD, 0.6f);
-    LabelWidth = (short)TruncMul(pt.x, LineLimit[LabelChoice]);
+    pm->NLD = (short)TruncMul(pm->pt.x, ToNextLineF[LabelChoice]);
+    pm->CH = (short)TruncMul(pm->NLD, 0.6f);
+    pm->LabelWidth = (short)TruncMul(pm->pt.x, LineLimit[LabelChoice]);
+}
 
-    /* the chosen family, or the default record when there is none */
-    lf = (face >= 0 && face < NumOfFonts && LogFontPtr[face]) ? LogFontPtr[face] : &DefaultFont;
-    lf->lfHeight = CH;
+void SelectPrintFont(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm)
+{
+    LOGFONT* lf = PrintFontRecord();
+    lf->lfHeight = pm->CH;
     lf->lfEscapement = TurnedRow[LabelChoice] == 0 ? 1800 : 0;
     NFont = CreateFontIndirect(lf);
     OFont = SelectObject(printerDC, NFont);
+}
 
-    if (Escape(printerDC, STARTDOC, 16, "Print1: Printing", NULL) < 0)
-        bSuccess = FALSE;
+void ReleasePrintFont(HDC printerDC)
+{
+    SelectObject(printerDC, OFont);
+    DeleteObject(NFont);
+}
 
+void SheetColumnsRows(short LabelChoice, const PAGEMETRICS* pm, BOOL bOnPaper, int Xs[5], int Ys[5])
+{
     /* only the first column and row are kept on the paper's
        printable side; the others build on them */
-    Xs[0] = (short)TruncMulAdd(pt.x, LeftM1[LabelChoice], -offpt.x);
-    if (Xs[0] < 0)
-        Xs[0] = 0;
-    Ys[0] = (short)TruncMulAdd(pt.x, TopToL1F[LabelChoice], -(offpt.y + CH));
-    if (Ys[0] < 0)
-        Ys[0] = 0;
+    int offx = bOnPaper ? 0 : pm->offpt.x;
+    int offy = bOnPaper ? 0 : pm->offpt.y;
+    Xs[0] = (short)TruncMulAdd(pm->pt.x, LeftM1[LabelChoice], -offx);
+    Ys[0] = (short)TruncMulAdd(pm->pt.x, TopToL1F[LabelChoice], -(offy + pm->CH));
+    if (!bOnPaper)
+    {
+        if (Xs[0] < 0)
+            Xs[0] = 0;
+        if (Ys[0] < 0)
+            Ys[0] = 0;
+    }
     for (int k = 1; k < 5; k++)
     {
-        Xs[k] = (short)TruncMulAdd(pt.x, NextLeft[LabelChoice], Xs[k - 1]);
-        Ys[k] = (short)TruncMulAdd(pt.x, NextFirstLine[LabelChoice], Ys[k - 1]);
+        Xs[k] = (short)TruncMulAdd(pm->pt.x, NextLeft[LabelChoice], Xs[k - 1]);
+        Ys[k] = (short)TruncMulAdd(pm->pt.x, NextFirstLine[LabelChoice], Ys[k - 1]);
     }
+}
+
+POINT LineOrigin(short LabelChoice, const PAGEMETRICS* pm, const int Xs[5], const int Ys[5],
+                 short r, short c, short l, short LabelWidth, BOOL bTurned)
+{
+    /* a turned line's reference point is its right-hand end; the
+       text runs left and up from it */
+    POINT p;
+    p.x = Xs[c];
+    p.y = Ys[r] + pm->NLD * l;
+    if (bTurned)
+    {
+        switch (LabelChoice)
+        {
+        case IndxBASF:
+        case IndxMGM:      p.x = Xs[c] + TruncMul(pm->pt.x, 0.2794f); p.y = Ys[r] - pm->NLD * l; break;
+        case IndxVERBATIM: p.x = Xs[c] + TruncMul(pm->pt.x, 0.2647f); break;
+        case IndxBONUS:    p.x = Xs[c] + TruncMul(LabelWidth, 0.9f); break;
+        case IndxMEMOREX:  p.x = Xs[c] + TruncMul(LabelWidth, 0.95f); p.y += pm->NLD / 2; break;
+        case IndxKODAK:    p.x = Xs[c] + TruncMul(pm->pt.x, 0.25f); break;
+        }
+    }
+    return p;
+}
+
+PREVIEWBOX LineBox(short LabelChoice, const PAGEMETRICS* pm, POINT at, short r, short c, short l,
+                   short LabelWidth, BOOL bTurned)
+{
+    /* the full cell at the line's place, as wide as the line may be;
+       a turned line's box ends at its reference point */
+    PREVIEWBOX box;
+    box.row = r;
+    box.column = c;
+    box.line = l;
+    box.position = (short)(r * Ncols[LabelChoice] + c + 1);
+    if (bTurned)
+        SetRect(&box.rc, at.x - LabelWidth, at.y - pm->CH, at.x, at.y);
+    else
+        SetRect(&box.rc, at.x, at.y, at.x + LabelWidth, at.y + pm->CH);
+    return box;
+}
+
+int ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bWholePage)
+{
+    int     Xs[5], Ys[5];
+    short   r, c, l, i, inx, w, n;
+    short   NLD = pm->NLD, LabelWidth = pm->LabelWidth;
+    BOOL    willfit;
+    DWORD   LineExt;
+    LOGFONT* lf = PrintFontRecord();
+    int     tooLong = 0;
+
+    SheetColumnsRows(LabelChoice, pm, FALSE, Xs, Ys);
 
     /* the labels row by row, each row from the left */
     i = 0;
@@ -138,7 +192,7 @@ int PrintPage(HWND hwnd, short LabelChoice)
 
                 for (w = 0; w < 6; w++)
                 {
-                    LabelWidth = (short)TruncMul(pt.x, LineWidthLimit(LabelChoice, l));
+                    LabelWidth = (short)TruncMul(pm->pt.x, LineWidthLimit(LabelChoice, l));
                     LineExt = GetTextExtent(printerDC, bfr, n);
                     if ((int)LOWORD(LineExt) <= LabelWidth)
                     {
@@ -150,31 +204,19 @@ int PrintPage(HWND hwnd, short LabelChoice)
                     RemakeFont(printerDC, lf);
                 }
 
+                POINT at = LineOrigin(LabelChoice, pm, Xs, Ys, r, c, l, LabelWidth, lf->lfEscapement == 1800);
                 if (!willfit)
                 {
-                    MessageBox(hwnd, "Your labels can't be printed. At least 1 line is too long. ", "PRINT", MB_OK);
-                    Escape(printerDC, ABORTDOC, 0, NULL, NULL);
-                    bSuccess = FALSE;
-                    goto Close;
+                    /* a job stops here; a preview marks the line and
+                       shows the rest of the page */
+                    tooLong++;
+                    if (!bWholePage)
+                        return tooLong;
+                    PREVIEWBOX box = LineBox(LabelChoice, pm, at, r, c, l, LabelWidth, lf->lfEscapement == 1800);
+                    Escape(printerDC, PREVIEWTOOLONG, (int)sizeof box, (LPCSTR)&box, NULL);
                 }
 
-                /* a turned line's reference point is its right-hand
-                   end; the text runs left and up from it */
-                x = Xs[c];
-                y = Ys[r] + NLD * l;
-                if (lf->lfEscapement == 1800)
-                {
-                    switch (LabelChoice)
-                    {
-                    case IndxBASF:
-                    case IndxMGM:      x = Xs[c] + TruncMul(pt.x, 0.2794f); y = Ys[r] - NLD * l; break;
-                    case IndxVERBATIM: x = Xs[c] + TruncMul(pt.x, 0.2647f); break;
-                    case IndxBONUS:    x = Xs[c] + TruncMul(LabelWidth, 0.9f); break;
-                    case IndxMEMOREX:  x = Xs[c] + TruncMul(LabelWidth, 0.95f); y += NLD / 2; break;
-                    case IndxKODAK:    x = Xs[c] + TruncMul(pt.x, 0.25f); break;
-                    }
-                }
-                TextOut(printerDC, (short)x, (short)y, bfr, n);
+                TextOut(printerDC, (short)at.x, (short)at.y, bfr, n);
                 inx += n;
             }
             inx = 0;
@@ -183,26 +225,84 @@ int PrintPage(HWND hwnd, short LabelChoice)
         if (TurnedRow[LabelChoice] >= 0)
             lf->lfEscapement = 0;
     }
+    return tooLong;
+}
+
+int PrintSheet(HWND hwnd, HDC printerDC, short LabelChoice)
+{
+    PAGEMETRICS pm;
+    BOOL    bSuccess;
+    BOOL    bFrame = hwnd != 0;
+    int     result = SHEET_PRINTED;
+
+    /* the job's frame: editor disabled, cancel dialog */
+    if (bFrame)
+        StartPtrDialogs(hwnd, printerDC);
+    bSuccess = TRUE;
+    bUserAbort = FALSE;
+
+    PageMetrics(printerDC, LabelChoice, &pm);
+    SelectPrintFont(printerDC, LabelChoice, &pm);
+
+    if (Escape(printerDC, STARTDOC, 16, "Print1: Printing", NULL) < 0)
+    {
+        bSuccess = FALSE;
+        result = SHEET_NOTSENT;
+    }
+
+    if (ComposePage(printerDC, LabelChoice, &pm, FALSE) > 0)
+    {
+        if (bFrame)
+            MessageBox(hwnd, szTooLong, "PRINT", MB_OK);
+        Escape(printerDC, ABORTDOC, 0, NULL, NULL);
+        bSuccess = FALSE;
+        result = SHEET_TOOLONG;
+        goto Close;
+    }
 
     /* the page goes out */
     if (Escape(printerDC, NEWFRAME, 0, NULL, NULL) < 0)
         bSuccess = FALSE;
     if (bSuccess && Escape(printerDC, ENDDOC, 0, NULL, NULL) < 0)
         bSuccess = FALSE;   /* the page could not be sent after all */
+    if (!bSuccess && result == SHEET_PRINTED)
+        result = SHEET_NOTSENT;
 
 Close:
     /* the frame closes; the cancel dialog is gone already when the
        user cancelled */
-    if (!bUserAbort)
+    if (bFrame && !bUserAbort)
     {
         EnableWindow(hwnd, TRUE);
         DestroyWindow(hDlgPrint);
     }
-    SelectObject(printerDC, OFont);
-    DeleteObject(NFont);
-    FreeProcInstance(lpfnPrintDlgProc);
-    FreeProcInstance(lpfnAbortProc);
+    ReleasePrintFont(printerDC);
+    if (bFrame)
+    {
+        FreeProcInstance(lpfnPrintDlgProc);
+        FreeProcInstance(lpfnAbortProc);
+    }
     DeleteDC(printerDC);
 
-    return bSuccess && !bUserAbort;
+    if (bUserAbort)
+        return SHEET_CANCELLED;
+    return bSuccess ? SHEET_PRINTED : result;
+}
+
+int PrintPage(HWND hwnd, short LabelChoice)
+{
+    HDC printerDC;
+
+    if (LabelChoice < 0 || LabelChoice >= NUMLAYOUTS)
+        return 0;
+
+    /* the layout's paper, set up and confirmed; the Print dialog can
+       show the page as it will come out */
+    SetPrintPreview(PREVIEWPROC, (LPARAM)LabelChoice);
+    printerDC = PaperSetUp(hwnd, Orientation[LabelChoice], PaperSize[LabelChoice]);
+    SetPrintPreview(NULL, 0);
+    if (!printerDC)
+        return 0;
+
+    return PrintSheet(hwnd, printerDC, LabelChoice) == SHEET_PRINTED;
 }

@@ -147,3 +147,40 @@ HDC PaperSetUp(HWND hwnd, short orientation, short papersize)
     FreeLibrary(hLibrary);
     return hdc;
 }
+
+HDC SheetPrinterDC(LPCSTR device, LPCSTR driver, LPCSTR port, short orientation, short papersize)
+{
+    char           file[80];
+    HINSTANCE      hLibrary;
+    EXTDEVMODEPROC lpfnExtDeviceMode;
+    DEVMODE        dmIn, dmOut;
+    HDC            hdc = 0;
+
+    if (!device || !driver || !port || strlen(driver) + 5 > sizeof file)
+        return 0;
+    snprintf(file, sizeof file, "%s.drv", driver);
+    hLibrary = LoadLibrary(file);
+    if (hLibrary < HINSTANCE_ERROR)
+        return 0;
+
+    /* the driver merges orientation and paper into its settings for
+       the device, as for a job of the Print dialog; a driver without
+       the modern entry point cannot be set up without its dialog */
+    lpfnExtDeviceMode = (EXTDEVMODEPROC)GetProcAddress(hLibrary, "EXTDEVICEMODE");
+    if (lpfnExtDeviceMode
+        && lpfnExtDeviceMode(0, hLibrary, NULL, (LPSTR)device, (LPSTR)port, NULL, NULL, 0) == (int)sizeof(DEVMODE))
+    {
+        std::memset(&dmIn, 0, sizeof dmIn);
+        std::memset(&dmOut, 0, sizeof dmOut);
+        std::strncpy(dmIn.dmDeviceName, device, sizeof dmIn.dmDeviceName - 1);
+        dmIn.dmSpecVersion = DM_SPECVERSION;
+        dmIn.dmSize        = sizeof(DEVMODE);
+        dmIn.dmFields      = DM_ORIENTATION | DM_PAPERSIZE;
+        dmIn.dmOrientation = orientation;
+        dmIn.dmPaperSize   = papersize;
+        if (lpfnExtDeviceMode(0, hLibrary, &dmOut, (LPSTR)device, (LPSTR)port, &dmIn, NULL, DM_COPY | DM_MODIFY) == IDOK)
+            hdc = CreateDC(driver, device, port, &dmOut);
+    }
+    FreeLibrary(hLibrary);
+    return hdc;
+}

@@ -59,6 +59,15 @@ typedef PRINTDLG* LPPRINTDLG;
    is always offered besides the CUPS queues. */
 BOOL PrintDlg(LPPRINTDLG lppd);
 
+/* The page that the next Print dialogs can preview. proc composes it
+   onto a preview device context made for the printer chosen in the
+   dialog, with that printer's printable area and alignment, on the
+   paper the dialog was opened with; it is called each time the
+   preview opens or the choice changes, and answers how many lines
+   cannot be made to fit. proc 0: no preview. */
+typedef int (*PREVIEWPROCFN)(HDC hdcPreview, LPARAM lParam);
+void SetPrintPreview(PREVIEWPROCFN proc, LPARAM lParam);
+
 /* ---- the save-file dialog and file titles ----------------------
    GetSaveFileName runs the desktop's file dialog in save mode, owned
    by hwndOwner. It opens with lpstrFile in its name field (a path or

@@ -155,6 +155,24 @@ BOOL DeleteDC(HDC hdc);
 
 int Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpInData, void* lpOutData);
 
+/* Escapes of the layer's preview device contexts (the Print dialog's
+   preview: a printer's geometry, never printed). Other printer
+   devices do not know them and answer 0. */
+#define PREVIEWOUTLINE    0x5101   /* lpInData: a PREVIEWBOX on the paper, drawn faintly */
+#define PREVIEWTOOLONG    0x5102   /* lpInData: a PREVIEWBOX, device coordinates: a line that cannot fit */
+#define PREVIEWNOTE       0x5103   /* lpInData: cbInput characters shown beside the page */
+
+/* One line's box on a sheet: the label's row, column and number (as
+   the editor numbers positions, from 1), the line, and the box. */
+typedef struct tagPREVIEWBOX
+{
+    short row;
+    short column;
+    short line;
+    short position;
+    RECT  rc;
+} PREVIEWBOX;
+
 /* The device-mode record of the 3.1 drivers: 68 bytes, then
    dmDriverExtra bytes of the driver's own. */
 #define CCHDEVICENAME     32

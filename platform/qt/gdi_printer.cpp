@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cups/cups.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -201,7 +203,7 @@ namespace layer
             Abandon();
             return 1;
         }
-        return 0;   /* an escape the device does not know */
+        return OtherEscape(nEscape, cbInput, lpInData, lpOutData);
     }
 
     /* ---- the QPrinter device ------------------------------------- */
@@ -272,7 +274,13 @@ namespace layer
                 for (const PaintStep& step : pages[k])
                     step(&painter);
             }
-            return painter.end() && ok;
+            bool sent = painter.end() && ok;
+            /* Qt hands a CUPS job over in end() and says nothing when
+               the queue refuses it; CUPS keeps the answer to that last
+               request of this thread */
+            if (sent && printer->outputFormat() == QPrinter::NativeFormat && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+                sent = false;
+            return sent;
         }
 
     private:

@@ -299,6 +299,7 @@ namespace layer
         }
         dialog.setOptions(options);
         AddAlignmentPage(&dialog);
+        AddPreviewButton(&dialog);
         PropertiesWatch watch;
         qApp->installEventFilter(&watch);
         int answer = dialog.exec();

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,7 @@
 
 #include "platform.h"
 
+class QImage;
 class QPainter;
 class QPrintDialog;
 class QPrinter;
@@ -87,6 +89,8 @@ namespace layer
         /* Before the work of an escape (recording devices run their
            test's hook here). */
         virtual void BeforeEscape(int nEscape) {}
+        /* An escape the job escapes do not cover; 0: not known. */
+        virtual int OtherEscape(int nEscape, int cbInput, LPCSTR lpInData, void* lpOutData) { return 0; }
 
         void Draw(PaintStep step);
 
@@ -195,9 +199,72 @@ namespace layer
        SaveAlignmentPage, once it is accepted, keeps its offsets for
        the printer chosen. */
     void AddAlignmentPage(QPrintDialog* dialog);
+    /* The printer the open dialog's list shows (its AlignmentKey: a
+       CUPS queue by its name, else the PDF printer), and the offsets
+       its Alignment page holds now; false when it has no such page. */
+    QString ChosenPrinterKey(QPrintDialog* dialog);
+    bool AlignmentPageValues(QPrintDialog* dialog, PrinterAlignment* a);
     void SaveAlignmentPage(QPrintDialog* dialog, const QString& key);
 
     /* Prints the alignment test page (rulers along the edges in
        tenths of an inch, a cross one inch from each corner). */
     bool PrintAlignmentTestPage(std::unique_ptr<QPrinter> printer, PrinterAlignment a);
+
+    /* ---- the Print dialog's preview (printer_preview.cpp) -------- */
+    /* What the program drew on a preview device context. Lines are in
+       the device's coordinates (the printable area's corner at 0, 0),
+       as the program gave them; the boxes are on the paper (its
+       corner at 0, 0), the too-long ones where the line would have
+       been printed, alignment included. */
+    struct PreviewLine
+    {
+        int     x = 0, y = 0;       /* TextOut's reference point */
+        QString text;
+        int     height = 0;         /* the font's cell, lfHeight */
+        int     escapement = 0;     /* tenths of a degree */
+        int     width = 0;          /* as measured last for this text */
+    };
+
+    struct PreviewBox
+    {
+        int   row = 0, column = 0, line = 0, position = 0;
+        QRect rect;
+    };
+
+    struct PreviewPage
+    {
+        QString printer;            /* the printer's name as the dialog shows it */
+        QString paperName;
+        bool    landscape = false;
+        int     resolution = 0;     /* device units per inch */
+        QSize   paper;              /* device units */
+        QRect   printable;          /* on the paper */
+        PrinterAlignment alignment; /* hundredths of an inch */
+        QPoint  shift;              /* the alignment in device units */
+        int     answer = 0;         /* the program's: lines that cannot fit */
+        std::vector<PreviewLine> lines;
+        std::vector<PreviewBox>  outlines;
+        std::vector<PreviewBox>  tooLong;
+        QStringList              notes;
+        std::vector<PaintStep>   steps;
+    };
+
+    /* Runs the program's preview procedure on a preview device made
+       for printer (its paper, orientation, printable area and
+       resolution) moved by a; null when no preview is set. The
+       printer is only measured: nothing is ever sent to it. */
+    std::shared_ptr<PreviewPage> ComposePreview(const QPrinter& printer, const QString& name, PrinterAlignment a);
+
+    /* The page as an image, scale pixels per device unit: white
+       paper, the text as it will print, and with outlines the
+       printable area, the labels' outlines and the lines that cannot
+       fit. */
+    QImage RenderPreview(const PreviewPage& page, double scale, bool outlines);
+
+    /* Adds the "Preview" button to a Print dialog before it is shown,
+       when the program has set a page to preview. */
+    void AddPreviewButton(QPrintDialog* dialog);
+
+    /* The page of the preview window while it is open, else null. */
+    const PreviewPage* OpenPreviewPage();
 }

@@ -422,17 +422,7 @@ namespace layer
                 return w;
             }
 
-            /* The printer the dialog's list shows: a CUPS queue by its
-               name, else the PDF printer. */
-            QString ChosenKey() const
-            {
-                if (!printers)
-                    return AlignmentKey(*dialog->printer());
-                QString text = printers->currentText();
-                if (QPrinterInfo::availablePrinterNames().contains(text))
-                    return text;
-                return QString::fromLatin1(PdfKey);
-            }
+            QString ChosenKey() const { return ChosenPrinterKey(dialog); }
 
             void Load()
             {
@@ -477,6 +467,26 @@ namespace layer
             QSpinBox*     down;
             QString       key;
         };
+    }
+
+    QString ChosenPrinterKey(QPrintDialog* dialog)
+    {
+        auto printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        if (!printers)
+            return AlignmentKey(*dialog->printer());
+        QString text = printers->currentText();
+        if (QPrinterInfo::availablePrinterNames().contains(text))
+            return text;
+        return QString::fromLatin1(PdfKey);
+    }
+
+    bool AlignmentPageValues(QPrintDialog* dialog, PrinterAlignment* a)
+    {
+        auto page = dynamic_cast<AlignmentPage*>(dialog->findChild<QWidget*>(QStringLiteral("alignmentPage")));
+        if (!page)
+            return false;
+        *a = page->Values();
+        return true;
     }
 
     void AddAlignmentPage(QPrintDialog* dialog)

@@ -4,6 +4,8 @@
   -----------------------------------------------------------------*/
 #include <QApplication>
 
+#include <cstdio>
+
 #include "user.h"
 
 void StartWithoutDisplay(void)
@@ -16,6 +18,12 @@ void StartWithoutDisplay(void)
     static int argc = 1;
     static char name[] = "quenlo";
     static char* argv[] = { name, nullptr };
+    /* Qt's own notes (a missing runtime folder, plugins) are not the
+       program's messages: the terminal shows only those */
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            fprintf(stderr, "%s\n", qPrintable(text));
+    });
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
     QApplication::setApplicationName("quenlo");

@@ -245,3 +245,60 @@ void TestSetAlignmentPage(int right, int down);
 std::string TestPrintAlignmentTestPage();
 /* Picks a printer in the dialog's list by the text it shows. */
 bool TestChoosePrinter(const std::string& text);
+
+/* ---- the Print dialog's preview (testsupport_preview.cpp) ------- */
+
+struct TestPreviewLine
+{
+    int x = 0, y = 0;          /* TextOut's point, device units from the printable corner */
+    std::string text;
+    int height = 0;            /* the cell asked for */
+    int escapement = 0;
+    int width = 0;             /* as measured for the line */
+};
+
+struct TestPreviewBox
+{
+    int row = 0, column = 0, line = 0, position = 0;
+    RECT rc{};                 /* on the paper, device units */
+};
+
+struct TestPreviewView
+{
+    bool found = false;        /* a preview window opened and was read */
+    std::string title;
+    std::string printer;
+    int resolution = 0;
+    int paperWidth = 0, paperHeight = 0;
+    RECT printable{};          /* on the paper */
+    int shiftX = 0, shiftY = 0;   /* the alignment, device units */
+    int answer = 0;            /* lines the program found too long */
+    std::vector<TestPreviewLine> lines;
+    std::vector<TestPreviewBox>  outlines;
+    std::vector<TestPreviewBox>  tooLong;
+    std::vector<std::string>     notes;
+    std::string noteShown;     /* the note beside the page, as shown */
+    bool noteVisible = false;
+    TestImage page;            /* the page alone at pageDpi, no outlines */
+    TestImage marked;          /* the same with outlines and marks */
+    TestImage window;          /* the window as shown, fitted */
+    TestImage windowActual;    /* after "100 %" */
+    double actualScale = 0;    /* pixels per device unit after "100 %" */
+    double screenDpi = 0;      /* the screen's own, as Qt reports it */
+};
+
+/* Whether the open Print dialog has the Preview button; its text
+   and its keyboard shortcut as Qt writes it ("Alt+V"), and the
+   shortcuts of the dialog's other buttons. */
+struct TestPreviewButton
+{
+    bool found = false;
+    std::string text, shortcut;
+    std::vector<std::string> others;
+};
+TestPreviewButton TestReadPreviewButton();
+
+/* While a Print dialog is open: presses its Preview button, reads
+   the preview window that opens (the page rendered at pageDpi), and
+   closes it. */
+TestPreviewView TestPreviewFromPrintDialog(int pageDpi);

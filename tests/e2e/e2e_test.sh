@@ -204,6 +204,18 @@ check "the loaded set prints the same labels" \
     test "$(pdftotext "$tmp/second.pdf" - | grep -c 'Backup 1995')" = 2
 read -r x1 y1 <<<"$(text_at "$tmp/second.pdf" DISK)"
 check "at the same place (x $x1, y $y1)" bash -c "near() { awk -v v=\$1 -v e=\$2 'BEGIN{exit !(v-e<=0.05&&e-v<=0.05)}'; }; near '$x1' '$x0' && near '$y1' '$y0'"
+
+# The same set from the command line, with no display at all: the
+# same bytes as the window's page, apart from the creation date.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --print "$tmp/sets/backup.txt" \
+    --sheet "quality checked" --pdf "$tmp/cmdline.pdf" 2>"$tmp/cmdline.err"
+check "quenlo --print printed the saved set (exit $?)" test -s "$tmp/cmdline.pdf"
+check "and said nothing" test ! -s "$tmp/cmdline.err"
+undated() { sed -e 's/^\/CreationDate (D:[0-9Z+'"'"'-]*)$/\/CreationDate ()/' "$1"; }
+check "its PDF is the window's, byte for byte apart from the date" \
+    cmp -s <(undated "$tmp/second.pdf") <(undated "$tmp/cmdline.pdf")
+check "and the dates were all that was taken out" \
+    test "$(cmp -l "$tmp/second.pdf" "$tmp/cmdline.pdf" 2>/dev/null | wc -l)" -le 14
 click 82 206                               # 226 "QUIT"
 check "QUIT closed the editor" wait_gone "$editor"
 
@@ -217,6 +229,14 @@ xdotool type --delay 20 "TURNED"
 click 82 136                               # 251 "Save This Label"
 rm -f "$tmp/sheet.pdf"
 click 148 162                              # 232 "Print Labels"
+answer Print key alt+v                     # the Print dialog's Preview
+preview_shown() { wait_window "Print Preview - PDF file" >/dev/null; }
+check "Alt+V in the Print dialog opened the preview" preview_shown
+sleep 0.5
+shot preview-basf
+check "the preview printed nothing" test ! -e "$tmp/sheet.pdf"
+xdotool key Escape
+check "Esc closed the preview" wait_gone "Print Preview - PDF file"
 answer Print key Return
 wait_file "$tmp/sheet.pdf" && cp "$tmp/sheet.pdf" "$tmp/basf.pdf"
 check "BASF prints on a landscape letter page" \

@@ -35,6 +35,7 @@
 #include <sstream>
 #include <thread>
 
+#include "labels/labelfiles.h"
 #include "printhelp.h"
 #include "common/testfiles.h"
 
@@ -421,5 +422,101 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
                     EXPECT_NEAR(b.yMin / Unit, j.offY + Ys[r] + NLD * l, 0.5);
                 }
             }
+    }
+}
+
+/* quenlo --print to a queue named, to the default printer, and to a
+   queue that refuses jobs: that one is an error of its own. */
+TEST_F(PrintCupsTest, CommandLineJobs)
+{
+    FillSheet(IndxQC, [](int p, int) -> const char* { return p == 0 ? "from the command line" : nullptr; });
+    ASSERT_TRUE(WriteLabelSetFile("set.txt"));
+    auto jobCount = [] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(cups->dir / "spool"))
+            n += std::regex_match(e.path().filename().string(), std::regex("d[0-9]+-001"));
+        return n;
+    };
+    auto run = [](const std::string& args) {
+        std::string cmd = std::string("env -u DISPLAY -u QT_QPA_PLATFORM '") + QUENLO_BIN + "' --print set.txt --sheet QC "
+                        + args + " >out.txt 2>err.txt";
+        int s = std::system(cmd.c_str());
+        return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    };
+    size_t before = jobCount();
+
+    EXPECT_EQ(run("--printer QuenloOther"), 0) << ReadFile("err.txt");
+    EXPECT_EQ(ReadFile("err.txt"), "");
+    EXPECT_EQ(cups->JobFiles(before + 1).size(), before + 1);
+    std::string queued = Shell("lpstat -h " + cups->server + " -o QuenloOther");
+    EXPECT_NE(queued.find("QuenloOther-"), std::string::npos) << queued;
+
+    /* no --printer: the server's default destination */
+    EXPECT_EQ(run(""), 0) << ReadFile("err.txt");
+    EXPECT_EQ(cups->JobFiles(before + 2).size(), before + 2);
+    queued = Shell("lpstat -h " + cups->server + " -o QuenloLabels");
+    EXPECT_NE(queued.find("QuenloLabels-"), std::string::npos) << queued;
+
+    ASSERT_TRUE(cups->AddQueue("QuenloRefusing")) << cups->problem;
+    Shell("cupsreject -h " + cups->server + " QuenloRefusing");
+    ASSERT_NE(Shell("lpstat -h " + cups->server + " -a QuenloRefusing").find("not accepting"), std::string::npos);
+    EXPECT_EQ(run("--printer QuenloRefusing"), 2);
+    EXPECT_EQ(ReadFile("err.txt"), "quenlo: printer 'QuenloRefusing' refused the job\n");
+    EXPECT_EQ(jobCount(), before + 2);
+}
+
+/* The preview of a queue shows its printable area: MEMOREX's first
+   row would start above it and is held at its edge, while the
+   outlines stay where the labels are on the paper. The preview takes
+   the printer chosen in the dialog, and sends no job. */
+TEST_F(PrintCupsTest, PreviewShowsTheQueuesPrintableArea)
+{
+    FillSheet(IndxMEMOREX, [](int p, int) -> const char* { return p == 0 ? "held" : nullptr; });
+    auto jobCount = [] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(cups->dir / "spool"))
+            n += std::regex_match(e.path().filename().string(), std::regex("[dc][0-9]+.*"));
+        return n;
+    };
+    size_t before = jobCount();
+    TestPreviewView first, other;
+    TestWhilePrintDialog([&] {
+        first = TestPreviewFromPrintDialog(30);
+        EXPECT_TRUE(TestChoosePrinter("QuenloOther"));
+        other = TestPreviewFromPrintDialog(30);
+    }, false);
+    EXPECT_EQ(PrintPage(owner, IndxMEMOREX), 0);
+    TestPump(300);
+    EXPECT_EQ(jobCount(), before);
+
+    ASSERT_TRUE(first.found);
+    ASSERT_TRUE(other.found);
+    EXPECT_EQ(first.printer, "QuenloLabels");
+    EXPECT_EQ(other.printer, "QuenloOther");
+    for (const TestPreviewView* v : { &first, &other })
+    {
+        SCOPED_TRACE(v->printer);
+        /* 1200 per inch, the queue's 18 and 36 points of margin */
+        EXPECT_EQ(v->resolution, 1200);
+        EXPECT_EQ(v->printable.left, 300);
+        EXPECT_EQ(v->printable.top, 600);
+        /* MEMOREX at 10200: NLD trunc(193.8) = 193, CH trunc(115.8) =
+           115; the first row computes to trunc(599.76 - 715) = -115
+           on the printable area and is held at 0, on the paper it is
+           trunc(599.76 - 115) = 484; the first column is
+           trunc(1734 - 300) = 1434 there, 1734 on the paper */
+        ASSERT_FALSE(v->lines.empty());
+        EXPECT_EQ(v->lines[0].text, "held");
+        EXPECT_EQ(v->lines[0].x, 1434);
+        EXPECT_EQ(v->lines[0].y, 0);
+        bool found = false;
+        for (const TestPreviewBox& b : v->outlines)
+            if (b.position == 1 && b.line == 0)
+            {
+                found = true;
+                EXPECT_EQ(b.rc.left, 1734);
+                EXPECT_EQ(b.rc.top, 484);
+            }
+        EXPECT_TRUE(found);
     }
 }

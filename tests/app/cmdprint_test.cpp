@@ -1,0 +1,250 @@
+/*-----------------------------------------------------------------
+   cmdprint_test.cpp -- quenlo --print, run as the user runs it: the
+                        sheet by any of its names, the page it
+                        writes, the printer's alignment and the font
+                        chosen, and every error as one line on
+                        standard error with exit status 2
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "common/testfiles.h"
+
+namespace
+{
+    struct Ran
+    {
+        int status = -1;
+        std::string out, err;
+    };
+
+    std::string Quote(const std::string& s)
+    {
+        std::string q = "'";
+        for (char c : s)
+            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    }
+
+    /* The program with these arguments, without a display. */
+    Ran Quenlo(const std::vector<std::string>& args)
+    {
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(QUENLO_BIN);
+        for (const std::string& a : args)
+            cmd += " " + Quote(a);
+        cmd += " >out.txt 2>err.txt";
+        Ran r;
+        int s = std::system(cmd.c_str());
+        r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        r.out = ReadWhole("out.txt");
+        r.err = ReadWhole("err.txt");
+        return r;
+    }
+
+    /* A label-set file of n positions of L lines, as the format has
+       it: the line lengths as two-byte fields (one digit and a zero
+       byte below 10), then the texts; a position without text is all
+       zero counts. */
+    std::string SetFile(int n, int L, const std::function<std::string(int p, int l)>& line)
+    {
+        std::string out;
+        for (int p = 0; p < n; ++p)
+        {
+            std::vector<std::string> texts;
+            for (int l = 0; l < L; ++l)
+                texts.push_back(line(p, l));
+            if (texts[0].empty())
+            {
+                out += Repeat(Bytes("0\0", 2), L);
+                continue;
+            }
+            for (std::string& t : texts)
+            {
+                if (t.empty())
+                    t = " ";
+                size_t c = t.size();
+                out += c < 10 ? std::string{ char('0' + c), '\0' } : std::string{ char('0' + c / 10), char('0' + c % 10) };
+            }
+            for (const std::string& t : texts)
+                out += t;
+        }
+        return out;
+    }
+
+    std::string SheetOf(short k)
+    {
+        return SetFile(NumPositions(k), NumFullSpaces[k],
+                       [](int p, int l) { return "P" + std::to_string(p + 1) + "L" + std::to_string(l); });
+    }
+
+    std::string Info(const std::string& pdf) { return Shell("pdfinfo " + Quote(pdf)); }
+
+    /* xMin of the first word `word` of the PDF, in points */
+    double XOf(const std::string& pdf, const std::string& word)
+    {
+        std::string html = Shell("pdftotext -bbox " + Quote(pdf) + " -");
+        std::smatch m;
+        std::regex re("<word xMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
+        return std::regex_search(html, m, re) ? std::stod(m[1]) : -1;
+    }
+
+    std::filesystem::path AlignmentIni()
+    {
+        return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "quenlo" / "printers.ini";
+    }
+
+    struct CmdPrintTest : ::testing::Test
+    {
+        void SetUp() override
+        {
+            std::error_code ec;
+            std::filesystem::remove(AlignmentIni(), ec);
+            std::filesystem::remove("out.pdf", ec);
+        }
+    };
+}
+
+/* The sheet by its brand in any case, FUJIFILM as BASF, or by its
+   two-letter code: the paper and orientation of that layout. */
+TEST_F(CmdPrintTest, SheetByAnyOfItsNames)
+{
+    struct Case { const char* name; short layout; const char* size; };
+    const Case cases[] = {
+        { "Quality Checked",  IndxQC,    "612 x 792 pts" },
+        { "qc",               IndxQC,    "612 x 792 pts" },
+        { "fujifilm",         IndxBASF,  "792 x 612 pts" },
+        { "bF",               IndxBASF,  "792 x 612 pts" },
+        { "3M",               Indx3M,    "612 x 1008 pts" },
+        { "TM",               Indx3M,    "612 x 1008 pts" },
+        { "BONUS (Verbatim)", IndxBONUS, "792 x 612 pts" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteWhole("set.txt", SheetOf(c.layout));
+        std::filesystem::remove("out.pdf");
+        Ran r = Quenlo({ "--print", "set.txt", "--sheet", c.name, "--pdf", "out.pdf" });
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "");
+        std::string info = Info("out.pdf");
+        EXPECT_NE(info.find(c.size), std::string::npos) << info;
+        EXPECT_NE(info.find("Print1: Printing"), std::string::npos) << info;
+        std::string text = Shell("pdftotext out.pdf -");
+        EXPECT_NE(text.find("P1L0"), std::string::npos);
+        EXPECT_NE(text.find("P" + std::to_string(NumPositions(c.layout)) + "L" + std::to_string(NumFullSpaces[c.layout] - 1)),
+                  std::string::npos) << text;
+    }
+}
+
+/* The PDF printer's alignment moves the page as in the window, and
+   the family and variant asked for are the ones printed. */
+TEST_F(CmdPrintTest, AlignmentAndFont)
+{
+    WriteWhole("set.txt", SheetOf(IndxQC));
+    Ran plain = Quenlo({ "--print", "set.txt", "--sheet", "QC", "--pdf", "plain.pdf" });
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    std::string fonts = Shell("pdffonts plain.pdf");
+    /* the first family of the printer font list, regular */
+    EXPECT_EQ(fonts.find("Bold"), std::string::npos) << fonts;
+
+    /* half an inch right: 36 points */
+    std::filesystem::create_directories(AlignmentIni().parent_path());
+    WriteWhole(AlignmentIni(), "[PDF file]\noffset_x=50\n");
+    Ran moved = Quenlo({ "--print", "set.txt", "--sheet", "QC", "--pdf", "moved.pdf" });
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    double x0 = XOf("plain.pdf", "P1L0"), x1 = XOf("moved.pdf", "P1L0");
+    ASSERT_GT(x0, 0);
+    EXPECT_NEAR(x1 - x0, 36.0, 0.1);
+
+    Ran serif = Quenlo({ "--print", "set.txt", "--sheet", "QC", "--pdf", "serif.pdf",
+                         "--font", "dejavu serif", "--bold", "--italic" });
+    ASSERT_EQ(serif.status, 0) << serif.err;
+    fonts = Shell("pdffonts serif.pdf");
+    EXPECT_NE(fonts.find("DejaVuSerif-BoldItalic"), std::string::npos) << fonts;
+}
+
+/* Every error: one line on standard error that names what is at
+   fault, exit status 2, and no page written. */
+TEST_F(CmdPrintTest, EveryErrorIsOneLineAndStatusTwo)
+{
+    WriteWhole("good.txt", SheetOf(IndxQC));
+    /* shorter than the six labels of the layout need */
+    WriteWhole("short.txt", SheetOf(IndxQC).substr(0, 40));
+    /* a count field that is not a number */
+    std::string bad = SheetOf(IndxQC);
+    bad[0] = 'x';
+    WriteWhole("bad.txt", bad);
+    /* label 3, line 2 too wide at every size tried */
+    WriteWhole("long.txt", SetFile(6, 8, [](int p, int l) { return p == 2 && l == 2 ? std::string(42, 'W') : std::string("x"); }));
+    std::filesystem::create_directories("readonly");
+    std::filesystem::permissions("readonly", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    bool root = geteuid() == 0;
+
+    struct Case { std::vector<std::string> args; std::vector<std::string> said; };
+    std::vector<Case> cases = {
+        { { "--print", "missing.txt", "--sheet", "QC", "--pdf", "out.pdf" },
+          { "'missing.txt'", "No such file or directory" } },
+        { { "--print", "short.txt", "--sheet", "QC", "--pdf", "out.pdf" },
+          { "'short.txt'", "damaged" } },
+        { { "--print", "bad.txt", "--sheet", "QC", "--pdf", "out.pdf" },
+          { "'bad.txt'", "damaged" } },
+        { { "--print", "good.txt", "--sheet", "Acme", "--pdf", "out.pdf" },
+          { "unknown sheet 'Acme'", "Quality Checked (QC)" } },
+        { { "--print", "good.txt", "--sheet", "QC", "--printer", "NoSuchQueue" },
+          { "unknown printer 'NoSuchQueue'" } },
+        { { "--print", "long.txt", "--sheet", "QC", "--pdf", "out.pdf" },
+          { "'long.txt'", "Your labels can't be printed. At least 1 line is too long." } },
+        { { "--print", "good.txt", "--sheet", "QC", "--pdf", "no/such/folder/out.pdf" },
+          { "cannot write PDF file", "no/such/folder/out.pdf" } },
+        { { "--print", "good.txt", "--sheet", "QC", "--pdf", "out.pdf", "--font", "DejaVu Sanz" },
+          { "no printer font 'DejaVu Sanz'", "the closest are DejaVu Sans" } },
+        { { "--print", "good.txt", "--pdf", "out.pdf" },
+          { "--sheet NAME" } },
+        { { "--print", "--sheet", "QC", "--pdf", "out.pdf" },
+          { "label set file" } },
+        { { "--print", "good.txt", "--sheet", "QC", "--pdf", "out.pdf", "--printer", "Office" },
+          { "--printer and --pdf" } },
+        { { "--print", "good.txt", "--sheet", "QC", "--pdf", "out.pdf", "--copies", "2" },
+          { "unknown option '--copies'" } },
+    };
+    if (!root)
+        cases.push_back({ { "--print", "good.txt", "--sheet", "QC", "--pdf", "readonly/out.pdf" },
+                          { "cannot write PDF file", "readonly/out.pdf" } });
+    for (const Case& c : cases)
+    {
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        Ran r = Quenlo(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.rfind("quenlo: ", 0), 0u) << r.err;
+        for (const std::string& s : c.said)
+            EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists("out.pdf"));
+        EXPECT_FALSE(std::filesystem::exists("readonly/out.pdf"));
+    }
+    std::filesystem::permissions("readonly", std::filesystem::perms::owner_all);
+}
+
+/* --help names the option and what it needs. */
+TEST_F(CmdPrintTest, HelpListsPrint)
+{
+    Ran r = Quenlo({ "--help" });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--print SETFILE --sheet NAME [--printer QUEUE | --pdf FILE] [--font FAMILY] [--bold] [--italic]"),
+              std::string::npos) << r.out;
+}
