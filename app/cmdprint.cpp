@@ -66,8 +66,7 @@ namespace
         std::string all;
         for (int pos = 0; pos < NUMBRANDS; pos++)
         {
-            char code[3];
-            DialogName(LayoutOfListPos(pos), code, sizeof code);
+            const std::string code(&DialogCodes[2 * LayoutOfListPos(pos)], 2);
             all += (pos ? ", " : "") + std::string(BrandText[pos]) + " (" + code + ")";
         }
         return all;
