@@ -17,16 +17,29 @@ HGLOBAL  dmAlloc          = 0;
 PRINTDLG pd               = {};
 
 /* The profile's device entry cut into its three parts: the device
-   name up to the first comma (it may hold blanks), then driver and
-   port, each ended by a comma or a blank; what follows is ignored.
-   A missing part, or a driver name too long for its file name,
-   means there is no usable printer. */
+   name up to the first comma (it may hold blanks), the driver ended
+   by a comma or a blank, and the port up to the next comma (a PDF
+   file's path may hold blanks; blanks around it are dropped); what
+   follows is ignored. A missing part, or a driver name too long for
+   its file name, means there is no usable printer. */
 static BOOL ReadDeviceEntry(void)
 {
-    GetProfileString("windows", "device", ",,,", szPrinter, sizeof szPrinter);
+    size_t len = (size_t)GetProfileString("windows", "device", ",,,", szPrinter, sizeof szPrinter);
     szDevice = strtok(szPrinter, ",");
     szDriver = szDevice ? strtok(NULL, ", ") : NULL;
-    szOutput = szDriver ? strtok(NULL, ", ") : NULL;
+    szOutput = NULL;
+    if (szDriver)
+    {
+        char* p = szDriver + strlen(szDriver);
+        if (p < szPrinter + len)
+            p++;   /* past the separator strtok cut */
+        p += strspn(p, ", ");
+        p[strcspn(p, ",")] = 0;
+        size_t n = strlen(p);
+        while (n > 0 && p[n - 1] == ' ')
+            p[--n] = 0;
+        szOutput = n > 0 ? p : NULL;
+    }
     if (!szDevice || !szDriver || !szOutput)
         return FALSE;
     return strlen(szDriver) + 4 < sizeof szDriverFile;

@@ -133,7 +133,18 @@ namespace layer
             return true;
         };
         size_t at = 0;
-        return token(&at, ",", device) && token(&at, ", ", driver) && token(&at, ", ", port);
+        if (!token(&at, ",", device) || !token(&at, ", ", driver))
+            return false;
+        /* the port runs to the next comma, blanks inside it kept (a PDF
+           file's path may hold them), blanks around it dropped */
+        size_t b = s.find_first_not_of(", ", at);
+        if (b == std::string::npos)
+            return false;
+        size_t e = s.find(',', b);
+        std::string p = s.substr(b, e == std::string::npos ? std::string::npos : e - b);
+        p.erase(p.find_last_not_of(' ') + 1);
+        *port = p;
+        return !p.empty();
     }
 }
 

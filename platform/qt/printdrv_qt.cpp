@@ -13,7 +13,9 @@
    area's offset is then the real unprintable margin of the paper.
   -----------------------------------------------------------------*/
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -270,6 +272,40 @@ namespace layer
         }
     };
 
+    /* Qt's Print dialog picks the CUPS default destination for itself
+       when it opens: the printer the profile names is chosen again
+       once the dialog shows, the PDF printer with its output file. */
+    class OpenOnPrinter : public QObject
+    {
+    public:
+        OpenOnPrinter(DriverKind kind, QString device, QString file)
+            : kind(kind), device(std::move(device)), file(std::move(file)) {}
+
+    protected:
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() != QEvent::Show || done)
+                return false;
+            auto dialog = qobject_cast<QPrintDialog*>(o);
+            auto printers = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("printers")) : nullptr;
+            if (!printers)
+                return false;
+            done = true;
+            int k = kind == DriverKind::Pdf ? printers->count() - 1 : printers->findText(device);
+            if (k >= 0)
+                printers->setCurrentIndex(k);
+            if (kind == DriverKind::Pdf)
+                if (auto name = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+                    name->setText(file);
+            return false;
+        }
+
+    private:
+        DriverKind kind;
+        QString    device, file;
+        bool       done = false;
+    };
+
     /* Qt's Print dialog, opening on the device with the settings of
        dm. The PDF printer ("Print to File (PDF)") is always offered
        besides the CUPS queues; the page range is not (one page), and
@@ -299,6 +335,8 @@ namespace layer
         }
         dialog.setOptions(options);
         AddAlignmentPage(&dialog);
+        OpenOnPrinter choose(kind, QString::fromLocal8Bit(device), printer->outputFileName());
+        dialog.installEventFilter(&choose);
         PropertiesWatch watch;
         qApp->installEventFilter(&watch);
         int answer = dialog.exec();

@@ -147,8 +147,9 @@ namespace layer
     void RegisterBuiltInDrivers();
 
     /* The profile's device entry split as the program splits it:
-       the device name up to the first comma, then driver and port,
-       each ended by a comma or a blank. False when a part is missing. */
+       the device name up to the first comma, the driver ended by a
+       comma or a blank, the port up to the next comma without the
+       blanks around it. False when a part is missing. */
     bool SplitDeviceEntry(const char* entry, std::string* device, std::string* driver, std::string* port);
 
     /* The default printer's entry, from the profile. */

@@ -423,3 +423,54 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
             }
     }
 }
+
+/* The printer the user names in win.ini is the one the Print dialog
+   opens on and the one that prints, whatever CUPS has as its default:
+   the PDF printer, writing to a path with a blank in it. */
+TEST_F(PrintCupsTest, NamedPdfPrinterBeatsTheCupsDefault)
+{
+    std::filesystem::path dir = cups->dir / "my labels";
+    std::filesystem::create_directories(dir);
+    std::filesystem::path pdf = dir / "sheet one.pdf";
+    SetDeviceEntry("PDF file,PDF," + pdf.string());
+    FillSheet(IndxQC, [](int p, int l) -> const char* { return p == 0 && l == 0 ? "NAMED" : nullptr; });
+    size_t jobsBefore = cups->JobFiles(0).size();
+
+    TestPrintDialogView view;
+    TestAnswerPrintDialog(true, &view);
+    EXPECT_EQ(PrintPage(owner, IndxQC), 1);
+    EXPECT_NE(view.printer.find("PDF"), std::string::npos) << "the dialog opened on " << view.printer;
+    EXPECT_EQ(view.file, pdf.string());
+    EXPECT_GT(std::filesystem::exists(pdf) ? std::filesystem::file_size(pdf) : 0u, 0u) << pdf;
+    EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("NAMED"), std::string::npos);
+    EXPECT_EQ(cups->JobFiles(0).size(), jobsBefore) << "a job reached the CUPS queue";
+}
+
+/* The Print dialog opens on the printer found in the README's order:
+   win.ini, then PRINTER, then the CUPS default. */
+TEST_F(PrintCupsTest, PrintDialogOpensOnTheDefaultPrinter)
+{
+    struct Case { const char* entry; const char* printerEnv; const char* shown; };
+    const Case cases[] = {
+        { nullptr,                       nullptr,       "QuenloLabels" },
+        { nullptr,                       "QuenloOther", "QuenloOther" },
+        { "QuenloOther,CUPS,CUPS:",      nullptr,       "QuenloOther" },
+        { "QuenloLabels,CUPS,CUPS:",     "QuenloOther", "QuenloLabels" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.entry ? c.entry : "no win.ini") + " / PRINTER=" + (c.printerEnv ? c.printerEnv : ""));
+        RemoveWinIni();
+        if (c.entry)
+            SetDeviceEntry(c.entry);
+        if (c.printerEnv)
+            setenv("PRINTER", c.printerEnv, 1);
+        else
+            unsetenv("PRINTER");
+        TestPrintDialogView view;
+        TestAnswerPrintDialog(false, &view);
+        EXPECT_EQ(PaperSetUp(owner, 1, 1), 0);
+        EXPECT_TRUE(view.seen);
+        EXPECT_EQ(view.printer, c.shown);
+    }
+}

@@ -35,8 +35,9 @@ namespace
 }
 
 /* The device entry is cut into its three parts: the device
-   name to the first comma (blanks kept), driver and port each ended
-   by a comma or a blank, the rest ignored. */
+   name to the first comma (blanks kept), the driver ended by a comma
+   or a blank, the port to the next comma (blanks inside kept, blanks
+   around it dropped), the rest ignored. */
 TEST_F(PrintSetupTest, DeviceEntryParts)
 {
     struct Case { const char* entry; const char* device; const char* driver; const char* port; };
@@ -48,6 +49,10 @@ TEST_F(PrintSetupTest, DeviceEntryParts)
         { "Rec,REC,LPT1:,LPT2:,more",          "Rec",              "REC", "LPT1:" },
         { ",,Rec,REC,LPT1:",                   "Rec",              "REC", "LPT1:" },
         { "Rec,ABCDEFGHIJK,LPT1:",             "Rec",              "ABCDEFGHIJK", "LPT1:" },
+        { "Rec,REC,/home/me/my labels.pdf",    "Rec",              "REC", "/home/me/my labels.pdf" },
+        { "Rec,REC  , two words  ,more",       "Rec",              "REC", "two words" },
+        { "Rec,REC",                           nullptr,            nullptr, nullptr },
+        { "Rec,REC,  ",                        nullptr,            nullptr, nullptr },
     };
     TestRegisterPrinterDriver("ABCDEFGHIJK", TestPrinterSetup{});
     for (const Case& c : cases)
@@ -56,6 +61,11 @@ TEST_F(PrintSetupTest, DeviceEntryParts)
         auto log = TestRegisterPrinterDriver("REC", TestPrinterSetup{});
         SetDeviceEntry(c.entry);
         HDC dc = GetPrinterDC();
+        if (!c.port)
+        {
+            EXPECT_EQ(dc, 0) << "an entry without a port is no printer";
+            continue;
+        }
         ASSERT_NE(dc, 0);
         EXPECT_STREQ(szDevice, c.device);
         EXPECT_STREQ(szDriver, c.driver);
