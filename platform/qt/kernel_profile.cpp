@@ -87,6 +87,12 @@ namespace layer
         return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
     }
 
+    std::string DeviceEntryFile()
+    {
+        std::string value;
+        return ReadProfile("windows", "device", &value) ? ProfilePath() : std::string();
+    }
+
     std::string DefaultDeviceEntry()
     {
         std::string value;

@@ -248,12 +248,25 @@ namespace layer
         return ExtDeviceModeOf(DriverKind::Pdf, out, device, port, in, mode);
     }
 
+    /* A printer that is not there: the reason the user is told. */
+    static void NoSuchPrinter(const char* device)
+    {
+        QString why = QStringLiteral("there is no printer \"%1\"").arg(QString::fromLocal8Bit(device));
+        std::string file = DeviceEntryFile();
+        if (!file.empty())
+            why += QStringLiteral(" (the printer named in %1)").arg(QString::fromLocal8Bit(file.c_str()));
+        SetPrintFailure(why);
+    }
+
     static std::unique_ptr<PrinterDevice> CreateDevice(DriverKind kind, const char* device, const char* port, const DEVMODE* init)
     {
         DEVMODE dm = Settings(kind, device, port);
         if (init)
             Merge(&dm, *init);
-        return NewQtPrinterDevice(MakePrinter(kind, device, port, dm));
+        auto printer = MakePrinter(kind, device, port, dm);
+        if (!printer)
+            NoSuchPrinter(device);
+        return NewQtPrinterDevice(std::move(printer));
     }
 
     /* Notes whether the Print dialog's Properties were shown. */
@@ -318,7 +331,10 @@ namespace layer
             Merge(&s, *dm);
         auto printer = MakePrinter(kind, device, port, s);
         if (!printer)
+        {
+            NoSuchPrinter(device);
             return nullptr;
+        }
 
         QWidget* parent = nullptr;
         if (Window* w = Win(TopLevelOf(owner)))

@@ -116,6 +116,9 @@ namespace layer
        names that fit 31 windows-1252 bytes, in Qt's order. */
     QStringList LatinFontFamilies();
 
+    /* The phrase GetPrintFailure answers (empty clears it). */
+    void SetPrintFailure(const QString& why);
+
     /* ---- driver modules ----------------------------------------- */
     struct PrinterDriver
     {
@@ -154,6 +157,8 @@ namespace layer
 
     /* The default printer's entry, from the profile. */
     std::string DefaultDeviceEntry();
+    /* The user's win.ini when the entry is written there, else empty. */
+    std::string DeviceEntryFile();
 
     /* ---- per-printer alignment (printer_align.cpp) --------------- */
     /* A printer that shifts its output is corrected the way a driver
