@@ -17,7 +17,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "layer.h"
@@ -47,15 +47,30 @@ namespace layer
         return dir + "/quenlo/win.ini";
     }
 
+    bool ReadRegularFile(const std::string& path, std::string* bytes)
+    {
+        HFILE h = _lopen(path.c_str(), OF_READ);
+        if (h == HFILE_ERROR)
+            return false;
+        bytes->clear();
+        char buf[4096];
+        UINT got;
+        while ((got = _lread(h, buf, sizeof buf)) > 0 && got != (UINT)HFILE_ERROR)
+            bytes->append(buf, got);
+        _lclose(h);
+        return got != (UINT)HFILE_ERROR;
+    }
+
     /* The value of key in section, when the file has it. */
     static bool ReadProfile(const char* section, const char* key, std::string* value)
     {
         std::string path = ProfilePath();
         if (path.empty())
             return false;
-        std::ifstream in(path);
-        if (!in)
+        std::string bytes;
+        if (!ReadRegularFile(path, &bytes))
             return false;
+        std::istringstream in(bytes);
         std::string line;
         bool inSection = false;
         while (std::getline(in, line))

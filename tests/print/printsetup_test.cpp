@@ -5,6 +5,7 @@
                           block
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "printhelp.h"
 
@@ -307,4 +308,22 @@ TEST_F(PrintSetupTest, DriverModules)
     EXPECT_NE(GetProcAddress(cups, "EXTDEVICEMODE"), nullptr);
     FreeLibrary(pdf);
     FreeLibrary(cups);
+}
+
+/* A win.ini that is a FIFO is not waited on: it is taken as no
+   win.ini at all, and the desktop's printer is the default. */
+TEST_F(PrintSetupTest, AWinIniThatIsAFifoIsNotWaitedOn)
+{
+    SetDeviceEntry("Label Recorder,REC,LPT1:");
+    std::string fromFile = Profile();
+    EXPECT_EQ(fromFile, "Label Recorder,REC,LPT1:");
+    RemoveWinIni();
+    std::string desktop = Profile();
+    ASSERT_EQ(mkfifo(WinIni().c_str(), 0644), 0);
+    EXPECT_EQ(Profile(), desktop);
+    char value[20] = {};
+    EXPECT_EQ(GetProfileString("intl", "sLanguage", "enu", value, sizeof value), 3);
+    EXPECT_STREQ(value, "enu");
+    EXPECT_TRUE(std::filesystem::is_fifo(WinIni()));
+    RemoveWinIni();
 }
