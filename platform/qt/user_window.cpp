@@ -469,6 +469,16 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style,
 
 BOOL IsWindow(HWND hwnd) { return Win(hwnd) != nullptr; }
 
+namespace layer
+{
+    void DestroyAllWindows()
+    {
+        for (size_t h = 1; h < Table().size(); ++h)
+            if (Window* w = Win(static_cast<HWND>(h)); w && (w->kind == Kind::Frame || w->kind == Kind::Dialog))
+                DestroyWindow(static_cast<HWND>(h));
+    }
+}
+
 static void DestroyTree(HWND hwnd)
 {
     Window* w = Win(hwnd);
