@@ -290,3 +290,24 @@ TEST_F(PrintPdfTest, UnwrittenPdfIsTold)
     EXPECT_EQ(PrintPage(owner, IndxQC), 1);
     EXPECT_NE(Shell("pdftotext '" + pdf + "' -").find("FULL DISK LABEL"), std::string::npos);
 }
+
+/* The PDF file win.ini names is the file written, whole: a path with
+   blanks, and one longer than the 79 characters of the program's own
+   copy of the entry. */
+TEST_F(PrintPdfTest, TheNamedFileIsTheFileWritten)
+{
+    FillSheet(IndxQC, [](int p, int l) -> const char* { return p == 0 && l == 0 ? "NAMED FILE" : nullptr; });
+    std::filesystem::path deep = std::filesystem::current_path() / "labels for the office" / "a folder with a rather long name"
+                               / "and one more level of folders";
+    std::filesystem::create_directories(deep);
+    for (std::filesystem::path target : { std::filesystem::current_path() / "my sheet.pdf", deep / "sheet number one.pdf" })
+    {
+        SCOPED_TRACE(target.string());
+        SetDeviceEntry("PDF file,PDF," + target.string());
+        TestPrintDialogView view;
+        TestAnswerPrintDialog(true, &view);
+        EXPECT_EQ(PrintPage(owner, IndxQC), 1);
+        EXPECT_EQ(view.file, target.string());
+        EXPECT_NE(Shell("pdftotext '" + target.string() + "' -").find("NAMED FILE"), std::string::npos);
+    }
+}
