@@ -327,3 +327,35 @@ TEST_F(PrintSetupTest, AWinIniThatIsAFifoIsNotWaitedOn)
     EXPECT_TRUE(std::filesystem::is_fifo(WinIni()));
     RemoveWinIni();
 }
+
+/* A device entry that names no printer to print on gives no job, and
+   the reason is kept for the message that the sheet was not printed;
+   a Print dialog the user cancels leaves no reason at all. */
+TEST_F(PrintSetupTest, NoPrinterGivesTheReason)
+{
+    struct Case { const char* entry; const char* reason; };
+    const Case cases[] = {
+        { ",,,",                    "the default printer \",,,\" is not written as device,driver,port" },
+        { "Rec,REC",                "the default printer \"Rec,REC\" is not written as device,driver,port" },
+        { "Office,NOSUCHDRV,LPT1:", "the printer \"Office\" has no driver \"NOSUCHDRV\"" },
+    };
+    auto log = TestRegisterPrinterDriver("REC", TestPrinterSetup{});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        SetDeviceEntry(c.entry);
+        EXPECT_EQ(PaperSetUp(0, 1, 1), 0);
+        EXPECT_STREQ(szPrintFailure, c.reason);
+    }
+
+    TestPrinterSetup cancelling;
+    cancelling.confirmPrintDialog = false;
+    log = TestRegisterPrinterDriver("REC", cancelling);
+    SetDeviceEntry("Rec,REC,LPT1:");
+    EXPECT_EQ(PaperSetUp(0, 1, 1), 0);
+    EXPECT_STREQ(szPrintFailure, "");
+    char why[100] = "stale";
+    EXPECT_EQ(GetPrintFailure(why, sizeof why), 0);
+    EXPECT_STREQ(why, "");
+    TestUnregisterPrinterDriver("REC");
+}
