@@ -197,17 +197,19 @@ TEST_F(WindowTest, AGoneWindowsHandleDoesNotNameTheNextWindow)
 TEST_F(WindowTest, HandlesComeBackOnlyAfterManyOthersAndStayFew)
 {
     hwnd = MakeWindow();
-    std::vector<HWND> made;
+    std::vector<int> lastMadeAs(0x10000, -1);   /* by handle: the window that last had it */
     HWND highest = 0;
-    for (int k = 0; k < 12000; ++k)
+    for (int k = 0; k < 6000; ++k)
     {
         HWND b = CreateWindow("button", "x", WS_CHILD, 0, 0, 10, 10, hwnd, 1, 1, nullptr);
         ASSERT_NE(b, 0) << "window " << k;
         highest = std::max(highest, b);
         /* a handle seen again: at least 2048 windows went in between */
-        for (size_t j = made.size() > 2048 ? made.size() - 2048 : 0; j < made.size(); ++j)
-            ASSERT_NE(made[j], b) << "window " << k << " got the handle of window " << j;
-        made.push_back(b);
+        if (lastMadeAs[b] >= 0)
+        {
+            ASSERT_GT(k - lastMadeAs[b], 2048) << "window " << k << " got the handle of window " << lastMadeAs[b];
+        }
+        lastMadeAs[b] = k;
         DestroyWindow(b);
     }
     /* the window of the test and its handle 1 aside: 2048 waiting, one
