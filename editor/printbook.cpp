@@ -362,7 +362,7 @@ BOOL LabelChanged(HWND hwnd)
 }
 
 /* Print (232): the store is printed, so a changed label is offered
-   for storing first. */
+   for storing first; a sheet that did not print is told. */
 void PrintLabels(HWND hwnd)
 {
     if (LabelChanged(hwnd))
@@ -370,7 +370,8 @@ void PrintLabels(HWND hwnd)
         if (MessageBox(hwnd, "Save the Label you were working on before printing?", "Print Labels", MB_YESNO) == IDYES)
             SendMessage(hwnd, WM_COMMAND, IDC_SAVELABEL, 0);
     }
-    PrintPage(hwnd, LBindex);
+    if (!PrintPage(hwnd, LBindex))
+        TellPrintFailure(hwnd);
 }
 
 /* Close (226, 2, the close request): nothing is asked; what was not

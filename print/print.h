@@ -92,6 +92,15 @@ int  PrintSheet(HWND hwnd, HDC printerDC, short LabelChoice);
    preview device context hdcPreview; the font record is left as it
    was. Answers the number of lines that cannot be made to fit. */
 int  PREVIEWPROC(HDC hdcPreview, LPARAM lParam);
+/* Why the sheet of the last job was not printed, for the user: set
+   where the set-up finds no printer to print on; empty when there is
+   nothing to tell (the set-up went through, or the user cancelled). */
+extern char szPrintFailure[160];
+
+/* After a PrintPage that answered 0: tells the user that the sheet
+   was not printed and why, unless the user stopped it or was told
+   already (a line too long). */
+void TellPrintFailure(HWND hwnd);
 
 /* ---- the printer device and its paper ------------------------- */
 /* The default printer's device entry ("device,driver,port") and its

@@ -6,6 +6,8 @@
   -----------------------------------------------------------------*/
 #include "print/print.h"
 
+#include <cstdio>
+
 #include "catalogue/program.h"
 
 BOOL        bUserAbort       = FALSE;
@@ -63,4 +65,21 @@ BOOL ABORTPROC(HDC hPrinterDC, int nCode)
         }
     }
     return !bUserAbort;
+}
+
+/* The set-up's own reason first (no printer at all); else the
+   printer's, from the document's escapes or the Print dialog. */
+void TellPrintFailure(HWND hwnd)
+{
+    char why[sizeof szPrintFailure];
+    char text[sizeof why + 40];
+
+    if (szPrintFailure[0])
+        snprintf(why, sizeof why, "%s", szPrintFailure);
+    else
+        GetPrintFailure(why, sizeof why);
+    if (!why[0])
+        return;
+    snprintf(text, sizeof text, "The sheet was not printed: %s.", why);
+    MessageBox(hwnd, text, "PRINT", MB_OK | MB_ICONEXCLAMATION);
 }

@@ -15,18 +15,32 @@ char*    szOutput         = nullptr;
 char     szDriverFile[16] = {};
 HGLOBAL  dmAlloc          = 0;
 PRINTDLG pd               = {};
+char     szPrintFailure[160] = {};
 
 /* The profile's device entry cut into its three parts: the device
-   name up to the first comma (it may hold blanks), then driver and
-   port, each ended by a comma or a blank; what follows is ignored.
-   A missing part, or a driver name too long for its file name,
-   means there is no usable printer. */
+   name up to the first comma (it may hold blanks), the driver ended
+   by a comma or a blank, and the port up to the next comma (a PDF
+   file's path may hold blanks; blanks around it are dropped); what
+   follows is ignored. A missing part, or a driver name too long for
+   its file name, means there is no usable printer. */
 static BOOL ReadDeviceEntry(void)
 {
-    GetProfileString("windows", "device", ",,,", szPrinter, sizeof szPrinter);
+    size_t len = (size_t)GetProfileString("windows", "device", ",,,", szPrinter, sizeof szPrinter);
     szDevice = strtok(szPrinter, ",");
     szDriver = szDevice ? strtok(NULL, ", ") : NULL;
-    szOutput = szDriver ? strtok(NULL, ", ") : NULL;
+    szOutput = NULL;
+    if (szDriver)
+    {
+        char* p = szDriver + strlen(szDriver);
+        if (p < szPrinter + len)
+            p++;   /* past the separator strtok cut */
+        p += strspn(p, ", ");
+        p[strcspn(p, ",")] = 0;
+        size_t n = strlen(p);
+        while (n > 0 && p[n - 1] == ' ')
+            p[--n] = 0;
+        szOutput = n > 0 ? p : NULL;
+    }
     if (!szDevice || !szDriver || !szOutput)
         return FALSE;
     return strlen(szDriver) + 4 < sizeof szDriverFile;
@@ -83,15 +97,18 @@ static HDC ModernSetUp(HWND hwnd, HINSTANCE hLibrary, EXTDEVMODEPROC lpfnExtDevi
 
     size = lpfnExtDeviceMode(hwnd, hLibrary, NULL, szDevice, szOutput, NULL, NULL, 0);
     if (size < (int)sizeof(DEVMODE))
+    {
+        snprintf(szPrintFailure, sizeof szPrintFailure, "the driver of the printer \"%s\" gave no settings", szDevice);
         return 0;
+    }
     dmAlloc = GlobalAlloc(GMEM_MOVEABLE, (DWORD)size);
-    if (!dmAlloc)
-        return 0;
-    lpdmOut = (LPDEVMODE)GlobalLock(dmAlloc);
+    lpdmOut = dmAlloc ? (LPDEVMODE)GlobalLock(dmAlloc) : NULL;
     if (!lpdmOut)
     {
-        GlobalFree(dmAlloc);
+        if (dmAlloc)
+            GlobalFree(dmAlloc);
         dmAlloc = 0;
+        snprintf(szPrintFailure, sizeof szPrintFailure, "there is not enough memory for the printer's settings");
         return 0;
     }
 
@@ -131,13 +148,23 @@ HDC PaperSetUp(HWND hwnd, short orientation, short papersize)
         dmAlloc = 0;
     }
 
+    szPrintFailure[0] = 0;
     if (!ReadDeviceEntry())
+    {
+        char entry[sizeof szPrinter];
+        GetProfileString("windows", "device", ",,,", entry, sizeof entry);
+        snprintf(szPrintFailure, sizeof szPrintFailure,
+                 "the default printer \"%s\" is not written as device,driver,port", entry);
         return 0;
+    }
 
     snprintf(szDriverFile, sizeof szDriverFile, "%s.drv", szDriver);
     hLibrary = LoadLibrary(szDriverFile);
     if (hLibrary < HINSTANCE_ERROR)
+    {
+        snprintf(szPrintFailure, sizeof szPrintFailure, "the printer \"%s\" has no driver \"%s\"", szDevice, szDriver);
         return 0;
+    }
 
     lpfnExtDeviceMode = (EXTDEVMODEPROC)GetProcAddress(hLibrary, "EXTDEVICEMODE");
     if (lpfnExtDeviceMode)

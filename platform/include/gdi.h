@@ -172,6 +172,14 @@ typedef struct tagPREVIEWBOX
     short position;
     RECT  rc;
 } PREVIEWBOX;
+/* Why the printer could not be had or the document could not be sent,
+   as a phrase for the user (windows-1252): set where CreateDC, the
+   Print dialog or a document escape fails for a reason of the
+   printer's or its output's (not where the user or the abort
+   procedure stopped the job), cleared when the Print dialog opens and
+   when a document starts. The answer is the phrase's length, 0 when
+   there is none. */
+int GetPrintFailure(LPSTR lpBuffer, int nSize);
 
 /* The device-mode record of the 3.1 drivers: 68 bytes, then
    dmDriverExtra bytes of the driver's own. */

@@ -16,8 +16,9 @@ typedef int HFILE;
 #define OF_WRITE      0x0001
 #define OF_READWRITE  0x0002
 
-/* _lopen opens an existing file, never a directory (a failed open
-   gives HFILE_ERROR); _lcreat creates a file or empties an existing
+/* _lopen opens an existing regular file, never a directory, a FIFO
+   or a device, and never waits to do so (a failed open gives
+   HFILE_ERROR); _lcreat creates a file or empties an existing regular
    one. _lread and _lwrite answer the count done (short only at the
    end of the file or on an error), or (UINT)HFILE_ERROR when nothing
    could be done. _llseek counts from the start (0), the current

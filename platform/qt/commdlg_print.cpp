@@ -16,6 +16,7 @@ BOOL PrintDlg(LPPRINTDLG pd)
     if (!pd)
         return FALSE;
     pd->hDC = 0;
+    SetPrintFailure(QString());
 
     std::string device, driver, port;
     if (!SplitDeviceEntry(DefaultDeviceEntry().c_str(), &device, &driver, &port))

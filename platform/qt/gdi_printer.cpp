@@ -9,10 +9,18 @@
    procedure is called, with Qt's events pumped, where the page goes
    out: at NEWFRAME and again just before the output starts at
    ENDDOC; its 0 abandons the job there and nothing is sent.
+
+   Every output that fails is told: a CUPS queue that refuses the
+   job (checked before the page is laid out, and CUPS's own answer
+   to the job afterwards), a PDF file that could not be written
+   whole (a full disk leaves a short file, or none). The reason is
+   kept for GetPrintFailure.
   -----------------------------------------------------------------*/
 #include <QApplication>
+#include <QByteArray>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPainter>
@@ -36,6 +44,18 @@ namespace layer
         while (dpi > MaxPrinterResolution)
             dpi /= 2;
         return dpi;
+    }
+
+    /* ---- why the last job failed --------------------------------- */
+    static QString& PrintFailure()
+    {
+        static QString why;
+        return why;
+    }
+
+    void SetPrintFailure(const QString& why)
+    {
+        PrintFailure() = why;
     }
 
     /* ---- while a job runs ---------------------------------------- */
@@ -157,8 +177,13 @@ namespace layer
             QString name = lpInData && cbInput > 0
                          ? FromAnsi(lpInData, static_cast<int>(strnlen(lpInData, static_cast<size_t>(cbInput))))
                          : QString();
+            SetPrintFailure(QString());
             if (!Open(name))
+            {
+                if (PrintFailure().isEmpty())
+                    SetPrintFailure(QStringLiteral("the printer could not start the job"));
                 return SP_ERROR;
+            }
             jobName = name;
             docOpen = true;
             pages.clear();
@@ -194,7 +219,11 @@ namespace layer
             }
             auto done = std::move(pages);
             Abandon();
-            return Send(done, jobName) ? 1 : SP_ERROR;
+            if (Send(done, jobName))
+                return 1;
+            if (PrintFailure().isEmpty())
+                SetPrintFailure(QStringLiteral("the printer did not take the page"));
+            return SP_ERROR;
         }
 
         case ABORTDOC:
@@ -204,6 +233,33 @@ namespace layer
             return 1;
         }
         return OtherEscape(nEscape, cbInput, lpInData, lpOutData);
+    }
+
+    /* ---- what the output did with the job ------------------------- */
+    /* Why CUPS would refuse a job for the queue now, or nothing. */
+    static QString CupsRefusal(const QString& queue)
+    {
+        QByteArray name = queue.toLocal8Bit();
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+        if (!dest)
+            return QStringLiteral("the printer \"%1\" is not there any more").arg(queue);
+        QString why;
+        const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        if (accepting && std::strcmp(accepting, "false") == 0)
+            why = QStringLiteral("the printer \"%1\" is not accepting jobs").arg(queue);
+        cupsFreeDests(1, dest);
+        return why;
+    }
+
+    /* A PDF file is whole when it ends with its end-of-file marker
+       (a full disk cuts it short, or leaves it empty). */
+    static bool PdfFileComplete(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.size() < 8)
+            return false;
+        f.seek(std::max<qint64>(0, f.size() - 64));
+        return f.read(64).contains("%%EOF");
     }
 
     /* ---- the QPrinter device ------------------------------------- */
@@ -246,10 +302,13 @@ namespace layer
             {
                 /* the file must be one that can be written */
                 QFileInfo file(printer->outputFileName());
-                if (printer->outputFileName().isEmpty() || file.isDir())
+                bool writable = !printer->outputFileName().isEmpty() && !file.isDir()
+                             && (file.exists() ? file.isWritable() : QFileInfo(file.absolutePath()).isWritable());
+                if (!writable)
+                {
+                    SetPrintFailure(QStringLiteral("the file %1 cannot be written").arg(printer->outputFileName()));
                     return false;
-                if (file.exists() ? !file.isWritable() : !QFileInfo(file.absolutePath()).isWritable())
-                    return false;
+                }
             }
             return true;
         }
@@ -258,10 +317,24 @@ namespace layer
         {
             if (pages.empty())
                 return true;
+            bool pdf = printer->outputFormat() == QPrinter::PdfFormat;
+            if (!pdf)
+            {
+                QString why = CupsRefusal(printer->printerName());
+                if (!why.isEmpty())
+                {
+                    SetPrintFailure(why);
+                    return false;
+                }
+            }
             printer->setDocName(name);
             QPainter painter;
             if (!painter.begin(printer.get()))
+            {
+                SetPrintFailure(pdf ? QStringLiteral("the file %1 cannot be written").arg(printer->outputFileName())
+                                    : QStringLiteral("the job could not be made for the printer \"%1\"").arg(printer->printerName()));
                 return false;
+            }
             bool ok = true;
             for (size_t k = 0; k < pages.size() && ok; ++k)
             {
@@ -274,13 +347,26 @@ namespace layer
                 for (const PaintStep& step : pages[k])
                     step(&painter);
             }
-            bool sent = painter.end() && ok;
-            /* Qt hands a CUPS job over in end() and says nothing when
-               the queue refuses it; CUPS keeps the answer to that last
-               request of this thread */
-            if (sent && printer->outputFormat() == QPrinter::NativeFormat && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-                sent = false;
-            return sent;
+            ok = painter.end() && ok;
+
+            /* the job was handed to CUPS last thing in end(): its answer
+               is CUPS's last status */
+            if (!pdf && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+            {
+                SetPrintFailure(QStringLiteral("the printer \"%1\" refused the job (%2)")
+                                .arg(printer->printerName(), QString::fromLocal8Bit(cupsLastErrorString())));
+                return false;
+            }
+            /* a file cut short is no sheet: it goes, so that no broken
+               PDF is left to be printed later */
+            if (pdf && !PdfFileComplete(printer->outputFileName()))
+            {
+                QFile::remove(printer->outputFileName());
+                SetPrintFailure(QStringLiteral("the file %1 could not be written whole (is the disk full?)")
+                                .arg(printer->outputFileName()));
+                return false;
+            }
+            return ok;
         }
 
     private:
@@ -386,6 +472,16 @@ int Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpInData, void* lpOutData)
     if (!device)
         return SP_ERROR;
     return device->Escape(hdc, nEscape, cbInput, lpInData, lpOutData);
+}
+
+int GetPrintFailure(LPSTR lpBuffer, int nSize)
+{
+    if (!lpBuffer || nSize <= 0)
+        return 0;
+    QByteArray bytes = ToAnsi(PrintFailure()).left(nSize - 1);
+    std::memcpy(lpBuffer, bytes.constData(), static_cast<size_t>(bytes.size()));
+    lpBuffer[bytes.size()] = 0;
+    return static_cast<int>(bytes.size());
 }
 
 int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROCFN proc, LPARAM data)

@@ -23,6 +23,24 @@ static int OpenRetrying(LPCSTR lpPathName, int flags, mode_t mode)
     return fd;
 }
 
+/* Only a regular file is one of the program's files: a directory's
+   "length" means nothing to a caller that asks whether a name is in
+   use, and a FIFO or a device never ends or never answers. The
+   descriptor then blocks again as usual. */
+static HFILE RegularOnly(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        close(fd);
+        return HFILE_ERROR;
+    }
+    int fl = fcntl(fd, F_GETFL);
+    if (fl >= 0)
+        fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
 HFILE _lopen(LPCSTR lpPathName, int iReadWrite)
 {
     int flags;
@@ -38,20 +56,12 @@ HFILE _lopen(LPCSTR lpPathName, int iReadWrite)
     default:           return HFILE_ERROR;
     }
 
-    int fd = OpenRetrying(lpPathName, flags, 0);
+    /* Opened without waiting: a FIFO would hold the open (and the
+       program) until another process opened its other end. */
+    int fd = OpenRetrying(lpPathName, flags | O_NONBLOCK, 0);
     if (fd < 0)
         return HFILE_ERROR;
-
-    /* A directory is not a file: reading it would fail later, and
-       its "length" means nothing to a caller that asks whether a
-       name is in use. */
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
-    {
-        close(fd);
-        return HFILE_ERROR;
-    }
-    return fd;
+    return RegularOnly(fd);
 }
 
 /* The attribute asks for a normal, read-only, hidden or system file;
@@ -61,8 +71,8 @@ HFILE _lcreat(LPCSTR lpPathName, int iAttribute)
 {
     if (lpPathName == NULL)
         return HFILE_ERROR;
-    int fd = OpenRetrying(lpPathName, O_RDWR | O_CREAT | O_TRUNC, 0666);
-    return fd < 0 ? HFILE_ERROR : fd;
+    int fd = OpenRetrying(lpPathName, O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK, 0666);
+    return fd < 0 ? HFILE_ERROR : RegularOnly(fd);
 }
 
 HFILE _lcreatnew(LPCSTR lpPathName, int iAttribute)

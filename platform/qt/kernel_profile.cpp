@@ -17,7 +17,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "layer.h"
@@ -47,15 +47,30 @@ namespace layer
         return dir + "/quenlo/win.ini";
     }
 
+    bool ReadRegularFile(const std::string& path, std::string* bytes)
+    {
+        HFILE h = _lopen(path.c_str(), OF_READ);
+        if (h == HFILE_ERROR)
+            return false;
+        bytes->clear();
+        char buf[4096];
+        UINT got;
+        while ((got = _lread(h, buf, sizeof buf)) > 0 && got != (UINT)HFILE_ERROR)
+            bytes->append(buf, got);
+        _lclose(h);
+        return got != (UINT)HFILE_ERROR;
+    }
+
     /* The value of key in section, when the file has it. */
     static bool ReadProfile(const char* section, const char* key, std::string* value)
     {
         std::string path = ProfilePath();
         if (path.empty())
             return false;
-        std::ifstream in(path);
-        if (!in)
+        std::string bytes;
+        if (!ReadRegularFile(path, &bytes))
             return false;
+        std::istringstream in(bytes);
         std::string line;
         bool inSection = false;
         while (std::getline(in, line))
@@ -85,6 +100,12 @@ namespace layer
     static bool IsCupsQueue(const QString& name)
     {
         return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
+    }
+
+    std::string DeviceEntryFile()
+    {
+        std::string value;
+        return ReadProfile("windows", "device", &value) ? ProfilePath() : std::string();
     }
 
     std::string DefaultDeviceEntry()
@@ -133,7 +154,18 @@ namespace layer
             return true;
         };
         size_t at = 0;
-        return token(&at, ",", device) && token(&at, ", ", driver) && token(&at, ", ", port);
+        if (!token(&at, ",", device) || !token(&at, ", ", driver))
+            return false;
+        /* the port runs to the next comma, blanks inside it kept (a PDF
+           file's path may hold them), blanks around it dropped */
+        size_t b = s.find_first_not_of(", ", at);
+        if (b == std::string::npos)
+            return false;
+        size_t e = s.find(',', b);
+        std::string p = s.substr(b, e == std::string::npos ? std::string::npos : e - b);
+        p.erase(p.find_last_not_of(' ') + 1);
+        *port = p;
+        return !p.empty();
     }
 }
 

@@ -94,6 +94,14 @@ namespace layer
     int     LoopDepth();
     void    ReleaseZombies();                  /* widgets of destroyed windows, once safe */
     void    Bury(QWidget* widget);
+    /* At the end of the program, before the QApplication goes: every
+       window still there is destroyed and every buried widget deleted,
+       so that nothing of the program's windows is left behind. */
+    void    ReleaseAllWindows();
+    void    DestroyAllWindows();
+    /* A client area that paints a background of its own names its
+       colour in this property (a QColor). */
+    inline constexpr const char* BackgroundProperty = "quenlo_background";
     /* Drops the queued messages of a window that is gone, so that none
        reaches a later window given the same handle. */
     void    PurgeMessages(HWND hwnd);

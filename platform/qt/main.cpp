@@ -5,6 +5,7 @@
   -----------------------------------------------------------------*/
 #include <QApplication>
 
+#include "layer.h"
 #include "platform.h"
 
 int main(int argc, char** argv)
@@ -17,5 +18,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("quenlo");
     QApplication::setDesktopFileName("org.quenlo.Quenlo");
     static char empty[] = "";
-    return WINMAIN(1, 0, empty, SW_SHOWNORMAL);
+    rc = WINMAIN(1, 0, empty, SW_SHOWNORMAL);
+    layer::ReleaseAllWindows();
+    return rc;
 }

@@ -13,7 +13,9 @@
    area's offset is then the real unprintable margin of the paper.
   -----------------------------------------------------------------*/
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -246,12 +248,25 @@ namespace layer
         return ExtDeviceModeOf(DriverKind::Pdf, out, device, port, in, mode);
     }
 
+    /* A printer that is not there: the reason the user is told. */
+    static void NoSuchPrinter(const char* device)
+    {
+        QString why = QStringLiteral("there is no printer \"%1\"").arg(QString::fromLocal8Bit(device));
+        std::string file = DeviceEntryFile();
+        if (!file.empty())
+            why += QStringLiteral(" (the printer named in %1)").arg(QString::fromLocal8Bit(file.c_str()));
+        SetPrintFailure(why);
+    }
+
     static std::unique_ptr<PrinterDevice> CreateDevice(DriverKind kind, const char* device, const char* port, const DEVMODE* init)
     {
         DEVMODE dm = Settings(kind, device, port);
         if (init)
             Merge(&dm, *init);
-        return NewQtPrinterDevice(MakePrinter(kind, device, port, dm));
+        auto printer = MakePrinter(kind, device, port, dm);
+        if (!printer)
+            NoSuchPrinter(device);
+        return NewQtPrinterDevice(std::move(printer));
     }
 
     /* Notes whether the Print dialog's Properties were shown. */
@@ -270,6 +285,40 @@ namespace layer
         }
     };
 
+    /* Qt's Print dialog picks the CUPS default destination for itself
+       when it opens: the printer the profile names is chosen again
+       once the dialog shows, the PDF printer with its output file. */
+    class OpenOnPrinter : public QObject
+    {
+    public:
+        OpenOnPrinter(DriverKind kind, QString device, QString file)
+            : kind(kind), device(std::move(device)), file(std::move(file)) {}
+
+    protected:
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() != QEvent::Show || done)
+                return false;
+            auto dialog = qobject_cast<QPrintDialog*>(o);
+            auto printers = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("printers")) : nullptr;
+            if (!printers)
+                return false;
+            done = true;
+            int k = kind == DriverKind::Pdf ? printers->count() - 1 : printers->findText(device);
+            if (k >= 0)
+                printers->setCurrentIndex(k);
+            if (kind == DriverKind::Pdf)
+                if (auto name = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+                    name->setText(file);
+            return false;
+        }
+
+    private:
+        DriverKind kind;
+        QString    device, file;
+        bool       done = false;
+    };
+
     /* Qt's Print dialog, opening on the device with the settings of
        dm. The PDF printer ("Print to File (PDF)") is always offered
        besides the CUPS queues; the page range is not (one page), and
@@ -282,7 +331,10 @@ namespace layer
             Merge(&s, *dm);
         auto printer = MakePrinter(kind, device, port, s);
         if (!printer)
+        {
+            NoSuchPrinter(device);
             return nullptr;
+        }
 
         QWidget* parent = nullptr;
         if (Window* w = Win(TopLevelOf(owner)))
@@ -300,6 +352,8 @@ namespace layer
         dialog.setOptions(options);
         AddAlignmentPage(&dialog);
         AddPreviewButton(&dialog);
+        OpenOnPrinter choose(kind, QString::fromLocal8Bit(device), printer->outputFileName());
+        dialog.installEventFilter(&choose);
         PropertiesWatch watch;
         qApp->installEventFilter(&watch);
         int answer = dialog.exec();

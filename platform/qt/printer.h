@@ -120,6 +120,9 @@ namespace layer
        names that fit 31 windows-1252 bytes, in Qt's order. */
     QStringList LatinFontFamilies();
 
+    /* The phrase GetPrintFailure answers (empty clears it). */
+    void SetPrintFailure(const QString& why);
+
     /* ---- driver modules ----------------------------------------- */
     struct PrinterDriver
     {
@@ -151,12 +154,20 @@ namespace layer
     void RegisterBuiltInDrivers();
 
     /* The profile's device entry split as the program splits it:
-       the device name up to the first comma, then driver and port,
-       each ended by a comma or a blank. False when a part is missing. */
+       the device name up to the first comma, the driver ended by a
+       comma or a blank, the port up to the next comma without the
+       blanks around it. False when a part is missing. */
     bool SplitDeviceEntry(const char* entry, std::string* device, std::string* driver, std::string* port);
+
+    /* The whole of a settings file (win.ini, printers.ini): false when
+       it is missing or is not a regular file (a FIFO is never waited
+       on). */
+    bool ReadRegularFile(const std::string& path, std::string* bytes);
 
     /* The default printer's entry, from the profile. */
     std::string DefaultDeviceEntry();
+    /* The user's win.ini when the entry is written there, else empty. */
+    std::string DeviceEntryFile();
 
     /* ---- per-printer alignment (printer_align.cpp) --------------- */
     /* A printer that shifts its output is corrected the way a driver

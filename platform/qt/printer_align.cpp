@@ -16,7 +16,7 @@
        offset_y=-10
 
    Sections are matched without regard to case, as printer names
-   are; other sections, keys and ';' comments are kept as they stand
+   are; other sections, keys and ';' comments are kept byte for byte
    when the file is written.
   -----------------------------------------------------------------*/
 #include <QComboBox>
@@ -38,7 +38,6 @@
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,46 +65,70 @@ namespace layer
     }
 
     /* ---- the file -------------------------------------------------- */
+    /* The file is kept as bytes, line by line with each line's own end
+       ("\n", "\r\n" or none at the end of the file): only the lines of
+       the printer's own section are ever written anew, so the other
+       sections keep every byte (whatever their encoding, whatever
+       their line ends). */
     namespace
     {
         struct IniSection
         {
-            QString     name;    /* empty: the lines before the first section */
-            QStringList lines;   /* the header line first, when there is one */
+            QString                 name;    /* empty: the lines before the first section */
+            std::vector<QByteArray> lines;   /* the header line first, when there is one */
         };
+
+        QByteArray LineBody(const QByteArray& line)
+        {
+            QByteArray b = line;
+            if (b.endsWith('\n'))
+                b.chop(1);
+            if (b.endsWith('\r'))
+                b.chop(1);
+            return b;
+        }
 
         std::vector<IniSection> ReadIni(const QString& path)
         {
             std::vector<IniSection> out(1);
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            std::string bytes;
+            if (!ReadRegularFile(QFile::encodeName(path).toStdString(), &bytes))
                 return out;
-            QTextStream in(&f);
-            while (!in.atEnd())
+            QByteArray all = QByteArray::fromStdString(bytes);
+            qsizetype at = 0;
+            while (at < all.size())
             {
-                QString line = in.readLine();
-                QString t = line.trimmed();
-                if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']')))
+                qsizetype nl = all.indexOf('\n', at);
+                qsizetype end = nl < 0 ? all.size() : nl + 1;
+                QByteArray line = all.mid(at, end - at);
+                at = end;
+                QByteArray t = LineBody(line).trimmed();
+                if (t.startsWith('[') && t.contains(']'))
                 {
                     IniSection s;
-                    s.name = t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
-                    s.lines.append(line);
+                    s.name = QString::fromUtf8(t.mid(1, t.indexOf(']') - 1).trimmed());
+                    s.lines.push_back(line);
                     out.push_back(s);
                 }
                 else
-                    out.back().lines.append(line);
+                    out.back().lines.push_back(line);
             }
             return out;
         }
 
         /* The key of a key=value line, else an empty string. */
-        QString KeyOf(const QString& line)
+        QByteArray KeyOf(const QByteArray& line)
         {
-            QString t = line.trimmed();
-            int eq = t.indexOf(QLatin1Char('='));
-            if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || eq <= 0)
+            QByteArray t = LineBody(line).trimmed();
+            qsizetype eq = t.indexOf('=');
+            if (t.isEmpty() || t.startsWith(';') || eq <= 0)
                 return {};
             return t.left(eq).trimmed();
+        }
+
+        bool IsKey(const QByteArray& line, const char* key)
+        {
+            return KeyOf(line).compare(key, Qt::CaseInsensitive) == 0;
         }
 
         IniSection* SectionOf(std::vector<IniSection>& ini, const QString& key)
@@ -120,6 +143,16 @@ namespace layer
         {
             return std::clamp(v, -MaxAlignmentOffset, MaxAlignmentOffset);
         }
+
+        /* The line end the file uses: that of its first ended line. */
+        QByteArray LineEndOf(const std::vector<IniSection>& ini)
+        {
+            for (const IniSection& sec : ini)
+                for (const QByteArray& line : sec.lines)
+                    if (line.endsWith('\n'))
+                        return line.endsWith("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+            return "\n";
+        }
     }
 
     PrinterAlignment ReadPrinterAlignment(const QString& key)
@@ -129,18 +162,18 @@ namespace layer
         IniSection* s = SectionOf(ini, key);
         if (!s)
             return a;
-        for (const QString& line : s->lines)
+        for (const QByteArray& line : s->lines)
         {
-            QString k = KeyOf(line);
-            if (k.isEmpty())
+            if (KeyOf(line).isEmpty())
                 continue;
+            QByteArray body = LineBody(line);
             bool ok = false;
-            int v = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed().toInt(&ok);
+            int v = body.mid(body.indexOf('=') + 1).trimmed().toInt(&ok);
             if (!ok)
                 continue;   /* a value that is not a number leaves no offset */
-            if (k.compare(QLatin1String("offset_x"), Qt::CaseInsensitive) == 0)
+            if (IsKey(line, "offset_x"))
                 a.x = Clamped(v);
-            else if (k.compare(QLatin1String("offset_y"), Qt::CaseInsensitive) == 0)
+            else if (IsKey(line, "offset_y"))
                 a.y = Clamped(v);
         }
         return a;
@@ -153,55 +186,71 @@ namespace layer
         QString path = PrinterAlignmentPath();
         std::vector<IniSection> ini = ReadIni(path);
         bool none = a.x == 0 && a.y == 0;
+        QByteArray eol = LineEndOf(ini);
 
         IniSection* s = SectionOf(ini, key);
         if (!s && none)
             return true;   /* nothing stored, nothing to store */
         if (!s)
         {
-            if (ini.size() == 1 && ini[0].lines.isEmpty())
-                ini[0].lines.append(QStringLiteral("; Printer alignment: offsets in hundredths of an inch, positive to the right and down"));
+            if (ini.size() == 1 && ini[0].lines.empty())
+                ini[0].lines.push_back("; Printer alignment: offsets in hundredths of an inch, positive to the right and down" + eol);
+            /* the last line of the file gets its end before the new section */
+            for (size_t k = ini.size(); k-- > 0;)
+                if (!ini[k].lines.empty())
+                {
+                    if (!ini[k].lines.back().endsWith('\n'))
+                        ini[k].lines.back() += eol;
+                    break;
+                }
             IniSection fresh;
             fresh.name = key;
-            fresh.lines.append(QLatin1Char('[') + key + QLatin1Char(']'));
+            fresh.lines.push_back('[' + key.toUtf8() + ']' + eol);
             ini.push_back(fresh);
             s = &ini.back();
         }
 
+        /* the section's own line end, for the lines written in it */
+        QByteArray own = s->lines.front().endsWith('\n')
+                       ? (s->lines.front().endsWith("\r\n") ? QByteArray("\r\n") : QByteArray("\n")) : eol;
+        QByteArray lineX = "offset_x=" + QByteArray::number(a.x) + own;
+        QByteArray lineY = "offset_y=" + QByteArray::number(a.y) + own;
+
         /* the offsets replace the old ones where they stood */
-        QStringList lines;
+        std::vector<QByteArray> lines;
         bool wroteX = false, wroteY = false, otherKeys = false;
-        for (const QString& line : s->lines)
+        for (const QByteArray& line : s->lines)
         {
-            QString k = KeyOf(line);
-            if (k.compare(QLatin1String("offset_x"), Qt::CaseInsensitive) == 0)
+            if (IsKey(line, "offset_x"))
             {
                 if (!none && !wroteX)
-                    lines.append(QStringLiteral("offset_x=%1").arg(a.x));
+                    lines.push_back(lineX);
                 wroteX = true;
             }
-            else if (k.compare(QLatin1String("offset_y"), Qt::CaseInsensitive) == 0)
+            else if (IsKey(line, "offset_y"))
             {
                 if (!none && !wroteY)
-                    lines.append(QStringLiteral("offset_y=%1").arg(a.y));
+                    lines.push_back(lineY);
                 wroteY = true;
             }
             else
             {
-                otherKeys = otherKeys || !k.isEmpty();
-                lines.append(line);
+                otherKeys = otherKeys || !KeyOf(line).isEmpty();
+                lines.push_back(line);
             }
         }
         if (!none)
         {
             /* before the blank lines that end the section */
-            int at = static_cast<int>(lines.size());
-            while (at > 1 && lines[at - 1].trimmed().isEmpty())
+            size_t at = lines.size();
+            while (at > 1 && LineBody(lines[at - 1]).trimmed().isEmpty())
                 --at;
+            if (!lines[at - 1].endsWith('\n'))
+                lines[at - 1] += own;   /* the section's last line ended the file */
             if (!wroteY)
-                lines.insert(at, QStringLiteral("offset_y=%1").arg(a.y));
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lineY);
             if (!wroteX)
-                lines.insert(at, QStringLiteral("offset_x=%1").arg(a.x));
+                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lineX);
         }
         s->lines = lines;
         if (none && !otherKeys)
@@ -213,13 +262,15 @@ namespace layer
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             return false;
         QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        if (!f.open(QIODevice::WriteOnly))
             return false;
-        QTextStream out(&f);
         for (const IniSection& sec : ini)
-            for (const QString& line : sec.lines)
-                out << line << '\n';
-        out.flush();
+            for (const QByteArray& line : sec.lines)
+                if (f.write(line) != line.size())
+                {
+                    f.cancelWriting();
+                    return false;
+                }
         return f.commit();
     }
 

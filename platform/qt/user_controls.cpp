@@ -78,7 +78,10 @@ namespace layer
                 if (pw && pw->cls && BrushColor(pw->cls->wc.hbrBackground, &pbg))
                     p.fillRect(rect(), pbg);
                 else if (pw && pw->client)
-                    p.fillRect(rect(), pw->client->palette().color(QPalette::Window));
+                {
+                    QVariant own = pw->client->property(BackgroundProperty);
+                    p.fillRect(rect(), own.isValid() ? own.value<QColor>() : pw->client->palette().color(QPalette::Window));
+                }
             }
 
             QRect inner = rect();

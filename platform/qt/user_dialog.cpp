@@ -10,6 +10,8 @@
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
@@ -57,16 +59,24 @@ namespace layer
         }
     };
 
-    /* The client area of a dialog: children live here. */
+    /* The client area of a dialog: children live here. Its white is
+       painted, not set as a palette of its own: the style keeps its
+       drawn pieces by the palette's identity, and a palette set on
+       each dialog (and so resolved anew for each of its controls)
+       would fill that cache afresh with every dialog opened. */
     class DialogClient : public QWidget
     {
     public:
         explicit DialogClient(QWidget* parent) : QWidget(parent)
         {
-            setAutoFillBackground(true);
-            QPalette pal = palette();
-            pal.setColor(QPalette::Window, QColor(255, 255, 255));
-            setPalette(pal);
+            setProperty(BackgroundProperty, QColor(255, 255, 255));
+        }
+
+    protected:
+        void paintEvent(QPaintEvent* e) override
+        {
+            QPainter p(this);
+            p.fillRect(e->rect(), QColor(255, 255, 255));
         }
     };
 

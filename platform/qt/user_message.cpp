@@ -177,6 +177,12 @@ namespace layer
 
     void ReleaseZombies() { ReleaseZombiesAbove(loopDepth, true); }
 
+    void ReleaseAllWindows()
+    {
+        DestroyAllWindows();
+        ReleaseZombiesAbove(-1, true);
+    }
+
     int LoopDepth() { return loopDepth; }
 
     void PurgeMessages(HWND hwnd)

@@ -42,30 +42,53 @@ namespace layer
         return &t[hwnd];
     }
 
-    /* Handles are given out in turn, a freed one only after the others
-       have had their turn: a handle the program still keeps of a
-       window that is gone does not name the next window made. */
+    /* Handles are given out fresh, and a freed one is used again only
+       after many others have been freed since (it waits in a queue of
+       Quarantine handles): a handle the program still keeps of a
+       window that is gone does not name the next window made, and the
+       table stays as large as the windows that live at once plus the
+       queue, however many dialogs open and close. */
+    static constexpr size_t LastHandle = 0xFFFE;
+    static constexpr size_t Quarantine = 2048;
+
+    static std::deque<HWND>& FreedHandles()
+    {
+        static std::deque<HWND> freed;
+        return freed;
+    }
+
     HWND NewWindow(Kind kind)
     {
-        static constexpr size_t Last = 0xFFFE;
-        static size_t next = 1;
         auto& t = Table();
+        auto& freed = FreedHandles();
         size_t h = 0;
-        for (size_t tries = 0; tries < Last && !h; ++tries)
+        if (freed.size() > Quarantine || (t.size() > LastHandle && !freed.empty()))
         {
-            size_t c = next;
-            next = next >= Last ? 1 : next + 1;
-            if (c >= t.size() || !t[c].used)
-                h = c;
+            h = freed.front();
+            freed.pop_front();
+        }
+        else if (t.size() <= LastHandle)
+        {
+            h = t.size();
+            t.emplace_back();
         }
         if (!h)
             return 0;
-        while (t.size() <= h)
-            t.emplace_back();
         t[h] = Window{};
         t[h].used = true;
         t[h].kind = kind;
         return static_cast<HWND>(h);
+    }
+
+    /* The record of a destroyed window is emptied (its widget
+       pointers and lists go) and its handle waits its turn. */
+    static void FreeWindow(HWND hwnd)
+    {
+        auto& t = Table();
+        if (hwnd == 0 || hwnd >= t.size() || !t[hwnd].used)
+            return;
+        t[hwnd] = Window{};
+        FreedHandles().push_back(hwnd);
     }
 
     static const char* HwndProperty = "quenlo_hwnd";
@@ -469,6 +492,16 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style,
 
 BOOL IsWindow(HWND hwnd) { return Win(hwnd) != nullptr; }
 
+namespace layer
+{
+    void DestroyAllWindows()
+    {
+        for (size_t h = 1; h < Table().size(); ++h)
+            if (Window* w = Win(static_cast<HWND>(h)); w && (w->kind == Kind::Frame || w->kind == Kind::Dialog))
+                DestroyWindow(static_cast<HWND>(h));
+    }
+}
+
 static void DestroyTree(HWND hwnd)
 {
     Window* w = Win(hwnd);
@@ -490,8 +523,7 @@ static void DestroyTree(HWND hwnd)
     }
     if (!(w = Win(hwnd)))
         return;
-    w->used = false;
-    w->children.clear();
+    FreeWindow(hwnd);
     PurgeMessages(hwnd);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "layer.h"
 #include "testsupport.h"
 
 #include <cstdlib>
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     TestInstallDeadline();
     int rc = RUN_ALL_TESTS();
+    layer::ReleaseAllWindows();
 
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -11,6 +11,8 @@
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 #include <regex>
 
@@ -296,6 +298,64 @@ TEST_F(AlignTest, TheAlignmentPageKeepsItsOffsetsInPrintersIni)
     AcceptWith(3, 4);
     EXPECT_EQ(ReadPrintersIni(), "; Printer alignment: offsets in hundredths of an inch, positive to the right and down\n"
                                  "[PDF file]\noffset_x=3\noffset_y=4\n");
+}
+
+/* Saving the offsets writes only the printer's own section: every
+   other byte stays as it was, bytes that are not UTF-8 (a Latin-1
+   e-acute, 0xE9; a lone 0xFF) and CRLF line ends included; the lines
+   written in the section take its own line end. */
+TEST_F(AlignTest, SavingTheOffsetsKeepsEveryOtherByte)
+{
+    const std::string before = "; imprimantes de l'\xE9tage\r\n"
+                               "[Bureau \xE9t\xE9]\r\n"
+                               "offset_x=4\r\n"
+                               "note=\xFF\xFE raw\r\n"
+                               "\r\n";
+    const struct { const char* pdfSection; const char* after; } cases[] = {
+        /* no section yet: one is added in the file's line end */
+        { "",
+          "[PDF file]\r\noffset_x=25\r\noffset_y=-10\r\n" },
+        /* its own section, last in the file and without a final end */
+        { "[PDF file]\r\nkeep=\xE9\r\noffset_y=1",
+          "[PDF file]\r\nkeep=\xE9\r\noffset_y=-10\r\noffset_x=25\r\n" },
+        /* a section of Unix lines in a CRLF file keeps its own */
+        { "[PDF file]\noffset_x=1\noffset_y=2\n",
+          "[PDF file]\noffset_x=25\noffset_y=-10\n" },
+    };
+    const std::string after = "[Later]\r\nz=\xE9\r\n";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pdfSection);
+        /* the PDF printer's section between the others, when there is one */
+        std::string file = before + c.pdfSection;
+        bool between = c.pdfSection[0] && std::string(c.pdfSection).back() == '\n';
+        if (between)
+            file += after;
+        WritePrintersIni(file);
+        AcceptWith(25, -10);
+        EXPECT_EQ(ReadPrintersIni(), before + c.after + (between ? after : ""));
+    }
+
+    /* and no offsets at all take only the printer's lines away */
+    WritePrintersIni(before + "[PDF file]\r\noffset_x=1\r\n" + after);
+    AcceptWith(0, 0);
+    EXPECT_EQ(ReadPrintersIni(), before + after);
+}
+
+/* A printers.ini that is a FIFO is not waited on: no offsets, and
+   saving them replaces it with a file. */
+TEST_F(AlignTest, APrintersIniThatIsAFifoIsNotWaitedOn)
+{
+    std::filesystem::create_directories(PrintersIni().parent_path());
+    ASSERT_EQ(mkfifo(PrintersIni().c_str(), 0644), 0);
+    TestAlignmentView view = ShownOnOpening();
+    EXPECT_TRUE(view.found);
+    EXPECT_EQ(view.right, 0);
+    EXPECT_EQ(view.down, 0);
+    AcceptWith(5, 6);
+    EXPECT_TRUE(std::filesystem::is_regular_file(PrintersIni()));
+    EXPECT_EQ(ReadPrintersIni(), "; Printer alignment: offsets in hundredths of an inch, positive to the right and down\n"
+                                 "[PDF file]\noffset_x=5\noffset_y=6\n");
 }
 
 /* The test page, printed from the Alignment page with the offsets

@@ -530,6 +530,9 @@ TEST(EditorColours, TheMockUpShowsItsZonesOnTheScreen)
                 if (img.At(x, y) == RGB(255, 0, 0))
                     redPixels++;
         EXPECT_GT(redPixels, 50);
+        /* the dialog's own ground, where no control stands, is white */
+        EXPECT_EQ(img.At(1, img.height - 2), RGB(255, 255, 255));
+        EXPECT_EQ(img.At(img.width - 2, img.height - 2), RGB(255, 255, 255));
         Click(dlg, IDC_QUIT);
     } });
 }

@@ -248,3 +248,34 @@ TEST_F(EditorPrintTest, AnUnchangedLabelIsPrintedWithoutAQuestion)
     EXPECT_TRUE(view.seen);
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
+
+/* win.ini names a printer that is not there: start-up found no fonts
+   on it, and "Print Labels" tells that the sheet was not printed and
+   why, once; the editor goes on. */
+TEST_F(EditorPrintTest, APrinterThatIsNotThereIsTold)
+{
+    std::ofstream(winIni) << "[windows]\r\ndevice=Nowhere Printer,CUPS,CUPS:\r\n";
+    SetFonts({});
+    RunEditor(IndxQC, {
+        [](HWND dlg) { TypeInto(dlg, 0, "Kept"); },
+        [](HWND dlg) { Click(dlg, IDC_SAVELABEL); },
+        [&](HWND dlg) {
+            TestModalStep ok;
+            ok.answer = IDOK;
+            TestModalScript({ ok });
+            Click(dlg, IDC_PRINT);
+        },
+        [](HWND dlg) {
+            EXPECT_TRUE(IsWindowEnabled(dlg));
+            EXPECT_EQ(std::string(Labelptrs[0], 4), "Kept");
+            Click(dlg, IDC_QUIT);
+        },
+    });
+    std::vector<TestModalStep> boxes = TestModalScriptEnd();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].seenFileDialog);
+    EXPECT_EQ(boxes[0].title, "PRINT");
+    EXPECT_EQ(boxes[0].text, "The sheet was not printed: there is no printer \"Nowhere Printer\" (the printer named in "
+                             + winIni.string() + ").");
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}

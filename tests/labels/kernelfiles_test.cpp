@@ -5,6 +5,8 @@
 #include "kernel.h"
 
 #include "filehelp.h"
+#include "labels/labelfiles.h"
+#include "labels/labelstore.h"
 
 #include <cstring>
 #include <string>
@@ -150,3 +152,47 @@ TEST_F(FileHandles, PathsAreBytesAsGiven)
 }
 
 } // namespace
+
+namespace {
+
+/* A FIFO in place of one of the program's files is refused at once,
+   for every way the program opens its files, and so is a device: an
+   open that waited for the FIFO's writer would hang the program. The
+   readers of the label files answer FALSE (the deadline of the test
+   catches a hang). */
+TEST_F(FileHandles, OnlyRegularFilesAreOpened)
+{
+    ASSERT_EQ(mkfifo("pipe.txt", 0644), 0);
+    ASSERT_EQ(mkfifo(MASTERFILE, 0644), 0);
+    for (int mode : { OF_READ, OF_WRITE, OF_READWRITE })
+    {
+        EXPECT_EQ(_lopen("pipe.txt", mode), HFILE_ERROR) << mode;
+        EXPECT_EQ(_lopen("/dev/null", mode), HFILE_ERROR) << mode;
+    }
+    EXPECT_EQ(_lcreat("pipe.txt", 0), HFILE_ERROR);
+    EXPECT_EQ(_lcreat("/dev/null", 0), HFILE_ERROR);
+
+    char rec[80] = "unchanged";
+    EXPECT_FALSE(ReadSetListRecord("pipe.txt", 0, rec));
+    EXPECT_STREQ(rec, "unchanged");
+    EXPECT_FALSE(AppendSetListRecord("pipe.txt", std::string(80, 'a').c_str()));
+    EXPECT_FALSE(ReadMasterRecord(0, rec));
+    ASSERT_TRUE(AllocLabelStore(12, 3));
+    BOOL filled[MAXLABELS] = {};
+    EXPECT_FALSE(ReadLabelSetFile("pipe.txt", filled));
+    ReleaseLabelStore();
+    EXPECT_TRUE(std::filesystem::is_fifo("pipe.txt"));
+
+    /* a regular file opened the same way reads and writes as before */
+    WriteWhole("plain.txt", "abc");
+    HFILE h = _lopen("plain.txt", OF_READWRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    char buf[4] = {};
+    EXPECT_EQ(_lread(h, buf, 3), 3u);
+    EXPECT_STREQ(buf, "abc");
+    EXPECT_EQ(_lwrite(h, "d", 1), 1u);
+    EXPECT_EQ(_lclose(h), 0);
+    EXPECT_EQ(ReadWhole("plain.txt"), "abcd");
+}
+
+}

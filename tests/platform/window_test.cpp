@@ -4,6 +4,7 @@
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -186,6 +187,34 @@ TEST_F(WindowTest, AGoneWindowsHandleDoesNotNameTheNextWindow)
     EXPECT_NE(second, first);
     EXPECT_FALSE(IsWindow(first));
     EXPECT_EQ(SendMessage(first, WM_USER + 7, 1, 2), 0);   /* nobody answers */
+}
+
+/* Windows made and destroyed one after another, as dialogs open and
+   close all day: no handle of a gone window comes back before 2048
+   others have gone, and the handles stay within the windows alive at
+   once plus those 2048, however many are made (the table of windows
+   does not grow without end). */
+TEST_F(WindowTest, HandlesComeBackOnlyAfterManyOthersAndStayFew)
+{
+    hwnd = MakeWindow();
+    std::vector<int> lastMadeAs(0x10000, -1);   /* by handle: the window that last had it */
+    HWND highest = 0;
+    for (int k = 0; k < 6000; ++k)
+    {
+        HWND b = CreateWindow("button", "x", WS_CHILD, 0, 0, 10, 10, hwnd, 1, 1, nullptr);
+        ASSERT_NE(b, 0) << "window " << k;
+        highest = std::max(highest, b);
+        /* a handle seen again: at least 2048 windows went in between */
+        if (lastMadeAs[b] >= 0)
+        {
+            ASSERT_GT(k - lastMadeAs[b], 2048) << "window " << k << " got the handle of window " << lastMadeAs[b];
+        }
+        lastMadeAs[b] = k;
+        DestroyWindow(b);
+    }
+    /* the window of the test and its handle 1 aside: 2048 waiting, one
+       alive, one or two made before the first came back */
+    EXPECT_LE(highest, 2048 + 8);
 }
 
 TEST_F(WindowTest, LinesLeaveOutTheirEndPointInTheDirectionDrawn)

@@ -174,6 +174,15 @@ namespace
             return true;
         }
 
+        /* A queue that rejects every job it is sent. */
+        bool Refuse(const std::string& name)
+        {
+            std::string out = Shell("cupsreject -h " + server + " -r 'out of labels' " + name);
+            if (Shell("lpstat -h " + server + " -a " + name).find("not accepting") == std::string::npos)
+                return Fail("queue " + name + " still accepts jobs: " + out);
+            return true;
+        }
+
         bool SetDefault(const std::string& name)
         {
             std::string out = Shell("lpadmin -h " + server + " -d " + name);
@@ -235,6 +244,7 @@ namespace
             /* before anything in this process asks CUPS: the server,
                and no user defaults of the machine's own */
             if (cups->Start() && cups->AddQueue("QuenloLabels") && cups->AddQueue("QuenloOther")
+                && cups->AddQueue("QuenloRefusing") && cups->Refuse("QuenloRefusing")
                 && cups->SetDefault("QuenloLabels"))
             {
                 setenv("CUPS_SERVER", cups->server.c_str(), 1);
@@ -519,4 +529,102 @@ TEST_F(PrintCupsTest, PreviewShowsTheQueuesPrintableArea)
             }
         EXPECT_TRUE(found);
     }
+}
+/* The printer the user names in win.ini is the one the Print dialog
+   opens on and the one that prints, whatever CUPS has as its default:
+   the PDF printer, writing to a path with a blank in it. */
+TEST_F(PrintCupsTest, NamedPdfPrinterBeatsTheCupsDefault)
+{
+    std::filesystem::path dir = cups->dir / "my labels";
+    std::filesystem::create_directories(dir);
+    std::filesystem::path pdf = dir / "sheet one.pdf";
+    SetDeviceEntry("PDF file,PDF," + pdf.string());
+    FillSheet(IndxQC, [](int p, int l) -> const char* { return p == 0 && l == 0 ? "NAMED" : nullptr; });
+    size_t jobsBefore = cups->JobFiles(0).size();
+
+    TestPrintDialogView view;
+    TestAnswerPrintDialog(true, &view);
+    EXPECT_EQ(PrintPage(owner, IndxQC), 1);
+    EXPECT_NE(view.printer.find("PDF"), std::string::npos) << "the dialog opened on " << view.printer;
+    EXPECT_EQ(view.file, pdf.string());
+    EXPECT_GT(std::filesystem::exists(pdf) ? std::filesystem::file_size(pdf) : 0u, 0u) << pdf;
+    EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("NAMED"), std::string::npos);
+    EXPECT_EQ(cups->JobFiles(0).size(), jobsBefore) << "a job reached the CUPS queue";
+}
+
+/* The Print dialog opens on the printer found in the README's order:
+   win.ini, then PRINTER, then the CUPS default. */
+TEST_F(PrintCupsTest, PrintDialogOpensOnTheDefaultPrinter)
+{
+    struct Case { const char* entry; const char* printerEnv; const char* shown; };
+    const Case cases[] = {
+        { nullptr,                       nullptr,       "QuenloLabels" },
+        { nullptr,                       "QuenloOther", "QuenloOther" },
+        { "QuenloOther,CUPS,CUPS:",      nullptr,       "QuenloOther" },
+        { "QuenloLabels,CUPS,CUPS:",     "QuenloOther", "QuenloLabels" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.entry ? c.entry : "no win.ini") + " / PRINTER=" + (c.printerEnv ? c.printerEnv : ""));
+        RemoveWinIni();
+        if (c.entry)
+            SetDeviceEntry(c.entry);
+        if (c.printerEnv)
+            setenv("PRINTER", c.printerEnv, 1);
+        else
+            unsetenv("PRINTER");
+        TestPrintDialogView view;
+        TestAnswerPrintDialog(false, &view);
+        EXPECT_EQ(PaperSetUp(owner, 1, 1), 0);
+        EXPECT_TRUE(view.seen);
+        EXPECT_EQ(view.printer, c.shown);
+    }
+}
+
+/* A sheet that does not reach its printer is told, with the reason,
+   and nothing is left in a queue: a queue that rejects jobs, a queue
+   that win.ini names but CUPS does not have. */
+TEST_F(PrintCupsTest, FailedPrinterIsTold)
+{
+    struct Case { const char* entry; bool dialog; const char* reason; };
+    const Case cases[] = {
+        { "QuenloRefusing,CUPS,CUPS:", true,  "the printer \"QuenloRefusing\" is not accepting jobs" },
+        { "NoSuchQueue,CUPS,CUPS:",    false, "there is no printer \"NoSuchQueue\" (the printer named in " },
+    };
+    FillSheet(IndxQC, [](int p, int l) -> const char* { return l == 0 ? "REFUSED" : nullptr; });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        SetDeviceEntry(c.entry);
+        size_t jobsBefore = cups->JobFiles(0).size();
+        TestPrintDialogView view;
+        if (c.dialog)
+            TestAnswerPrintDialog(true, &view);
+        EXPECT_EQ(PrintPage(owner, IndxQC), 0);
+        EXPECT_EQ(view.seen, c.dialog);
+
+        char why[200] = {};
+        if (!c.dialog)
+        {
+            /* the set-up found no printer: its own reason, or the dialog's */
+            std::snprintf(why, sizeof why, "%s", szPrintFailure);
+            if (!why[0])
+                GetPrintFailure(why, sizeof why);
+        }
+        else
+            GetPrintFailure(why, sizeof why);
+        EXPECT_EQ(std::string(why).rfind(c.reason, 0), 0u) << why;
+
+        std::string title, text;
+        TestAnswerMessageBox(IDOK, &title, &text);
+        TellPrintFailure(owner);
+        EXPECT_EQ(title, "PRINT");
+        EXPECT_EQ(text.rfind(std::string("The sheet was not printed: ") + c.reason, 0), 0u) << text;
+        EXPECT_EQ(cups->JobFiles(0).size(), jobsBefore) << "a job reached a queue";
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+
+    /* the printer that is not there gives no font list either */
+    SetDeviceEntry("NoSuchQueue,CUPS,CUPS:");
+    EXPECT_EQ(GetPrinterDC(), 0);
 }

@@ -557,3 +557,48 @@ TEST_F(PrintJobTest, CancelledPrintDialogEndsQuietly)
     EXPECT_EQ(TestTopDialog(), 0);
     EXPECT_FALSE(TestModalBoxOpen());
 }
+
+/* After a job that did not print, the user is told why when the
+   printer failed, and told nothing more when the user cancelled or
+   was told already (a line too long). */
+TEST_F(PrintJobTest, AFailedJobIsToldWithItsReason)
+{
+    struct Case { const char* what; bool startDocFails, sendFails, cancel, tooLong; const char* told; };
+    const Case cases[] = {
+        { "STARTDOC fails", true,  false, false, false, "The sheet was not printed: the printer could not start the job." },
+        { "sending fails",  false, true,  false, false, "The sheet was not printed: the printer did not take the page." },
+        { "user cancels",   false, false, true,  false, nullptr },
+        { "line too long",  false, false, false, true,  nullptr },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestUnregisterPrinterDriver("REC");
+        setup = TestPrinterSetup{};
+        setup.startDocFails = c.startDocFails;
+        setup.sendFails = c.sendFails;
+        if (c.cancel)
+            setup.beforeEscape = [](int e) { if (e == NEWFRAME) TestClick(GetDlgItem(hDlgPrint, IDCANCEL)); };
+        if (c.tooLong)
+            setup.extent = [](const LOGFONT&, const char*, int) { return 999; };   /* wider than any label */
+        FillSheet(IndxQC, ShortLine);
+        TestModalStep ok;
+        std::vector<TestModalStep> steps;
+        if (c.tooLong)
+            steps.push_back(ok);   /* the too-long message itself */
+        TestModalScript(steps);
+        EXPECT_EQ(Print(IndxQC), 0);
+        TellPrintFailure(owner);
+        std::vector<TestModalStep> boxes = TestModalScriptEnd();
+        size_t before = c.tooLong ? 1 : 0;
+        if (c.told)
+        {
+            ASSERT_EQ(boxes.size(), before + 1);
+            EXPECT_EQ(boxes[before].title, "PRINT");
+            EXPECT_EQ(boxes[before].text, c.told);
+        }
+        else
+            EXPECT_EQ(boxes.size(), before) << "a box too many: " << boxes.back().text;
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+}

@@ -14,6 +14,9 @@
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <cmath>
 #include <map>
 #include <regex>
@@ -233,4 +236,78 @@ TEST_F(PrintPdfTest, NothingIsWrittenWhenTheJobDoesNotHappen)
     TestAnswerMessageBox(IDOK);
     EXPECT_EQ(PrintPage(owner, IndxQC), 0);
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+/* A PDF that cannot be written whole is no sheet: the job fails,
+   the reason is told and the short file goes. The full disk is a
+   file-size limit on this process (RLIMIT_FSIZE, with SIGXFSZ
+   ignored so that the write fails instead): 0 bytes is a disk that
+   is full from the start, 2000 one that fills while the page is
+   written. A file in a folder that is not there cannot start. */
+TEST_F(PrintPdfTest, UnwrittenPdfIsTold)
+{
+    FillSheet(IndxQC, [](int p, int l) -> const char* { return "FULL DISK LABEL"; });
+    struct Case { rlim_t limit; bool missingFolder; const char* reason; };
+    const Case cases[] = {
+        { 0,             false, "could not be written whole" },
+        { 2000,          false, "could not be written whole" },
+        { RLIM_INFINITY, true,  "cannot be written" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit << (c.missingFolder ? ", missing folder" : ""));
+        std::string target = c.missingFolder ? (std::filesystem::current_path() / "not here" / "sheet.pdf").string() : pdf;
+        SetDeviceEntry("PDF file,PDF," + target);
+        std::filesystem::remove(pdf);
+
+        struct rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = std::min(c.limit, old.rlim_max);
+        TestAnswerPrintDialog(true);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        int rc = PrintPage(owner, IndxQC);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_EQ(rc, 0);
+        EXPECT_FALSE(std::filesystem::exists(target)) << "a broken PDF was left behind";
+        char why[200] = {};
+        GetPrintFailure(why, sizeof why);
+        EXPECT_NE(std::string(why).find("the file " + target + " " + c.reason), std::string::npos) << why;
+
+        std::string text;
+        TestAnswerMessageBox(IDOK, nullptr, &text);
+        TellPrintFailure(owner);
+        EXPECT_EQ(text, std::string("The sheet was not printed: ") + why + ".");
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+
+    /* the same printer prints again once there is room */
+    SetDeviceEntry("PDF file,PDF," + pdf);
+    TestAnswerPrintDialog(true);
+    EXPECT_EQ(PrintPage(owner, IndxQC), 1);
+    EXPECT_NE(Shell("pdftotext '" + pdf + "' -").find("FULL DISK LABEL"), std::string::npos);
+}
+
+/* The PDF file win.ini names is the file written, whole: a path with
+   blanks, and one longer than the 79 characters of the program's own
+   copy of the entry. */
+TEST_F(PrintPdfTest, TheNamedFileIsTheFileWritten)
+{
+    FillSheet(IndxQC, [](int p, int l) -> const char* { return p == 0 && l == 0 ? "NAMED FILE" : nullptr; });
+    std::filesystem::path deep = std::filesystem::current_path() / "labels for the office" / "a folder with a rather long name"
+                               / "and one more level of folders";
+    std::filesystem::create_directories(deep);
+    for (std::filesystem::path target : { std::filesystem::current_path() / "my sheet.pdf", deep / "sheet number one.pdf" })
+    {
+        SCOPED_TRACE(target.string());
+        SetDeviceEntry("PDF file,PDF," + target.string());
+        TestPrintDialogView view;
+        TestAnswerPrintDialog(true, &view);
+        EXPECT_EQ(PrintPage(owner, IndxQC), 1);
+        EXPECT_EQ(view.file, target.string());
+        EXPECT_NE(Shell("pdftotext '" + target.string() + "' -").find("NAMED FILE"), std::string::npos);
+    }
 }

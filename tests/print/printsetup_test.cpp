@@ -5,6 +5,7 @@
                           block
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "printhelp.h"
 
@@ -35,8 +36,9 @@ namespace
 }
 
 /* The device entry is cut into its three parts: the device
-   name to the first comma (blanks kept), driver and port each ended
-   by a comma or a blank, the rest ignored. */
+   name to the first comma (blanks kept), the driver ended by a comma
+   or a blank, the port to the next comma (blanks inside kept, blanks
+   around it dropped), the rest ignored. */
 TEST_F(PrintSetupTest, DeviceEntryParts)
 {
     struct Case { const char* entry; const char* device; const char* driver; const char* port; };
@@ -48,6 +50,10 @@ TEST_F(PrintSetupTest, DeviceEntryParts)
         { "Rec,REC,LPT1:,LPT2:,more",          "Rec",              "REC", "LPT1:" },
         { ",,Rec,REC,LPT1:",                   "Rec",              "REC", "LPT1:" },
         { "Rec,ABCDEFGHIJK,LPT1:",             "Rec",              "ABCDEFGHIJK", "LPT1:" },
+        { "Rec,REC,/home/me/my labels.pdf",    "Rec",              "REC", "/home/me/my labels.pdf" },
+        { "Rec,REC  , two words  ,more",       "Rec",              "REC", "two words" },
+        { "Rec,REC",                           nullptr,            nullptr, nullptr },
+        { "Rec,REC,  ",                        nullptr,            nullptr, nullptr },
     };
     TestRegisterPrinterDriver("ABCDEFGHIJK", TestPrinterSetup{});
     for (const Case& c : cases)
@@ -56,6 +62,11 @@ TEST_F(PrintSetupTest, DeviceEntryParts)
         auto log = TestRegisterPrinterDriver("REC", TestPrinterSetup{});
         SetDeviceEntry(c.entry);
         HDC dc = GetPrinterDC();
+        if (!c.port)
+        {
+            EXPECT_EQ(dc, 0) << "an entry without a port is no printer";
+            continue;
+        }
         ASSERT_NE(dc, 0);
         EXPECT_STREQ(szDevice, c.device);
         EXPECT_STREQ(szDriver, c.driver);
@@ -297,4 +308,54 @@ TEST_F(PrintSetupTest, DriverModules)
     EXPECT_NE(GetProcAddress(cups, "EXTDEVICEMODE"), nullptr);
     FreeLibrary(pdf);
     FreeLibrary(cups);
+}
+
+/* A win.ini that is a FIFO is not waited on: it is taken as no
+   win.ini at all, and the desktop's printer is the default. */
+TEST_F(PrintSetupTest, AWinIniThatIsAFifoIsNotWaitedOn)
+{
+    SetDeviceEntry("Label Recorder,REC,LPT1:");
+    std::string fromFile = Profile();
+    EXPECT_EQ(fromFile, "Label Recorder,REC,LPT1:");
+    RemoveWinIni();
+    std::string desktop = Profile();
+    ASSERT_EQ(mkfifo(WinIni().c_str(), 0644), 0);
+    EXPECT_EQ(Profile(), desktop);
+    char value[20] = {};
+    EXPECT_EQ(GetProfileString("intl", "sLanguage", "enu", value, sizeof value), 3);
+    EXPECT_STREQ(value, "enu");
+    EXPECT_TRUE(std::filesystem::is_fifo(WinIni()));
+    RemoveWinIni();
+}
+
+/* A device entry that names no printer to print on gives no job, and
+   the reason is kept for the message that the sheet was not printed;
+   a Print dialog the user cancels leaves no reason at all. */
+TEST_F(PrintSetupTest, NoPrinterGivesTheReason)
+{
+    struct Case { const char* entry; const char* reason; };
+    const Case cases[] = {
+        { ",,,",                    "the default printer \",,,\" is not written as device,driver,port" },
+        { "Rec,REC",                "the default printer \"Rec,REC\" is not written as device,driver,port" },
+        { "Office,NOSUCHDRV,LPT1:", "the printer \"Office\" has no driver \"NOSUCHDRV\"" },
+    };
+    auto log = TestRegisterPrinterDriver("REC", TestPrinterSetup{});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        SetDeviceEntry(c.entry);
+        EXPECT_EQ(PaperSetUp(0, 1, 1), 0);
+        EXPECT_STREQ(szPrintFailure, c.reason);
+    }
+
+    TestPrinterSetup cancelling;
+    cancelling.confirmPrintDialog = false;
+    log = TestRegisterPrinterDriver("REC", cancelling);
+    SetDeviceEntry("Rec,REC,LPT1:");
+    EXPECT_EQ(PaperSetUp(0, 1, 1), 0);
+    EXPECT_STREQ(szPrintFailure, "");
+    char why[100] = "stale";
+    EXPECT_EQ(GetPrintFailure(why, sizeof why), 0);
+    EXPECT_STREQ(why, "");
+    TestUnregisterPrinterDriver("REC");
 }
