@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "labels/editcmds.h"
 #include "platform.h"
 
 const char QuenloVersion[] = QUENLO_VERSION;
@@ -18,6 +20,7 @@ static const CMDOPTION Options[] =
 { /*  name          args   help                                                run */
     { "--help",     "",    "show this help and exit",                          QuenloHelp        },
     { "--version",  "",    "show the version and exit",                        QuenloVersionText },
+    { "--disk-info", "PATH", "print the disk information of a diskette image, a folder or a drive's mount point", QuenloDiskInfo },
 };
 
 static std::string Folder(const char* variable, const char* fallback)
@@ -40,6 +43,9 @@ int QuenloHelp(int, char**)
         std::string left = std::string(o.name) + (*o.args ? " " : "") + o.args;
         std::printf("  %-22s %s\n", left.c_str(), o.help);
     }
+    std::printf("\nExample:\n"
+                "  quenlo --disk-info backup.img\n"
+                "      lists the root folder of a diskette image as the editor's disk information does\n");
     std::printf("\nFiles:\n"
                 "  %s\n"
                 "      the data folder: dskmaste.txt and the set lists of saved label sets\n"
@@ -57,6 +63,31 @@ int QuenloVersionText(int, char**)
                 "Free software under the GNU General Public License, version 3 or later.\n",
                 QuenloVersion);
     return 0;
+}
+
+/* The disk information list of an image, a folder or a mount point,
+   one line per entry exactly as the editor's list shows it. */
+int QuenloDiskInfo(int argc, char** argv)
+{
+    if (argc != 1)
+    {
+        std::fprintf(stderr, "quenlo: --disk-info takes one path, of a diskette image, a folder or a mount point\n");
+        return 2;
+    }
+    std::vector<std::string> lines;
+    std::string why;
+    if (!DiskInfoListing(argv[0], &lines, &why))
+    {
+        std::fprintf(stderr, "quenlo: %s: %s\n", argv[0], why.c_str());
+        return 2;
+    }
+    for (const std::string& l : lines)
+    {
+        char text[1024];
+        AnsiToUtf8(l.c_str(), text, sizeof text);
+        std::printf("%s\n", text);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
 /* Arguments of Qt's own (one dash, as in -platform wayland) are left

@@ -18,3 +18,4 @@ extern const char QuenloVersion[];
 
 int QuenloHelp(int argc, char** argv);
 int QuenloVersionText(int argc, char** argv);
+int QuenloDiskInfo(int argc, char** argv);

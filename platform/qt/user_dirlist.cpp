@@ -34,20 +34,6 @@ namespace layer
         bool        folder = false;
     };
 
-    /* The FAT attributes of an entry (0 on other file systems, where
-       only a leading dot hides a name). */
-    static unsigned FatAttributes(int dirFd, const char* name)
-    {
-        int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            return 0;
-        __u32 attr = 0;
-        if (ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attr) != 0)
-            attr = 0;
-        close(fd);
-        return attr;
-    }
-
     static bool MatchesPattern(const std::string& pattern, const char* name)
     {
         if (pattern == "*.*" || pattern == "*")

@@ -123,25 +123,34 @@ TEST_F(DiskInfo, AnEmptyMediumGivesAnEmptyListAndField)
     });
 }
 
-/* No removable drive, or one with no medium in it: nothing changes
-   and nothing is said. */
+/* A removable drive with no medium in it: nothing changes and
+   nothing is said. With no removable drive at all the command asks
+   whether to list a diskette image; No changes nothing either. */
 TEST_F(DiskInfo, WithoutAMediumNothingChanges)
 {
     RunEditor(IndxQC, {
         [&](HWND dlg) {
             SendDlgItemMessage(dlg, 252, LB_ADDSTRING, 0, (LPARAM)"old line");
             SetWindowText(GetDlgItem(dlg, 238), "kept");
+
             TestModalScript({});
-
-            Mounts("/dev/sda / ext4 rw 0 0\n/dev/sdb " + dir.string() + " ext4 rw 0 0\n");
-            EXPECT_EQ(Press(dlg), std::vector<std::string>{ "old line" });
-            EXPECT_EQ(TextOf(dlg, 238), "kept");
-
             WithMedium(dir / "not-there");
             EXPECT_EQ(Press(dlg), std::vector<std::string>{ "old line" });
             EXPECT_EQ(TextOf(dlg, 238), "kept");
             EXPECT_EQ(fs::current_path(), dir);
             EXPECT_TRUE(TestModalScriptEnd().empty());      /* no box opened */
+
+            TestModalStep no;
+            no.answer = IDNO;
+            TestModalScript({ no });
+            Mounts("/dev/sda / ext4 rw 0 0\n/dev/sdb " + dir.string() + " ext4 rw 0 0\n");
+            EXPECT_EQ(Press(dlg), std::vector<std::string>{ "old line" });
+            EXPECT_EQ(TextOf(dlg, 238), "kept");
+            std::vector<TestModalStep> seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 1u);                     /* the question, and no file dialog after No */
+            EXPECT_FALSE(seen[0].seenFileDialog);
+            EXPECT_EQ(seen[0].title, "Disk Info");
+            EXPECT_NE(seen[0].text.find("diskette image"), std::string::npos) << seen[0].text;
         },
     });
 }
