@@ -173,8 +173,9 @@ void     _dos_findclose(struct find_t* f);
    or FAT16, 160 KB to 2.88 MB, or the first FAT12/FAT16 partition of
    a partitioned image) and presents it as one more drive after those
    of the mount table: removable, read-only, served by GetDriveType,
-   _dos_setdrive's count, _dos_findfirst and _stat (the file calls
-   open nothing on it). Answers the drive (0 = A:), or -1 when the file
+   _dos_setdrive's count, _dos_findfirst and _stat (only its root
+   folder; the file calls take no drive paths, so none of its files
+   is opened or written). Answers the drive (0 = A:), or -1 when the file
    cannot be read as such an image, with the reason, a phrase such as
    "its root folder lies beyond the end of the file", in lpReason
    (cbReason bytes with the zero). One image is open at a time:

@@ -416,6 +416,48 @@ TEST_F(DiskImage, AFolderListsAsADriveDoes)
     EXPECT_EQ(out, expected);
 }
 
+/* The open image is one more drive: removable, after those of the
+   mount table, its files known to the status call and the find
+   calls; closed, it is gone. */
+TEST_F(DiskImage, AnOpenImageIsAReadOnlyRemovableDrive)
+{
+    fs::path img = dir / "drive.img";
+    Make(img, 1440, "");
+    char why[100] = "";
+    int d = OpenDiskImage(img.c_str(), why, sizeof why);
+    ASSERT_EQ(d, 1) << why;                         /* A: is the root */
+    unsigned drives = 0, current = 0;
+    _dos_getdrive(&current);
+    _dos_setdrive(current, &drives);
+    EXPECT_EQ(drives, 2u);
+    EXPECT_EQ(GetDriveType(1), (UINT)DRIVE_REMOVABLE);
+
+    FILESTAT st;
+    ASSERT_EQ(_stat("B:\\SHORT.TXT", &st), 0);
+    EXPECT_EQ(st.mode, (UINT)_S_IFREG);
+    EXPECT_EQ(st.size, 9);                          /* "contents\n" */
+    struct tm t = {};
+    t.tm_year = 95; t.tm_mon = 2; t.tm_mday = 7; t.tm_hour = 14; t.tm_min = 5; t.tm_sec = 8; t.tm_isdst = -1;
+    EXPECT_EQ(st.mtime, (int64_t)mktime(&t));
+    ASSERT_EQ(_stat("B:\\SUB", &st), 0);
+    EXPECT_EQ(st.mode, (UINT)_S_IFDIR);
+    EXPECT_NE(_stat("B:\\GONE.TXT", &st), 0);      /* deleted */
+
+    /* only the root folder is read; hidden and system files only when asked */
+    struct find_t f;
+    EXPECT_EQ(_dos_findfirst("B:\\SUB\\*.*", _A_HIDDEN | _A_SYSTEM | _A_SUBDIR, &f), (unsigned)ERROR_PATH_NOT_FOUND);
+    std::vector<std::string> names;
+    for (unsigned rc = _dos_findfirst("B:\\*.*", 0, &f); rc == 0; rc = _dos_findnext(&f))
+        names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{ "A long name.txt", "SHORT.TXT", "lower.txt", "[br]" }));
+
+    CloseDiskImage();
+    _dos_setdrive(current, &drives);
+    EXPECT_EQ(drives, 1u);
+    EXPECT_EQ(GetDriveType(1), 0u);
+    EXPECT_NE(_stat("B:\\SHORT.TXT", &st), 0);
+}
+
 /* The editor without a removable drive: command 241 asks, the file
    dialog offers diskette images and opens where the last image was
    chosen; each press asks again. */

@@ -110,6 +110,37 @@ TEST_F(DiskInfo, ListsEveryEntryWithItsDateAndTime)
     });
 }
 
+/* Only folders have brackets in a listing, so a file named [br] keeps
+   its name; a character that windows-1252 cannot hold becomes one '?'
+   and the line keeps its date and time. */
+TEST_F(DiskInfo, NamesKeepTheirDatesWhateverTheirCharacters)
+{
+    struct Entry { const char* name; int y, mo, d, h, mi, s; const char* line; };
+    const Entry entries[] = {
+        { "[br]",                     2010, 8, 9, 10, 11, 12,   "[br] 8/9/10 10:11:12 AM " },
+        { "\xCE\xA9.txt",             2003, 1, 2, 3, 4, 6,      "?.txt 1/2/03 3:04:06 AM " },     /* Greek omega */
+        { "a\xF0\x9F\x98\x80" "b",     1999, 12, 31, 23, 59, 59, "a?b 12/31/99 11:59:59 PM " },   /* an emoji: one character */
+        { "caf\xC3\xA9",              1995, 3, 7, 14, 5, 9,     "caf\xE9 3/7/95 2:05:09 PM " },   /* windows-1252 has the e acute */
+    };
+    std::map<std::string, std::string> want;
+    for (const Entry& e : entries)
+    {
+        WriteWhole(medium / e.name, "x");
+        SetWriteTime(medium / e.name, e.y, e.mo, e.d, e.h, e.mi, e.s);
+        want[e.name] = e.line;
+    }
+    WithMedium(medium);
+    std::vector<std::string> lines;
+    for (const auto& e : fs::directory_iterator(medium))
+        lines.push_back(want[e.path().filename().string()]);
+
+    RunEditor(IndxQC, {
+        [&](HWND dlg) {
+            EXPECT_EQ(Press(dlg), lines);
+        },
+    });
+}
+
 TEST_F(DiskInfo, AnEmptyMediumGivesAnEmptyListAndField)
 {
     WithMedium(medium);
