@@ -13,46 +13,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #define CHECK(c) do { if (!(c)) { fprintf(stderr, "check failed: %s\n", #c); abort(); } } while (0)
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    std::vector<fatimage::Entry> first, again;
-    std::string why, why2;
-    bool ok = fatimage::ReadRoot(data, size, &first, &why);
-    bool ok2 = fatimage::ReadRoot(data, size, &again, &why2);
-    CHECK(ok == ok2);
-    CHECK(why == why2 || ok);
-    if (!ok)
-    {
-        CHECK(!why.empty());
-        CHECK(first.empty());
-        return 0;
-    }
-    CHECK(first.size() == again.size());
-    CHECK(first.size() <= 65535);
-    for (size_t i = 0; i < first.size(); i++)
-    {
-        const fatimage::Entry& e = first[i];
-        CHECK(!e.name.empty());
-        CHECK(e.name.size() <= 255);
-        CHECK((e.attrib & 0x08) == 0);
-        CHECK(e.name != U"." && e.name != U"..");
-        CHECK(e.name == again[i].name && e.date == again[i].date && e.time == again[i].time);
-    }
-    return 0;
-}
-
-#ifndef QUENLO_LIBFUZZER
-#include <gtest/gtest.h>
-
-#include <random>
-
-namespace {
 
 /* The first 33 sectors of a 1.44 MB diskette: the boot sector, two
    FATs of 9 sectors and the root folder of 224 entries (sectors 19 to
@@ -128,17 +94,73 @@ struct Image
             next += 32;
         }
     }
-
-    std::vector<fatimage::Entry> Read(std::string* why = nullptr)
-    {
-        std::vector<fatimage::Entry> out;
-        std::string reason;
-        EXPECT_TRUE(fatimage::ReadRoot((const uint8_t*)bytes.data(), bytes.size(), &out, &reason)) << reason;
-        if (why)
-            *why = reason;
-        return out;
-    }
 };
+
+/* The bytes as an image of their own, and laid over the boot sector
+   and over the root folder of a sound image, so that the fuzzer works
+   on well-formed volumes as well as on whatever it makes up. */
+static void ReadAsImage(const uint8_t* data, size_t size);
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ReadAsImage(data, size);
+    static const std::string sound = [] {
+        Image img;
+        img.Long(u"A long name.txt", "ALONGN~1TXT");
+        img.Short("ALONGN~1TXT", 0x20, 0, 0x7000, 0x1E67);
+        img.Short("SUB        ", 0x10, 0, 0x7000, 0x1E67);
+        return img.bytes;
+    }();
+    for (size_t at : { (size_t)0, (size_t)19 * 512 })
+    {
+        std::string s = sound;
+        memcpy(&s[at], data, std::min(size, s.size() - at));
+        ReadAsImage((const uint8_t*)s.data(), s.size());
+    }
+    return 0;
+}
+
+static void ReadAsImage(const uint8_t* data, size_t size)
+{
+    std::vector<fatimage::Entry> first, again;
+    std::string why, why2;
+    bool ok = fatimage::ReadRoot(data, size, &first, &why);
+    bool ok2 = fatimage::ReadRoot(data, size, &again, &why2);
+    CHECK(ok == ok2);
+    CHECK(why == why2 || ok);
+    if (!ok)
+    {
+        CHECK(!why.empty());
+        CHECK(first.empty());
+        return;
+    }
+    CHECK(first.size() == again.size());
+    CHECK(first.size() <= 65535);
+    for (size_t i = 0; i < first.size(); i++)
+    {
+        const fatimage::Entry& e = first[i];
+        CHECK(!e.name.empty());
+        CHECK(e.name.size() <= 255);
+        CHECK((e.attrib & 0x08) == 0);
+        CHECK(e.name != U"." && e.name != U"..");
+        CHECK(e.name == again[i].name && e.date == again[i].date && e.time == again[i].time);
+    }
+}
+
+#ifndef QUENLO_LIBFUZZER
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+std::vector<fatimage::Entry> Read(const Image& img)
+{
+    std::vector<fatimage::Entry> out;
+    std::string reason;
+    EXPECT_TRUE(fatimage::ReadRoot((const uint8_t*)img.bytes.data(), img.bytes.size(), &out, &reason)) << reason;
+    return out;
+}
 
 const unsigned T = (14 << 11) | (5 << 5) | 4;          /* 14:05:08 */
 const unsigned D = ((1995 - 1980) << 9) | (3 << 5) | 7; /* 7 March 1995 */
@@ -164,7 +186,7 @@ TEST(DiskImageReader, NamesAsTheDirectoryHoldsThem)
     img.next += 32;
     img.Short("AFTEREND TXT", 0x20, 0, T, D);
 
-    std::vector<fatimage::Entry> got = img.Read();
+    std::vector<fatimage::Entry> got = Read(img);
     const std::u32string want[] = {
         U"\u03A9mega notes.txt", U"ORPHAN~1.TXT", U"emoji \U0001F600.txt",
         U"\u00D5BC.TXT", U"\u00E4PFEL.TXT", U"mixed.dat", U"half.DAT", U"SUB",
@@ -192,7 +214,7 @@ TEST(DiskImageReader, DatesAndTimesComeUnchanged)
     };
     for (const auto& t : times)
         img.Short("FILE    TXT", 0x20, 0, t[0], t[1]);
-    std::vector<fatimage::Entry> got = img.Read();
+    std::vector<fatimage::Entry> got = Read(img);
     ASSERT_EQ(got.size(), std::size(times));
     for (size_t i = 0; i < got.size(); i++)
     {
