@@ -20,7 +20,7 @@ static const CMDOPTION Options[] =
 { /*  name          args   help                                                run */
     { "--help",     "",    "show this help and exit",                          QuenloHelp        },
     { "--version",  "",    "show the version and exit",                        QuenloVersionText },
-    { "--disk-info", "PATH", "print the disk information of a diskette image, a folder or a drive's mount point", QuenloDiskInfo },
+    { "--disk-info", "PATH", "print the disk info of an image, folder or mount point", QuenloDiskInfo },
 };
 
 static std::string Folder(const char* variable, const char* fallback)
