@@ -416,9 +416,10 @@ int   EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
    (windows-1252; a character it cannot hold becomes '?'). The drive
    and folder become the current ones of the layer (never the
    process's working directory); nIDStaticPath, when not 0, receives
-   the folder's name. FALSE, with the list unchanged, when the drive
-   or folder does not exist or cannot be read. lpPath is not
-   changed. */
+   the folder's name. On an open diskette image's drive (kernel.h)
+   the root folder is listed, and no drive or folder becomes current.
+   FALSE, with the list unchanged, when the drive or folder does not
+   exist or cannot be read. lpPath is not changed. */
 #define DDL_READWRITE  0x0000
 #define DDL_READONLY   0x0001
 #define DDL_HIDDEN     0x0002

@@ -141,6 +141,27 @@ int DlgDirList(HWND hDlg, LPSTR lpPath, int nIDListBox, int nIDStaticPath, UINT 
     if (pattern.empty())
         pattern = "*.*";
 
+    /* an open diskette image: its root folder through the find calls */
+    if (folderPart.size() >= 2 && folderPart[1] == ':')
+    {
+        int d = (folderPart[0] & ~0x20) - 'A';
+        std::vector<Drive> table = DriveTable();
+        if (d >= 0 && d < static_cast<int>(table.size()) && table[d].image)
+        {
+            std::vector<std::string> texts;
+            struct find_t f;
+            unsigned rc = _dos_findfirst(wanted.c_str(), uFileType & (DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY), &f);
+            if (rc != 0 && rc != ERROR_NO_MORE_FILES)
+                return FALSE;
+            for (; rc == 0; rc = _dos_findnext(&f))
+                texts.push_back((f.attrib & _A_SUBDIR) ? "[" + std::string(f.name) + "]" : std::string(f.name));
+            SendMessage(hList, LB_RESETCONTENT, 0, 0);
+            for (const std::string& t : texts)
+                SendMessage(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+            return TRUE;
+        }
+    }
+
     std::string folder;
     int drive;
     if (!ResolveDrivePath(folderPart, &folder, &drive))
