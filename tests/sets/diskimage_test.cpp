@@ -353,6 +353,14 @@ TEST_F(DiskImage, BadInputIsRefusedNamingTheFile)
     std::string farFat = image.substr(0, 4096);
     PutWord(&farFat, 14, 100);                      /* the FAT behind 100 reserved sectors */
 
+    std::string farPartition(1024, '\0');           /* FAT12 at sector 100 of a 2-sector file */
+    farPartition[446 + 4] = 0x01;
+    farPartition[446 + 8] = 100;
+    farPartition[510] = 0x55;
+    farPartition[511] = (char)0xAA;
+    fs::path fat32 = dir / "fat32.img";
+    Shell(Quote(Tool("mkfs.fat")) + " -C -F 32 " + Quote(fat32.string()) + " 40000 >/dev/null");
+
     struct Case { const char* name; std::string bytes; const char* why; };
     const Case cases[] = {
         { "empty.img",      "",                                   "the file is empty" },
@@ -361,6 +369,8 @@ TEST_F(DiskImage, BadInputIsRefusedNamingTheFile)
         { "impossible.img", impossible,                           "its boot sector gives an impossible sector size" },
         { "farfat.img",     farFat,                               "its FAT lies beyond the end of the file" },
         { "cut.img",        image.substr(0, rootEnd - 32),        "its root folder lies beyond the end of the file" },
+        { "parted.img",     farPartition,                         "its partition's boot sector lies beyond the end of the file" },
+        { "fat32.img",      ReadBytes(fat32),                     "it holds a FAT32 file system, not FAT12 or FAT16" },
     };
     for (const Case& c : cases)
     {
