@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "labels/editcmds.h"
 #include "platform.h"
 
 const char QuenloVersion[] = QUENLO_VERSION;
@@ -21,6 +23,7 @@ static const CMDOPTION Options[] =
     { "--print",    "SETFILE --sheet NAME [--printer QUEUE | --pdf FILE] [--font FAMILY] [--bold] [--italic]",
                            "print a saved label set with no window; NAME is a brand or its two-letter code",
                                                                                QuenloPrint       },
+    { "--disk-info", "PATH", "print the disk info of an image, folder or mount point", QuenloDiskInfo },
 };
 
 static std::string Folder(const char* variable, const char* fallback)
@@ -46,6 +49,11 @@ int QuenloHelp(int, char**)
         else
             std::printf("  %-22s %s\n", left.c_str(), o.help);
     }
+    std::printf("\nExamples:\n"
+                "  quenlo --print backup.txt --sheet 3M --pdf backup.pdf\n"
+                "      prints the label set saved in backup.txt on a 3M sheet into backup.pdf\n"
+                "  quenlo --disk-info backup.img\n"
+                "      lists the root folder of a diskette image as the editor's disk information does\n");
     std::printf("\nFiles:\n"
                 "  %s\n"
                 "      the data folder: dskmaste.txt and the set lists of saved label sets\n"
@@ -63,6 +71,31 @@ int QuenloVersionText(int, char**)
                 "Free software under the GNU General Public License, version 3 or later.\n",
                 QuenloVersion);
     return 0;
+}
+
+/* The disk information list of an image, a folder or a mount point,
+   one line per entry exactly as the editor's list shows it. */
+int QuenloDiskInfo(int argc, char** argv)
+{
+    if (argc != 1)
+    {
+        std::fprintf(stderr, "quenlo: --disk-info takes one path, of a diskette image, a folder or a mount point\n");
+        return 2;
+    }
+    std::vector<std::string> lines;
+    std::string why;
+    if (!DiskInfoListing(argv[0], &lines, &why))
+    {
+        std::fprintf(stderr, "quenlo: %s: %s\n", argv[0], why.c_str());
+        return 2;
+    }
+    for (const std::string& l : lines)
+    {
+        char text[1024];
+        AnsiToUtf8(l.c_str(), text, sizeof text);
+        std::printf("%s\n", text);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 2;
 }
 
 /* Arguments of Qt's own (one dash, as in -platform wayland) are left

@@ -19,3 +19,4 @@ extern const char QuenloVersion[];
 int QuenloHelp(int argc, char** argv);
 int QuenloVersionText(int argc, char** argv);
 int QuenloPrint(int argc, char** argv);
+int QuenloDiskInfo(int argc, char** argv);

@@ -163,6 +163,7 @@ BOOL PRINTBOOKPROC(HWND hDlg, UINT Message, WPARAM wParam, LPARAM lParam)
     switch (Message)
     {
     case WM_INITDIALOG:
+        DragAcceptFiles(GetDlgItem(hDlg, IDC_DIRLIST), TRUE);
         SendMessage(hDlg, WM_ALLOCSTORE, 0, 0);
         SendMessage(hDlg, WM_FILLLISTS, 0, 0);
         PostMessage(hDlg, WM_LABELAREA, 0, 0);
@@ -191,6 +192,13 @@ BOOL PRINTBOOKPROC(HWND hDlg, UINT Message, WPARAM wParam, LPARAM lParam)
 
     case WM_COMMAND:
         return HandleCommand(hDlg, wParam, lParam);
+
+    case WM_DROPFILES:
+        /* a diskette image dropped on the disk information list */
+        if ((HWND)LOWORD(lParam) != GetDlgItem(hDlg, IDC_DIRLIST))
+            return FALSE;
+        DropOnDiskInfo(hDlg, (HDROP)wParam);
+        return TRUE;
     }
     return FALSE;
 }

@@ -1,63 +1,172 @@
 /*-----------------------------------------------------------------
    diskinfo.cpp -- "4. Click here for current disk info": the root
-                   folder of the first removable drive, one line per
-                   entry with the date and time of its last write, and
-                   the chosen line in field 238 to copy from
+                   folder of the first removable drive (or, with no
+                   such drive, of a diskette image the user chooses or
+                   drops on the list), one line per entry with the
+                   date and time of its last write, and the chosen
+                   line in field 238 to copy from
 
    A line is the name, a blank, M/D/YY, a blank, H:MM:SS on the
    12-hour clock, a blank, AM or PM and a trailing blank, for example
-   "README.TXT 3/7/95 2:05:09 PM ".
+   "README.TXT 3/7/95 2:05:09 PM ". The date and time are the DOS
+   fields the directory call gives, for a drive and an image alike, so
+   a time stamp shows as the diskette stores it.
   -----------------------------------------------------------------*/
 #include "labels/editcmds.h"
 
 #include "labels/labelstore.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <string>
+#include <vector>
 
 #define IDC_DISKLINE  238
 #define IDC_DISKLIST  252
 
-/* Room for one entry as the listing gives it (a name of up to 255
-   bytes in brackets) and for its line. Names on today's media are
-   longer than the 8.3 names bfr was sized for, so lines are built
-   here and bfr gets what fits of them. */
+/* Room for one entry's line: names on today's media are longer than
+   the 8.3 names bfr was sized for, so lines are built here and bfr
+   gets what fits of them. */
 #define ENTRYROOM 300
 
-/* The listing line of an entry of drive (0 = A:) into line (ENTRYROOM
-   bytes). An entry whose time stamp cannot be read is its name alone. */
-static void FormatEntry(int drive, const char* name, char* line)
-{
-    char     path[ENTRYROOM + 4];
-    FILESTAT st;
-    struct tm when;
+#define IMAGEPATH 1024
 
-    snprintf(path, sizeof path, "%c:\\%s", 'A' + drive, name);
-    time_t t = 0;
-    bool stamped = _stat(path, &st) == 0;
-    if (stamped)
+/* The folder of the diskette image chosen last: the file dialog opens
+   there the next time. */
+static char ImageFolder[IMAGEPATH];
+
+static const char ImageFilter[] =
+    "Diskette images (*.img, *.ima, *.vfd, *.flp, *.dsk)\0*.img;*.ima;*.vfd;*.flp;*.dsk\0"
+    "All files (*.*)\0*.*\0";
+
+/* The listing line of an entry into line (ENTRYROOM bytes). An entry
+   without a date and time that can be shown (none could be read, or
+   the stored fields hold no real date) is its name alone. */
+static void FormatEntry(const struct find_t* f, char* line)
+{
+    unsigned date = f->wr_date, time = f->wr_time;
+    int year = 1980 + (int)(date >> 9), month = (int)((date >> 5) & 15), day = (int)(date & 31);
+    int hour = (int)(time >> 11), min = (int)((time >> 5) & 63), sec = f->wr_second;
+    if (month < 1 || month > 12 || day < 1 || hour > 23 || min > 59 || sec > 59)
     {
-        t = (time_t)st.mtime;
-        struct tm* local = localtime(&t);
-        stamped = local != NULL;
-        if (stamped)
-            when = *local;
-    }
-    if (!stamped)
-    {
-        snprintf(line, ENTRYROOM, "%s", name);
+        snprintf(line, ENTRYROOM, "%s", f->name);
         return;
     }
 
-    int hour = when.tm_hour % 12;
-    if (hour == 0)
-        hour = 12;
+    int hour12 = hour % 12;
+    if (hour12 == 0)
+        hour12 = 12;
     /* a name too long for the line keeps its beginning */
     if (snprintf(line, ENTRYROOM, "%s %d/%d/%02d %d:%02d:%02d %s ",
-                 name, when.tm_mon + 1, when.tm_mday, (when.tm_year + 1900) % 100,
-                 hour, when.tm_min, when.tm_sec, when.tm_hour < 12 ? "AM" : "PM") >= ENTRYROOM)
+                 f->name, month, day, year % 100, hour12, min, sec, hour < 12 ? "AM" : "PM") >= ENTRYROOM)
         line[ENTRYROOM - 1] = '\0';
+}
+
+/* The lines of the folder that pattern names (for example "A:\*.*"):
+   ordinary, hidden and system files and subfolders, in the folder's
+   order. 0 when the folder cannot be read. */
+static int ReadListing(LPCSTR pattern, std::vector<std::string>* lines)
+{
+    struct find_t f;
+    char line[ENTRYROOM];
+
+    lines->clear();
+    unsigned rc = _dos_findfirst(pattern, _A_HIDDEN | _A_SYSTEM | _A_SUBDIR, &f);
+    if (rc == ERROR_NO_MORE_FILES)
+        return 1;
+    if (rc != 0)
+        return 0;
+    do
+    {
+        FormatEntry(&f, line);
+        lines->push_back(line);
+    } while (_dos_findnext(&f) == 0);
+    return 1;
+}
+
+/* List 252 from the folder that pattern names, its first line
+   selected and in field 238; nothing changes when it cannot be read. */
+static int ShowListing(HWND hDlg, LPCSTR pattern)
+{
+    std::vector<std::string> lines;
+    if (!ReadListing(pattern, &lines))
+        return 0;
+
+    memset(bfr, 0, sizeof bfr);
+    HWND hList = GetDlgItem(hDlg, IDC_DISKLIST);
+    SendMessage(hList, LB_RESETCONTENT, 0, 0);
+    for (const std::string& l : lines)
+        SendMessage(hList, LB_ADDSTRING, 0, (LPARAM)l.c_str());
+
+    SetFocus(hList);
+    SendMessage(hList, LB_SETCURSEL, 0, 0);
+    SendMessage(hDlg, WM_COMMAND, IDC_DISKLIST, MAKELPARAM(hList, LBN_SELCHANGE));
+    return 1;
+}
+
+/* The image's reason for refusing, in a whole sentence that names it */
+static void RefusalText(LPCSTR path, LPCSTR why, char* text, size_t size)
+{
+    char title[256];
+    if (GetFileTitle(path, title, sizeof title) != 0)
+        snprintf(title, sizeof title, "%s", "The file");
+    snprintf(text, size, "%s is not a diskette image that Quenlo can read: %s.", title, why);
+}
+
+/* The root folder of the image file path in list 252, or, when it is
+   no image that can be read, a message that says so and nothing else
+   changed. */
+void ListDiskImage(HWND hDlg, LPCSTR path)
+{
+    char why[200];
+    char text[600];
+
+    unsigned oldDrive = 0, drives = 0;
+    _dos_getdrive(&oldDrive);
+
+    int drive = OpenDiskImage(path, why, sizeof why);
+    if (drive < 0)
+    {
+        RefusalText(path, why, text, sizeof text);
+        MessageBox(hDlg, text, "Disk Info", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    char pattern[8];
+    snprintf(pattern, sizeof pattern, "%c:\\*.*", 'A' + drive);
+    ShowListing(hDlg, pattern);
+    CloseDiskImage();
+    _dos_setdrive(oldDrive, &drives);
+}
+
+/* With no diskette drive: asks whether to list an image instead, and
+   which one. */
+static void ChooseDiskImage(HWND hDlg)
+{
+    if (MessageBox(hDlg, "There is no diskette drive.\nList a diskette image instead?", "Disk Info",
+                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+
+    static char file[IMAGEPATH];
+    OPENFILENAME o;
+    memset(&o, 0, sizeof o);
+    memset(file, 0, sizeof file);
+    o.lStructSize = sizeof o;
+    o.hwndOwner = hDlg;
+    o.lpstrFilter = ImageFilter;
+    o.nFilterIndex = 1;
+    o.lpstrFile = file;
+    o.nMaxFile = sizeof file;
+    o.lpstrInitialDir = ImageFolder[0] ? ImageFolder : NULL;
+    o.lpstrTitle = "Diskette Image";
+    o.Flags = OFN_HIDEREADONLY;
+    if (!GetOpenFileName(&o))
+        return;
+
+    memset(ImageFolder, 0, sizeof ImageFolder);
+    if (o.nFileOffset > 0 && o.nFileOffset < sizeof ImageFolder)
+        memcpy(ImageFolder, file, o.nFileOffset);
+    ListDiskImage(hDlg, file);
 }
 
 /* Command 241 */
@@ -65,63 +174,86 @@ void ListDiskInfo(HWND hDlg)
 {
     unsigned oldDrive = 0, drives = 0;
     char     path[8];
-    char     entry[ENTRYROOM];
-    char     line[ENTRYROOM];
 
     /* 1. the current drive, and how many there are */
     _dos_getdrive(&oldDrive);
     _dos_setdrive(oldDrive, &drives);
 
-    /* 2. the first removable drive */
+    /* 2. the first removable drive; with none, an image if the user
+       wants one */
     memset(bfr, 0, sizeof bfr);
     int drive = -1;
     for (int i = 0; i < (int)drives && drive < 0; i++)
         if (GetDriveType(i) == DRIVE_REMOVABLE)
             drive = i;
     if (drive < 0)
+    {
+        ChooseDiskImage(hDlg);
         return;
+    }
 
-    /* 3, 4. its root folder, files hidden or not, and subfolders */
+    /* 3 - 7. its root folder, files hidden or not, and subfolders, one
+       line each in the folder's order; a drive that cannot be read (no
+       medium in it) changes nothing */
     snprintf(path, sizeof path, "%c:\\*.*", 'A' + drive);
-    if (!DlgDirList(hDlg, path, IDC_DISKLIST, 0, DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY))
-    {
-        _dos_setdrive(oldDrive, &drives);
-        return;
-    }
-
-    /* 5, 6. each entry in turn from the front, its line to the back */
-    memset(bfr, 0, sizeof bfr);
-    HWND hList = GetDlgItem(hDlg, IDC_DISKLIST);
-    int c = (int)SendMessage(hList, LB_GETCOUNT, 0, 0);
-    for (int k = 0; k < c; k++)
-    {
-        LRESULT len = SendMessage(hList, LB_GETTEXTLEN, 0, 0);
-        entry[0] = '\0';
-        if (len >= 0 && len < (LRESULT)sizeof entry)
-            SendMessage(hList, LB_GETTEXT, 0, (LPARAM)entry);
-        entry[sizeof entry - 1] = '\0';
-
-        char* name = entry;
-        size_t n = strlen(entry);
-        if (n >= 2 && entry[0] == '[' && entry[n - 1] == ']')
-        {
-            entry[n - 1] = '\0';
-            name = entry + 1;
-        }
-        SendMessage(hList, LB_DELETESTRING, 0, 0);
-
-        FormatEntry(drive, name, line);
-        SendMessage(hList, LB_ADDSTRING, 0, (LPARAM)line);
-    }
-
-    /* 7. the first line into field 238 */
-    SetFocus(hList);
-    SendMessage(hList, LB_SETCURSEL, 0, 0);
-    SendMessage(hDlg, WM_COMMAND, IDC_DISKLIST, MAKELPARAM(hList, LBN_SELCHANGE));
+    ShowListing(hDlg, path);
 
     /* 8. the drive that was current before; the working directory
        itself was never changed */
     _dos_setdrive(oldDrive, &drives);
+}
+
+/* A file dropped on list 252: the first one is listed as an image */
+void DropOnDiskInfo(HWND hDlg, HDROP hDrop)
+{
+    static char file[IMAGEPATH];
+    memset(file, 0, sizeof file);
+    UINT n = DragQueryFile(hDrop, 0, file, sizeof file);
+    DragFinish(hDrop);
+    if (n > 0)
+        ListDiskImage(hDlg, file);
+}
+
+/* The listing of an image file, a folder or a drive's mount point, for
+   the command line: 1 with its lines; 0 with the reason in why. */
+int DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* why)
+{
+    FILESTAT st;
+    lines->clear();
+    /* "a:b" is a name of the file system here, not a drive's */
+    std::string fsPath = path;
+    if (fsPath.size() >= 2 && fsPath[1] == ':')
+        fsPath = "./" + fsPath;
+
+    if (_stat(fsPath.c_str(), &st) != 0)
+    {
+        *why = strerror(errno);
+        return 0;
+    }
+    if (st.mode == _S_IFDIR)
+    {
+        if (!ReadListing((fsPath + "/*.*").c_str(), lines))
+        {
+            *why = "the folder cannot be read";
+            return 0;
+        }
+        return 1;
+    }
+
+    char reason[200];
+    int drive = OpenDiskImage(fsPath.c_str(), reason, sizeof reason);
+    if (drive < 0)
+    {
+        *why = std::string("not a diskette image that Quenlo can read: ") + reason;
+        return 0;
+    }
+    char pattern[8];
+    snprintf(pattern, sizeof pattern, "%c:\\*.*", 'A' + drive);
+    int ok = ReadListing(pattern, lines);
+    CloseDiskImage();
+    if (!ok)
+        *why = "its root folder cannot be read";
+    return ok;
 }
 
 /* Command 252: the selected line into field 238; with no line

@@ -8,6 +8,9 @@
 
 #include "platform.h"
 
+#include <string>
+#include <vector>
+
 /* ---- saved label sets (adrawpop.cpp, savedsets.cpp) ----------- */
 extern OPENFILENAME ofn;                /* the save dialog's record, filled by PopFileInitialize */
 void PopFileInitialize(HWND hwnd);      /* the file dialog record, once at start-up */
@@ -24,3 +27,9 @@ void CopyLabels(HWND hDlg);             /* command 289 */
 /* ---- disk information (diskinfo.cpp) --------------------------- */
 void ListDiskInfo(HWND hDlg);           /* command 241 */
 void TakeDiskInfoLine(HWND hDlg);       /* command 252 */
+void ListDiskImage(HWND hDlg, LPCSTR path);   /* list 252 from a diskette image file */
+void DropOnDiskInfo(HWND hDlg, HDROP hDrop);  /* a file dropped on list 252 */
+
+/* The listing of an image file, a folder or a drive's mount point, as
+   list 252 shows it: 1 with its lines; 0 with the reason in *why. */
+int  DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* why);

@@ -121,6 +121,11 @@ typedef OPENFILENAME* LPOPENFILENAME;
 
 BOOL GetSaveFileName(LPOPENFILENAME lpofn);
 
+/* The same dialog in open mode: only an existing file can be chosen
+   (OFN_OVERWRITEPROMPT and lpstrDefExt play no part). lpstrInitialDir,
+   when given, is the folder it opens in. */
+BOOL GetOpenFileName(LPOPENFILENAME lpofn);
+
 /* The file name of lpszFile without its folder, as text for showing
    (the file system's name turned into the program's windows-1252
    text; a character it cannot hold becomes '?'). 0 when it was put

@@ -127,3 +127,68 @@ typedef struct tagFILESTAT
    above 127 is tried once more read as the program's windows-1252
    text (the form in which DlgDirList lists names). */
 int _stat(LPCSTR path, FILESTAT* st);
+
+/* ---- the entries of a folder with their DOS date and time --------
+   _dos_findfirst reads the whole folder that path names ("X:\*.*",
+   "X:\", or a folder of the file system, with or without a last part
+   "*.*") and gives its first entry; _dos_findnext each following one,
+   in the folder's own order ("." and ".." never). Ordinary files
+   (read-only and archived ones too) are always given; hidden files,
+   system files and subfolders only when attrib asks for them. On a
+   drive of the file system a name beginning with a dot is hidden,
+   and on a FAT file system the stored attributes count too; the date
+   and time are the local wall-clock time of the last write, as DOS
+   stores them (0 when the file's status cannot be read or its year
+   is outside 1980 to 2107); wr_second keeps the odd seconds that
+   wr_time cannot hold. On a diskette image's drive (see
+   OpenDiskImage) they are the stored fields, unchanged.
+   Names are the program's windows-1252 text; a character that the
+   code page cannot hold is shown as one '?'.
+   0 on success; ERROR_NO_MORE_FILES when the folder holds no (more)
+   such entries; ERROR_PATH_NOT_FOUND when it cannot be read (nothing
+   is given then). _dos_findclose ends a search early (after the last
+   entry it has already ended). */
+#define _A_NORMAL  0x00
+#define _A_RDONLY  0x01
+#define _A_HIDDEN  0x02
+#define _A_SYSTEM  0x04
+#define _A_VOLID   0x08
+#define _A_SUBDIR  0x10
+#define _A_ARCH    0x20
+
+#define ERROR_PATH_NOT_FOUND  3
+#define ERROR_NO_MORE_FILES   18
+
+struct find_t
+{
+    int      search;        /* the layer's own: which search this is */
+    BYTE     attrib;
+    WORD     wr_time;       /* hour << 11 | minute << 5 | second / 2 */
+    WORD     wr_date;       /* (year - 1980) << 9 | month << 5 | day */
+    BYTE     wr_second;     /* the second itself, 0 to 59: wr_time holds its half */
+    DWORD    size;
+    char     name[256];     /* long names included */
+};
+
+unsigned _dos_findfirst(LPCSTR path, unsigned attrib, struct find_t* f);
+unsigned _dos_findnext(struct find_t* f);
+void     _dos_findclose(struct find_t* f);
+
+/* ---- diskette images as a drive ----------------------------------
+   OpenDiskImage reads the root folder of a raw diskette image (FAT12
+   or FAT16, 160 KB to 2.88 MB, or the first FAT12/FAT16 partition of
+   a partitioned image) and presents it as one more drive after those
+   of the mount table: removable, read-only, served by GetDriveType,
+   _dos_setdrive's count, _dos_findfirst and _stat (only its root
+   folder; the file calls take no drive paths, so none of its files
+   is opened or written). Answers the drive (0 = A:), or -1 when the file
+   cannot be read as such an image, with the reason, a phrase such as
+   "its root folder lies beyond the end of the file", in lpReason
+   (cbReason bytes with the zero). One image is open at a time:
+   opening another replaces it; CloseDiskImage removes the drive. */
+int  OpenDiskImage(LPCSTR lpPath, LPSTR lpReason, int cbReason);
+void CloseDiskImage(void);
+
+/* The program's windows-1252 text as UTF-8 for the terminal (at most
+   cbOut - 1 bytes and a zero); answers the length written. */
+int  AnsiToUtf8(LPCSTR lpText, LPSTR lpOut, int cbOut);

@@ -416,9 +416,10 @@ int   EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
    (windows-1252; a character it cannot hold becomes '?'). The drive
    and folder become the current ones of the layer (never the
    process's working directory); nIDStaticPath, when not 0, receives
-   the folder's name. FALSE, with the list unchanged, when the drive
-   or folder does not exist or cannot be read. lpPath is not
-   changed. */
+   the folder's name. On an open diskette image's drive (kernel.h)
+   the root folder is listed, and no drive or folder becomes current.
+   FALSE, with the list unchanged, when the drive or folder does not
+   exist or cannot be read. lpPath is not changed. */
 #define DDL_READWRITE  0x0000
 #define DDL_READONLY   0x0001
 #define DDL_HIDDEN     0x0002
@@ -428,6 +429,26 @@ int   EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
 #define DDL_EXCLUSIVE  0x8000
 
 int DlgDirList(HWND hDlg, LPSTR lpPath, int nIDListBox, int nIDStaticPath, UINT uFileType);
+
+/* ---- files dropped on a list box ------------------------------
+   DragAcceptFiles lets a list box take files dropped on it from the
+   desktop. A drop sends WM_DROPFILES to the list's dialog (a control
+   has no procedure of the program's), with the drop's handle in
+   wParam and the list's handle in the low word of lParam; the dialog
+   procedure answers TRUE when it handled it. DragQueryFile with iFile
+   0xFFFF answers the number of files; otherwise it copies path iFile
+   (the file system's bytes, as the file calls take them; at most cch
+   - 1 bytes and a zero, a longer one not at all) and answers its
+   length, 0 when there is no such file or it does not fit.
+   DragFinish releases the handle (the layer does so itself after the
+   message too). */
+#define WM_DROPFILES   0x0233
+
+typedef uint16_t HDROP;
+
+void DragAcceptFiles(HWND hwnd, BOOL fAccept);
+UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch);
+void DragFinish(HDROP hDrop);
 
 /* ---- dialogs and edit controls: the label editor's additions --- */
 #define CBN_DROPDOWN       7    /* a drop-down list is about to show its list */

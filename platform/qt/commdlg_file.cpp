@@ -1,6 +1,6 @@
 /*-----------------------------------------------------------------
-   commdlg_file.cpp -- the save-file dialog (Qt's own file dialog in
-                       save mode) and file titles
+   commdlg_file.cpp -- the save-file and open-file dialogs (Qt's own
+                       file dialog) and file titles
 
    The dialog is Qt's widget dialog, not the desktop's native one: the
    program's name buffer has a fixed size, and a path that does not
@@ -87,7 +87,7 @@ namespace layer
 
 using namespace layer;
 
-BOOL GetSaveFileName(LPOPENFILENAME ofn)
+static BOOL RunFileDialog(LPOPENFILENAME ofn, bool save)
 {
     if (!ofn || !ofn->lpstrFile || ofn->nMaxFile < 2)
         return FALSE;
@@ -99,9 +99,17 @@ BOOL GetSaveFileName(LPOPENFILENAME ofn)
     SaveFileDialog dlg(parent);
     dlg.maxBytes = static_cast<int>(ofn->nMaxFile) - 1;
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !(ofn->Flags & OFN_OVERWRITEPROMPT));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
+    if (save)
+    {
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !(ofn->Flags & OFN_OVERWRITEPROMPT));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+    }
+    else
+    {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    }
     if (ofn->lpstrTitle)
         dlg.setWindowTitle(FromAnsi(ofn->lpstrTitle));
     if (ofn->lpstrDefExt && *ofn->lpstrDefExt)
@@ -178,8 +186,19 @@ BOOL GetSaveFileName(LPOPENFILENAME ofn)
         ofn->lpstrFileTitle[n] = 0;
     }
 
-    lastFolder = QFileInfo(chosen).absolutePath();
+    if (save)
+        lastFolder = QFileInfo(chosen).absolutePath();
     return TRUE;
+}
+
+BOOL GetSaveFileName(LPOPENFILENAME ofn)
+{
+    return RunFileDialog(ofn, true);
+}
+
+BOOL GetOpenFileName(LPOPENFILENAME ofn)
+{
+    return RunFileDialog(ofn, false);
 }
 
 int GetFileTitle(LPCSTR lpszFile, LPSTR lpszTitle, WORD cbBuf)

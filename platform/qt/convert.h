@@ -65,10 +65,14 @@ inline QByteArray ToAnsi(const QString& s, bool* ok = nullptr)
 {
     QByteArray out;
     bool all = true;
-    for (QChar c : s)
+    for (qsizetype i = 0; i < s.size(); ++i)
     {
+        QChar c = s.at(i);
         int b = cp1252::FromUnicode(c);
         if (b < 0) { all = false; b = '?'; }
+        /* a character beyond the first plane is one '?', not two */
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
         out.append(static_cast<char>(b));
     }
     if (ok) *ok = all;

@@ -8,6 +8,8 @@
   -----------------------------------------------------------------*/
 #pragma once
 
+#include "platform.h"
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ namespace layer
         std::string mountPoint;
         std::string fsType;
         unsigned    type = 0;        /* DRIVE_REMOVABLE, DRIVE_FIXED, DRIVE_REMOTE */
+        bool        image = false;   /* the open diskette image (device: its file) */
     };
 
     /* The table as the mount table has it now. */
@@ -33,4 +36,16 @@ namespace layer
     /* Makes drive (0 = A:) current, with folder (a path of the file
        system, below its mount point) as its current folder. */
     void MakeDriveCurrent(int drive, const std::string& folder);
+
+    /* The open diskette image as the drive after those of the mount
+       table: false when none is open (kernel_find.cpp). */
+    bool ImageDrive(Drive* d);
+
+    /* The FAT attributes of an entry of the folder dirFd (0 on other
+       file systems) */
+    unsigned FatAttributes(int dirFd, const char* name);
+
+    /* _stat of "X:\NAME" on the image drive: 1 when path is on it,
+       with _stat's answer in *rc; 0 for any other path. */
+    int ImageStat(LPCSTR path, FILESTAT* st, int* rc);
 }

@@ -135,6 +135,9 @@ namespace layer
             if (!replaced && table.size() < MAXDRIVES)
                 table.push_back(d);
         }
+        Drive image;
+        if (table.size() < MAXDRIVES && ImageDrive(&image))
+            table.push_back(image);
         return table;
     }
 
@@ -204,8 +207,8 @@ namespace layer
 
         std::vector<Drive> table = DriveTable();
         int d = (path[0] & ~0x20) - 'A';
-        if (d >= static_cast<int>(table.size()))
-            return false;
+        if (d >= static_cast<int>(table.size()) || table[d].image)
+            return false;       /* an image's files are read by the find calls alone */
         *drive = d;
 
         std::string rest = path.substr(2);
@@ -284,6 +287,10 @@ int _stat(LPCSTR path, FILESTAT* st)
         errno = ENOENT;
         return -1;
     }
+
+    int imageRc = -1;
+    if (ImageStat(path, st, &imageRc))
+        return imageRc;
 
     std::string real;
     int drive;

@@ -10,10 +10,13 @@
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -23,6 +26,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "convert.h"
 #include "layer.h"
@@ -161,16 +167,65 @@ namespace layer
             list->setPalette(pal);
     }
 
+    /* ---- files dropped on a list -------------------------------------- */
+    static std::map<HDROP, std::vector<std::string>> drops;
+    static HDROP lastDrop = 0;
+
+    /* The local files of a drop; none when it carries no files */
+    static std::vector<std::string> DroppedFiles(const QMimeData* data)
+    {
+        std::vector<std::string> files;
+        if (data && data->hasUrls())
+            for (const QUrl& u : data->urls())
+                if (u.isLocalFile())
+                    files.push_back(QFile::encodeName(u.toLocalFile()).toStdString());
+        return files;
+    }
+
     /* ---- list box ---------------------------------------------------- */
     class ListCtl : public QListWidget
     {
     public:
         DWORD style = 0;
         bool  quiet = false;     /* changes made by the program itself */
+        bool  takesFiles = false;
 
         explicit ListCtl(QWidget* parent) : QListWidget(parent) {}
 
     protected:
+        void dragEnterEvent(QDragEnterEvent* e) override
+        {
+            if (takesFiles && !DroppedFiles(e->mimeData()).empty())
+                e->acceptProposedAction();
+            else
+                e->ignore();
+        }
+
+        void dragMoveEvent(QDragMoveEvent* e) override
+        {
+            if (takesFiles && !DroppedFiles(e->mimeData()).empty())
+                e->acceptProposedAction();
+            else
+                e->ignore();
+        }
+
+        void dropEvent(QDropEvent* e) override
+        {
+            std::vector<std::string> files = DroppedFiles(e->mimeData());
+            HWND h = HwndOf(this);
+            Window* w = Win(h);
+            if (!takesFiles || files.empty() || !w)
+            {
+                e->ignore();
+                return;
+            }
+            e->acceptProposedAction();
+            HDROP drop = ++lastDrop ? lastDrop : ++lastDrop;
+            drops[drop] = std::move(files);
+            SendMessage(w->parent, WM_DROPFILES, drop, MAKELPARAM(h, 0));
+            drops.erase(drop);
+        }
+
         /* A single-selection list keeps its selection: a click (with
            or without Ctrl) selects, never clears. */
         QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* e) const override
@@ -925,4 +980,39 @@ namespace layer
             return ComboProc(static_cast<ComboCtl*>(widget), msg, wParam, lParam);
         return 0;
     }
+}
+
+using namespace layer;
+
+void DragAcceptFiles(HWND hwnd, BOOL fAccept)
+{
+    Window* w = Win(hwnd);
+    if (!w || w->kind != Kind::ListBox || !w->widget)
+        return;
+    auto l = static_cast<ListCtl*>(w->widget.data());
+    l->takesFiles = fAccept != 0;
+    l->setAcceptDrops(l->takesFiles);
+    l->viewport()->setAcceptDrops(l->takesFiles);
+    l->setDragDropMode(l->takesFiles ? QAbstractItemView::DropOnly : QAbstractItemView::NoDragDrop);
+}
+
+UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
+{
+    auto it = drops.find(hDrop);
+    if (it == drops.end())
+        return 0;
+    if (iFile == 0xFFFF)
+        return static_cast<UINT>(it->second.size());
+    if (iFile >= it->second.size())
+        return 0;
+    const std::string& path = it->second[iFile];
+    if (!lpszFile || path.size() + 1 > cch)
+        return 0;
+    memcpy(lpszFile, path.c_str(), path.size() + 1);
+    return static_cast<UINT>(path.size());
+}
+
+void DragFinish(HDROP hDrop)
+{
+    drops.erase(hDrop);
 }

@@ -34,20 +34,6 @@ namespace layer
         bool        folder = false;
     };
 
-    /* The FAT attributes of an entry (0 on other file systems, where
-       only a leading dot hides a name). */
-    static unsigned FatAttributes(int dirFd, const char* name)
-    {
-        int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            return 0;
-        __u32 attr = 0;
-        if (ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attr) != 0)
-            attr = 0;
-        close(fd);
-        return attr;
-    }
-
     static bool MatchesPattern(const std::string& pattern, const char* name)
     {
         if (pattern == "*.*" || pattern == "*")
@@ -154,6 +140,27 @@ int DlgDirList(HWND hDlg, LPSTR lpPath, int nIDListBox, int nIDStaticPath, UINT 
     }
     if (pattern.empty())
         pattern = "*.*";
+
+    /* an open diskette image: its root folder through the find calls */
+    if (folderPart.size() >= 2 && folderPart[1] == ':')
+    {
+        int d = (folderPart[0] & ~0x20) - 'A';
+        std::vector<Drive> table = DriveTable();
+        if (d >= 0 && d < static_cast<int>(table.size()) && table[d].image)
+        {
+            std::vector<std::string> texts;
+            struct find_t f;
+            unsigned rc = _dos_findfirst(wanted.c_str(), uFileType & (DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY), &f);
+            if (rc != 0 && rc != ERROR_NO_MORE_FILES)
+                return FALSE;
+            for (; rc == 0; rc = _dos_findnext(&f))
+                texts.push_back((f.attrib & _A_SUBDIR) ? "[" + std::string(f.name) + "]" : std::string(f.name));
+            SendMessage(hList, LB_RESETCONTENT, 0, 0);
+            for (const std::string& t : texts)
+                SendMessage(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+            return TRUE;
+        }
+    }
 
     std::string folder;
     int drive;

@@ -61,6 +61,10 @@ void TestTypeText(const char* text);
 /* Clicks a control (a push button, or the item `item` of a list). */
 void TestClick(HWND control, int item = -1);
 
+/* Drops files (paths of the file system) on a control as the desktop
+   does; false when the control did not take them. */
+bool TestDropFiles(HWND control, const std::vector<std::string>& paths);
+
 /* Makes another window active and back, as a user switching windows. */
 void TestActivate(HWND hwnd);
 void TestDeactivate(HWND hwnd);

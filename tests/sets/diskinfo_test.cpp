@@ -110,6 +110,37 @@ TEST_F(DiskInfo, ListsEveryEntryWithItsDateAndTime)
     });
 }
 
+/* Only folders have brackets in a listing, so a file named [br] keeps
+   its name; a character that windows-1252 cannot hold becomes one '?'
+   and the line keeps its date and time. */
+TEST_F(DiskInfo, NamesKeepTheirDatesWhateverTheirCharacters)
+{
+    struct Entry { const char* name; int y, mo, d, h, mi, s; const char* line; };
+    const Entry entries[] = {
+        { "[br]",                     2010, 8, 9, 10, 11, 12,   "[br] 8/9/10 10:11:12 AM " },
+        { "\xCE\xA9.txt",             2003, 1, 2, 3, 4, 6,      "?.txt 1/2/03 3:04:06 AM " },     /* Greek omega */
+        { "a\xF0\x9F\x98\x80" "b",     1999, 12, 31, 23, 59, 59, "a?b 12/31/99 11:59:59 PM " },   /* an emoji: one character */
+        { "caf\xC3\xA9",              1995, 3, 7, 14, 5, 9,     "caf\xE9 3/7/95 2:05:09 PM " },   /* windows-1252 has the e acute */
+    };
+    std::map<std::string, std::string> want;
+    for (const Entry& e : entries)
+    {
+        WriteWhole(medium / e.name, "x");
+        SetWriteTime(medium / e.name, e.y, e.mo, e.d, e.h, e.mi, e.s);
+        want[e.name] = e.line;
+    }
+    WithMedium(medium);
+    std::vector<std::string> lines;
+    for (const auto& e : fs::directory_iterator(medium))
+        lines.push_back(want[e.path().filename().string()]);
+
+    RunEditor(IndxQC, {
+        [&](HWND dlg) {
+            EXPECT_EQ(Press(dlg), lines);
+        },
+    });
+}
+
 TEST_F(DiskInfo, AnEmptyMediumGivesAnEmptyListAndField)
 {
     WithMedium(medium);
@@ -123,25 +154,34 @@ TEST_F(DiskInfo, AnEmptyMediumGivesAnEmptyListAndField)
     });
 }
 
-/* No removable drive, or one with no medium in it: nothing changes
-   and nothing is said. */
+/* A removable drive with no medium in it: nothing changes and
+   nothing is said. With no removable drive at all the command asks
+   whether to list a diskette image; No changes nothing either. */
 TEST_F(DiskInfo, WithoutAMediumNothingChanges)
 {
     RunEditor(IndxQC, {
         [&](HWND dlg) {
             SendDlgItemMessage(dlg, 252, LB_ADDSTRING, 0, (LPARAM)"old line");
             SetWindowText(GetDlgItem(dlg, 238), "kept");
+
             TestModalScript({});
-
-            Mounts("/dev/sda / ext4 rw 0 0\n/dev/sdb " + dir.string() + " ext4 rw 0 0\n");
-            EXPECT_EQ(Press(dlg), std::vector<std::string>{ "old line" });
-            EXPECT_EQ(TextOf(dlg, 238), "kept");
-
             WithMedium(dir / "not-there");
             EXPECT_EQ(Press(dlg), std::vector<std::string>{ "old line" });
             EXPECT_EQ(TextOf(dlg, 238), "kept");
             EXPECT_EQ(fs::current_path(), dir);
             EXPECT_TRUE(TestModalScriptEnd().empty());      /* no box opened */
+
+            TestModalStep no;
+            no.answer = IDNO;
+            TestModalScript({ no });
+            Mounts("/dev/sda / ext4 rw 0 0\n/dev/sdb " + dir.string() + " ext4 rw 0 0\n");
+            EXPECT_EQ(Press(dlg), std::vector<std::string>{ "old line" });
+            EXPECT_EQ(TextOf(dlg, 238), "kept");
+            std::vector<TestModalStep> seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 1u);                     /* the question, and no file dialog after No */
+            EXPECT_FALSE(seen[0].seenFileDialog);
+            EXPECT_EQ(seen[0].title, "Disk Info");
+            EXPECT_NE(seen[0].text.find("diskette image"), std::string::npos) << seen[0].text;
         },
     });
 }

@@ -1,0 +1,385 @@
+/*-----------------------------------------------------------------
+   fatimage.cpp -- the root folder of a FAT12 or FAT16 diskette image
+
+   What is read: the boot sector (or, for the DOS 1.x sizes, whose
+   boot sector has no geometry, the size of the image and the media
+   byte at the start of the FAT; or the partition table and then the
+   first FAT12/FAT16 partition's boot sector), and the root-directory
+   region that follows the FATs. An image that is shorter than its
+   boot sector says is still read as long as its whole root folder is
+   in the file: images cut after the last used sector are common.
+  -----------------------------------------------------------------*/
+#include "fatimage.h"
+
+#include <cstring>
+
+namespace fatimage
+{
+    /* Short names are stored in the DOS code page of western Europe,
+       850, which is what today's tools write by default. */
+    static const char32_t Cp850High[128] = {
+        0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+        0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+        0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+        0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+        0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+        0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+        0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+        0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+        0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+        0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+        0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+        0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+        0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+        0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+        0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+    };
+
+    static const size_t SECTOR = 512;       /* boot sectors and partition tables */
+
+    static unsigned Word(const uint8_t* p) { return p[0] | (p[1] << 8); }
+    static uint32_t Long(const uint8_t* p) { return (uint32_t)Word(p) | ((uint32_t)Word(p + 2) << 16); }
+
+    /* Where the root folder of a volume lies */
+    struct Volume
+    {
+        uint64_t rootOffset = 0;    /* from the start of the image */
+        unsigned rootEntries = 0;
+        uint64_t fatOffset = 0;     /* the first FAT */
+    };
+
+    /* The geometry the boot sector states; "" when it is sound */
+    static std::string CheckBootSector(const uint8_t* bs, uint64_t base, Volume* v)
+    {
+        unsigned bps = Word(bs + 11);
+        unsigned spc = bs[13];
+        unsigned reserved = Word(bs + 14);
+        unsigned fats = bs[16];
+        unsigned roots = Word(bs + 17);
+        uint32_t total = Word(bs + 19);
+        unsigned media = bs[21];
+        unsigned fatSize = Word(bs + 22);
+        if (total == 0)
+            total = Long(bs + 32);
+
+        if (bps < 128 || bps > 4096 || (bps & (bps - 1)) != 0)
+            return "its boot sector gives an impossible sector size";
+        if (spc == 0 || (spc & (spc - 1)) != 0)
+            return "its boot sector gives an impossible cluster size";
+        if (reserved == 0)
+            return "its boot sector reserves no sector for itself";
+        if (fats == 0)
+            return "its boot sector gives no FAT";
+        if (media != 0xF0 && media < 0xF8)
+            return "its boot sector gives an impossible media byte";
+        if (roots == 0 || fatSize == 0)
+            return "it holds a FAT32 file system, not FAT12 or FAT16";
+        if (total == 0)
+            return "its boot sector gives no size";
+
+        uint64_t rootSectors = ((uint64_t)roots * 32 + bps - 1) / bps;
+        uint64_t dataStart = reserved + (uint64_t)fats * fatSize + rootSectors;
+        if (dataStart >= total)
+            return "its boot sector gives more FATs and root folder than the volume holds";
+        if ((total - dataStart) / spc >= 65525)
+            return "it holds a FAT32 file system, not FAT12 or FAT16";
+
+        v->fatOffset = base + (uint64_t)reserved * bps;
+        v->rootOffset = v->fatOffset + (uint64_t)fats * fatSize * bps;
+        v->rootEntries = roots;
+        return "";
+    }
+
+    /* The DOS 1.x diskettes: their boot sector states no geometry, so
+       it comes from the size of the image and the media byte with
+       which their FAT begins. */
+    static bool Dos1Geometry(const Source& src, Volume* v)
+    {
+        struct Format { uint64_t size; uint8_t media; unsigned fatSize, roots; };
+        static const Format formats[] = {
+            { 163840, 0xFE, 1,  64 },     /* 160 KB: one side, 8 sectors a track */
+            { 184320, 0xFC, 2,  64 },     /* 180 KB: one side, 9 sectors */
+            { 327680, 0xFF, 1, 112 },     /* 320 KB: two sides, 8 sectors */
+            { 368640, 0xFD, 2, 112 },     /* 360 KB: two sides, 9 sectors */
+        };
+        for (const Format& f : formats)
+        {
+            if (src.size != f.size)
+                continue;
+            uint8_t start[3];
+            if (!src.read(SECTOR, start, sizeof start))
+                return false;
+            if (start[0] != f.media || start[1] != 0xFF || start[2] != 0xFF)
+                return false;
+            v->fatOffset = SECTOR;
+            v->rootOffset = SECTOR + 2 * f.fatSize * SECTOR;
+            v->rootEntries = f.roots;
+            return true;
+        }
+        return false;
+    }
+
+    static bool IsFat12or16(uint8_t type)
+    {
+        switch (type)
+        {
+        case 0x01: case 0x04: case 0x06: case 0x0E:     /* FAT12, FAT16 < 32 MB, FAT16, FAT16 (LBA) */
+        case 0x11: case 0x14: case 0x16: case 0x1E:     /* the same, hidden */
+            return true;
+        }
+        return false;
+    }
+
+    /* The volume of the image: the diskette itself, or the first
+       FAT12/FAT16 partition of a partition table. */
+    static std::string FindVolume(const Source& src, Volume* v)
+    {
+        if (src.size == 0)
+            return "the file is empty";
+        if (src.size < SECTOR)
+            return "the file is too short to hold a boot sector";
+        uint8_t bs[SECTOR];
+        if (!src.read(0, bs, sizeof bs))
+            return "the file cannot be read";
+
+        std::string why = CheckBootSector(bs, 0, v);
+        if (why.empty())
+            return "";
+        if (Dos1Geometry(src, v))
+            return "";
+
+        if (bs[510] == 0x55 && bs[511] == 0xAA)
+        {
+            bool table = false;
+            for (int i = 0; i < 4; i++)
+            {
+                const uint8_t* p = bs + 446 + 16 * i;
+                if ((p[0] & 0x7F) != 0)
+                    break;              /* no partition table: only 0x00 and 0x80 are boot flags */
+                if (p[4] != 0)
+                    table = true;
+                if (!IsFat12or16(p[4]))
+                    continue;
+                uint64_t base = (uint64_t)Long(p + 8) * SECTOR;
+                if (base == 0)
+                    continue;
+                if (base + SECTOR > src.size)
+                    return "its partition's boot sector lies beyond the end of the file";
+                uint8_t pbs[SECTOR];
+                if (!src.read(base, pbs, sizeof pbs))
+                    return "the file cannot be read";
+                std::string pwhy = CheckBootSector(pbs, base, v);
+                if (!pwhy.empty() && pwhy.compare(0, 15, "its boot sector") == 0)
+                    pwhy.replace(0, 3, "its partition's");
+                return pwhy;
+            }
+            if (table && !(bs[0] == 0xEB || bs[0] == 0xE9))
+                return "its partition table holds no FAT12 or FAT16 partition";
+        }
+
+        if (bs[0] == 0xEB || bs[0] == 0xE9)
+            return why;                 /* a boot sector, but an impossible one */
+        return "it holds no FAT12 or FAT16 file system";
+    }
+
+    static void AppendUtf16(std::u32string* out, const std::u16string& units)
+    {
+        for (size_t i = 0; i < units.size(); i++)
+        {
+            char32_t u = units[i];
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size()
+                && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            {
+                out->push_back(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+                i++;
+            }
+            else if (u >= 0xD800 && u <= 0xDFFF)
+                out->push_back(0xFFFD);         /* half a pair: shown as one unknown character */
+            else
+                out->push_back(u);
+        }
+    }
+
+    static char32_t FromOem(uint8_t b)
+    {
+        return b < 0x80 ? b : Cp850High[b - 0x80];
+    }
+
+    /* The 8.3 name, with the lowercase flags of newer systems */
+    static std::u32string ShortName(const uint8_t* e)
+    {
+        std::u32string name;
+        bool lowBase = (e[12] & 0x08) != 0, lowExt = (e[12] & 0x10) != 0;
+        int end = 8;
+        while (end > 0 && e[end - 1] == ' ')
+            end--;
+        for (int i = 0; i < end; i++)
+        {
+            uint8_t b = (i == 0 && e[0] == 0x05) ? 0xE5 : e[i];   /* 0x05 stands for a leading 0xE5 */
+            if (lowBase && b >= 'A' && b <= 'Z')
+                b = (uint8_t)(b + 32);
+            name.push_back(FromOem(b));
+        }
+        int extEnd = 11;
+        while (extEnd > 8 && e[extEnd - 1] == ' ')
+            extEnd--;
+        if (extEnd > 8)
+        {
+            name.push_back('.');
+            for (int i = 8; i < extEnd; i++)
+            {
+                uint8_t b = e[i];
+                if (lowExt && b >= 'A' && b <= 'Z')
+                    b = (uint8_t)(b + 32);
+                name.push_back(FromOem(b));
+            }
+        }
+        return name;
+    }
+
+    static uint8_t ShortNameSum(const uint8_t* e)
+    {
+        uint8_t sum = 0;
+        for (int i = 0; i < 11; i++)
+            sum = (uint8_t)(((sum & 1) << 7) + (sum >> 1) + e[i]);
+        return sum;
+    }
+
+    /* The long-name pieces gathered so far: they come last piece
+       first, numbered down to 1, each with the check sum of the
+       short name they belong to. */
+    struct LongName
+    {
+        int          next = 0;       /* the number of the piece expected next; 0: none pending */
+        uint8_t      sum = 0;
+        char16_t     units[20 * 13] = {};
+        int          count = 0;      /* pieces in all */
+        bool         complete = false;
+
+        void Reset() { next = 0; complete = false; }
+
+        void Piece(const uint8_t* e)
+        {
+            int ord = e[0] & 0x1F;
+            if (e[0] & 0x40)
+            {
+                if (ord == 0 || ord > 20)
+                {
+                    Reset();
+                    return;
+                }
+                count = ord;
+                sum = e[13];
+                next = ord;
+                complete = false;
+            }
+            if (next == 0 || ord != next || e[13] != sum || (e[0] & 0x80))
+            {
+                Reset();
+                return;
+            }
+            static const int at[13] = { 1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30 };
+            for (int k = 0; k < 13; k++)
+                units[(ord - 1) * 13 + k] = (char16_t)Word(e + at[k]);
+            next--;
+            complete = next == 0;
+            if (complete)
+                next = -1;           /* waits for its short entry */
+        }
+
+        /* The long name, when the entry e is the one it belongs to */
+        bool For(const uint8_t* e, std::u32string* name) const
+        {
+            if (!complete || ShortNameSum(e) != sum)
+                return false;
+            std::u16string s;
+            for (int i = 0; i < count * 13 && units[i] != 0; i++)
+                s.push_back(units[i]);
+            if (s.empty())
+                return false;
+            name->clear();
+            AppendUtf16(name, s);
+            return true;
+        }
+    };
+
+    bool ReadRoot(const Source& src, std::vector<Entry>* out, std::string* reason)
+    {
+        out->clear();
+        Volume v;
+        std::string why = FindVolume(src, &v);
+        if (why.empty())
+        {
+            uint64_t rootBytes = (uint64_t)v.rootEntries * 32;
+            if (v.fatOffset >= src.size)
+                why = "its FAT lies beyond the end of the file";
+            else if (v.rootOffset + rootBytes > src.size)
+                why = "its root folder lies beyond the end of the file";
+        }
+        if (!why.empty())
+        {
+            if (reason)
+                *reason = why;
+            return false;
+        }
+
+        std::vector<uint8_t> root((size_t)v.rootEntries * 32);
+        if (!src.read(v.rootOffset, root.data(), root.size()))
+        {
+            if (reason)
+                *reason = "the file cannot be read";
+            return false;
+        }
+
+        LongName pending;
+        for (size_t i = 0; i < v.rootEntries; i++)
+        {
+            const uint8_t* e = root.data() + 32 * i;
+            if (e[0] == 0x00)
+                break;                          /* the end of the folder */
+            if (e[0] == 0xE5)
+            {
+                pending.Reset();                /* deleted */
+                continue;
+            }
+            uint8_t attr = e[11];
+            if ((attr & 0x3F) == 0x0F)
+            {
+                pending.Piece(e);
+                continue;
+            }
+            if (attr & 0x08)
+            {
+                pending.Reset();                /* the volume label */
+                continue;
+            }
+
+            Entry entry;
+            if (!pending.For(e, &entry.name))
+                entry.name = ShortName(e);
+            pending.Reset();
+            if (entry.name == U"." || entry.name == U".." || entry.name.empty())
+                continue;
+            entry.attrib = attr;
+            entry.time = (uint16_t)Word(e + 22);
+            entry.date = (uint16_t)Word(e + 24);
+            entry.size = Long(e + 28);
+            out->push_back(entry);
+        }
+        return true;
+    }
+
+    bool ReadRoot(const uint8_t* data, size_t size, std::vector<Entry>* out, std::string* reason)
+    {
+        Source src;
+        src.size = size;
+        src.read = [data, size](uint64_t offset, void* to, size_t len) {
+            if (offset > size || len > size - offset)
+                return false;
+            memcpy(to, data + offset, len);
+            return true;
+        };
+        return ReadRoot(src, out, reason);
+    }
+}
