@@ -92,7 +92,8 @@ namespace
     const char* const LegalP = "612 x 1008 pts";
 
     const Sheet sheets[] = {
-        /* layout        paper    orient size   pitch cell small  xs                   ys                              lines width except   turned    dx   dy  climbs */
+        /* layout, paper, orientation, size, pitch, cell, smallest, xs, ys, lines, width,
+           except line and width, turned row and first turned line, turnDx, turnDy, climbs */
         { IndxQC,        LetterP, P, Letter,    67, 40, 23, { 430, 1339 },        { 288, 1197, 2106 },             8,  749, -1, 0,   -1, -1,   0,   0,  false },
         { IndxBASF,      LetterL, L, Letter,    77, 46, 26, { 775, 1637, 2499 },  { 966, 1565 },                   7,  712, -1, 0,    0, -1,   712, 0,  true  },
         { IndxHIGHLAND,  LetterP, P, Letter,    72, 43, 25, { 468, 1329 },        { 172, 814, 1456, 2098, 2740 },  6,  749, -1, 0,   -1, -1,   0,   0,  false },
