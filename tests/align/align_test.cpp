@@ -5,8 +5,8 @@
                      dialog's Alignment page, the alignment test page
 
    An offset of n hundredths of an inch is n x 3 device units at 300
-   per inch, and a unit is 72/300 of a point on the paper; the PDF
-   printer has no unprintable margin, so device units are the
+   per inch, and a unit is 72/300 of a point on the paper (PdfUnit);
+   the PDF printer has no unprintable margin, so device units are the
    paper's own.
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
@@ -24,10 +24,6 @@ using namespace printhelp;
 
 namespace
 {
-    constexpr int Dpi = 300;
-    constexpr double Unit = 72.0 / Dpi;   /* points per device unit */
-
-
     std::filesystem::path PrintersIni()
     {
         return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "quenlo" / "printers.ini";
@@ -68,35 +64,13 @@ namespace
         return g;
     }
 
-    struct AlignTest : ::testing::Test
+    struct AlignTest : PdfPrinterTest
     {
-        HWND owner = 0;
-        std::string pdf;
-
-        void SetUp() override
-        {
-            pdf = (std::filesystem::current_path() / "sheet.pdf").string();
-            SetDeviceEntry("PDF file,PDF," + pdf);
-            /* the PDF printer at 300 per inch on Letter, as the
-               driver stores its settings */
-            DEVMODE in{};
-            in.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE | DM_ORIENTATION;
-            in.dmPrintQuality = Dpi;
-            in.dmPaperSize = DMPAPER_LETTER;
-            in.dmOrientation = DMORIENT_PORTRAIT;
-            ASSERT_TRUE(StorePdfSettings(pdf, in));
-            OneFont("DejaVu Sans");
-            owner = MakeOwner();
-        }
-
         void TearDown() override
         {
-            DestroyWindow(owner);
-            ReleaseLabelStore();
-            RemoveWinIni();
+            PdfPrinterTest::TearDown();
             std::error_code ec;
             std::filesystem::remove(PrintersIni(), ec);
-            TestPump();
         }
 
         /* The layout's full sheet through the program's PrintPage and
@@ -104,12 +78,7 @@ namespace
            ("r1c2l3"); view receives what the Alignment page showed. */
         std::multimap<std::string, Box> PrintSheet(short k, TestAlignmentView* view)
         {
-            std::filesystem::remove(pdf);
-            FillSheet(k, [&](int p, int l) -> const char* {
-                static std::string text;
-                text = "r" + std::to_string(p / Ncols[k]) + "c" + std::to_string(p % Ncols[k]) + "l" + std::to_string(l);
-                return text.c_str();
-            });
+            FillNamedSheet(k);
             TestWhilePrintDialog([view] { *view = TestReadAlignmentPage(); }, true);
             EXPECT_EQ(PrintPage(owner, k), 1);
             EXPECT_TRUE(std::filesystem::exists(pdf));
@@ -174,7 +143,7 @@ TEST_F(AlignTest, TheOffsetsMoveEveryLineOfAJob)
         /* accepting without a change leaves the file as it was */
         EXPECT_EQ(ReadPrintersIni(), ini);
 
-        double dx = c.right * 3 * Unit, dy = c.down * 3 * Unit;
+        double dx = c.right * 3 * PdfUnit, dy = c.down * 3 * PdfUnit;
         ASSERT_EQ(moved.size(), plain.size());
         for (const auto& [name, b] : plain)
         {
@@ -223,8 +192,8 @@ TEST_F(AlignTest, CreateDCMovesThePageAndKeepsThePrintersMetrics)
         auto words = Words(pdf);
         ASSERT_EQ(words.count("MARK"), 1u);
         Box b = words.find("MARK")->second;
-        EXPECT_NEAR(b.xMin / Unit, withOffsets ? 600 + 75 : 600, 0.5);
-        EXPECT_NEAR(b.yMin / Unit, withOffsets ? 900 - 30 : 900, 0.5);
+        EXPECT_NEAR(b.xMin / PdfUnit, withOffsets ? 600 + 75 : 600, 0.5);
+        EXPECT_NEAR(b.yMin / PdfUnit, withOffsets ? 900 - 30 : 900, 0.5);
     }
 }
 
@@ -395,10 +364,10 @@ TEST_F(AlignTest, TheTestPageShowsRulersAndCrossesMovedByTheOffsets)
         auto [from, to] = words.equal_range(std::to_string(n));
         for (auto it = from; it != to; ++it)
         {
-            if (std::abs(it->second.xMin / Unit - (300 * n + 9 + 75)) < 0.5)
+            if (std::abs(it->second.xMin / PdfUnit - (300 * n + 9 + 75)) < 0.5)
                 top = true;
-            if (std::abs(it->second.xMin / Unit - (84 + 75)) < 0.5
-                && std::abs((it->second.yMin + it->second.yMax) / 2 / Unit - (300 * n - 30)) < 20)
+            if (std::abs(it->second.xMin / PdfUnit - (84 + 75)) < 0.5
+                && std::abs((it->second.yMin + it->second.yMax) / 2 / PdfUnit - (300 * n - 30)) < 20)
                 left = true;
         }
         EXPECT_EQ(top, n <= 8);   /* the paper is 8.5 inches wide */

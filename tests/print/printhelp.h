@@ -1,7 +1,8 @@
 /*-----------------------------------------------------------------
    printhelp.h -- what the print tests share: the profile's device
                   entry, an owner window for the job, filled sheets,
-                  and reading the recording driver's log
+                  reading the recording driver's log, and a fixture
+                  for real jobs through the PDF printer
   -----------------------------------------------------------------*/
 #pragma once
 
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "catalogue/catalogue.h"
 #include "labels/labelstore.h"
@@ -174,4 +177,64 @@ namespace printhelp
         NumOfFonts = 0;
         face = 0;
     }
+
+    /* ---- real jobs through the PDF printer ------------------------ */
+
+    /* The PDF printer at 300 units per inch. It has no unprintable
+       margin, so device units are the paper's own: a unit is 72/300
+       of a point. */
+    constexpr int PdfDpi = 300;
+    constexpr double PdfUnit = 72.0 / PdfDpi;   /* points per device unit */
+
+    /* The default printer is the PDF printer writing sheet.pdf in the
+       working directory, at 300 per inch on Letter, portrait, as its
+       driver stores its settings; the printer font list holds DejaVu
+       Sans; a window owns the job as the editor does. */
+    struct PdfPrinterTest : ::testing::Test
+    {
+        HWND owner = 0;
+        std::string pdf;
+        DEVMODE stored{};    /* the settings as the driver kept them */
+
+        void SetUp() override
+        {
+            pdf = (std::filesystem::current_path() / "sheet.pdf").string();
+            SetDeviceEntry("PDF file,PDF," + pdf);
+            DEVMODE in{};
+            in.dmFields = DM_PRINTQUALITY | DM_PAPERSIZE | DM_ORIENTATION;
+            in.dmPrintQuality = PdfDpi;
+            in.dmPaperSize = DMPAPER_LETTER;
+            in.dmOrientation = DMORIENT_PORTRAIT;
+            ASSERT_TRUE(StorePdfSettings(pdf, in, &stored));
+            OneFont("DejaVu Sans");
+            owner = MakeOwner();
+        }
+
+        void TearDown() override
+        {
+            DestroyWindow(owner);
+            ReleaseLabelStore();
+            RemoveWinIni();
+            TestPump();
+        }
+
+        /* The text of line l of the label in row r, column c: it names
+           its place ("r1c2l3"), line 2 followed by tail. */
+        static std::string LineName(int r, int c, int l, const std::string& tail = {})
+        {
+            return "r" + std::to_string(r) + "c" + std::to_string(c) + "l" + std::to_string(l) + (l == 2 ? tail : "");
+        }
+
+        /* The layout's whole sheet, every line named by LineName; no
+           PDF is left from before. */
+        void FillNamedSheet(short k, const std::string& tail = {})
+        {
+            std::filesystem::remove(pdf);
+            FillSheet(k, [&](int p, int l) -> const char* {
+                static std::string text;
+                text = LineName(p / Ncols[k], p % Ncols[k], l, tail);
+                return text.c_str();
+            });
+        }
+    };
 }

@@ -1,7 +1,7 @@
 /*-----------------------------------------------------------------
    savedialog_test.cpp -- the save-file dialog as the saved-set
-                          commands use it (the record PopFileInitialize
-                          fills), and file titles
+                          commands use it: what it offers, what a
+                          chosen name gives back; and file titles
   -----------------------------------------------------------------*/
 #include "setshelp.h"
 
@@ -30,13 +30,14 @@ protected:
         InOwnFolder::TearDown();
     }
 
-    /* Runs the dialog with the steps; the answer of PopFileSaveDlg. */
-    BOOL Run(const std::string& proposed, std::vector<TestModalStep> steps)
+    /* Runs the dialog with the steps, the title written into titleTo
+       (or title); the answer of PopFileSaveDlg. */
+    BOOL Run(const std::string& proposed, std::vector<TestModalStep> steps, char* titleTo = nullptr)
     {
         memset(name, 0, sizeof name);
         strncpy(name, proposed.c_str(), sizeof name - 1);
         TestModalScript(std::move(steps));
-        BOOL chosen = PopFileSaveDlg(owner, name, title);
+        BOOL chosen = PopFileSaveDlg(owner, name, titleTo ? titleTo : title);
         seen = TestModalScriptEnd();
         return chosen;
     }
@@ -62,20 +63,44 @@ protected:
     std::vector<TestModalStep> seen;
 };
 
-TEST_F(SaveDialog, TheRecordAsTheProgramFillsIt)
+/* What a chosen name gives back, worked out for each: the path in the
+   folder, the file title in the program's character set (at most 13
+   bytes and the zero: the title buffer holds 14), and where the name
+   and its extension start in the path's bytes. */
+TEST_F(SaveDialog, AChosenNameGivesItsPathTitleAndOffsets)
 {
-    const char filter[] = "Text Files (*.TXT)\0*.txt\0ASCII Files (*.ASC)\0*.asc\0All Files (*.*)\0*.*\0";
-    EXPECT_EQ(std::string(ofn.lpstrFilter, sizeof filter), std::string(filter, sizeof filter));
-    EXPECT_EQ(ofn.lStructSize, sizeof(OPENFILENAME));
-    EXPECT_EQ(ofn.hwndOwner, owner);
-    EXPECT_EQ(ofn.nFilterIndex, 0u);
-    EXPECT_EQ(ofn.nMaxFile, 80u);
-    EXPECT_EQ(ofn.nMaxFileTitle, 14u);
-    EXPECT_EQ(ofn.Flags, 0u);
-    EXPECT_STREQ(ofn.lpstrDefExt, "txt");
-    EXPECT_EQ(ofn.lpstrInitialDir, nullptr);
-    EXPECT_EQ(ofn.lpstrTitle, nullptr);
-    EXPECT_EQ(ofn.lpstrCustomFilter, nullptr);
+    struct Case
+    {
+        const char* typed;      /* in the program's character set */
+        const char* file;       /* the name in the folder, as the file calls get it */
+        const char* title;
+        size_t extension;       /* where the extension starts in the name */
+    };
+    const Case cases[] = {
+        { "Monday",          "Monday.txt",                   "Monday.txt",    7 },
+        { "week.ASC",        "week.ASC",                     "week.ASC",      5 },
+        { "two.dots.asc",    "two.dots.asc",                 "two.dots.asc",  9 },
+        /* 19 bytes: the title keeps the first 13 */
+        { "a-long-set-name", "a-long-set-name.txt",          "a-long-set-na", 16 },
+        /* the path in UTF-8, two bytes for each of u-umlaut and sharp s;
+           the title in the program's one byte each */
+        { "Gr\xfc\xdf" "e",  "Gr\xc3\xbc\xc3\x9f" "e.txt",   "Gr\xfc\xdf" "e.txt", 8 },
+    };
+    const std::string folder = dir.string() + "/";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        /* the title buffer and what follows it, which must stay */
+        char area[32];
+        memset(area, 'x', sizeof area);
+        ASSERT_TRUE(Run(folder + "start.txt", { Choose(c.typed) }, area));
+
+        EXPECT_EQ(std::string(name, sizeof name), Record(folder + c.file));
+        EXPECT_STREQ(area, c.title);
+        EXPECT_EQ(std::string(area + 14, sizeof area - 14), std::string(sizeof area - 14, 'x'));
+        EXPECT_EQ(ofn.nFileOffset, folder.size());
+        EXPECT_EQ(ofn.nFileExtension, folder.size() + c.extension);
+    }
 }
 
 /* It opens over the owner with the proposed path, in its folder, with
