@@ -24,6 +24,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -178,12 +179,9 @@ namespace layer
             p->setPageSize(PrinterPageSize(*p, QPageSize(id)));
     }
 
-    static DEVMODE Settings(DriverKind kind, const char* device, const char* port)
+    /* The printer's own settings, before any change of this run. */
+    static DEVMODE Defaults(DriverKind kind, const char* device, const char* port)
     {
-        SettingsKey key{ kind, device, port };
-        auto it = Stored().find(key);
-        if (it != Stored().end())
-            return it->second;
         DEVMODE dm = Blank(device);
         auto p = BarePrinter(kind, device, port);
         if (!p)
@@ -195,7 +193,18 @@ namespace layer
                 p->setPageSize(info.defaultPageSize());
         }
         FillFrom(&dm, *p);
-        Stored()[key] = dm;
+        return dm;
+    }
+
+    static DEVMODE Settings(DriverKind kind, const char* device, const char* port)
+    {
+        SettingsKey key{ kind, device, port };
+        auto it = Stored().find(key);
+        if (it != Stored().end())
+            return it->second;
+        DEVMODE dm = Defaults(kind, device, port);
+        if (dm.dmPaperSize != 0)
+            Stored()[key] = dm;
         return dm;
     }
 
@@ -246,12 +255,31 @@ namespace layer
         return ExtDeviceModeOf(DriverKind::Pdf, out, device, port, in, mode);
     }
 
+    /* The device has the settings current now; its QPrinter is made
+       when the device is first used for printing. Only a CUPS queue's
+       presence is asked at once (no queue, no device). */
     static std::unique_ptr<PrinterDevice> CreateDevice(DriverKind kind, const char* device, const char* port, const DEVMODE* init)
     {
-        DEVMODE dm = Settings(kind, device, port);
+        if (kind == DriverKind::Cups && QPrinterInfo::printerInfo(QString::fromLocal8Bit(device)).isNull())
+            return nullptr;
+        auto it = Stored().find(SettingsKey{ kind, device, port });
+        std::optional<DEVMODE> current;
+        if (it != Stored().end())
+            current = it->second;
+        std::optional<DEVMODE> in;
         if (init)
-            Merge(&dm, *init);
-        return NewQtPrinterDevice(MakePrinter(kind, device, port, dm));
+            in = *init;
+        std::string dev = device, out = port;
+        return NewLazyQtPrinterDevice([kind, dev, out, current, in]() -> std::unique_ptr<QPrinter> {
+            /* settings not yet changed in this run are the printer's
+               own, whenever they are read */
+            DEVMODE dm = current ? *current : Defaults(kind, dev.c_str(), out.c_str());
+            if (dm.dmPaperSize == 0)
+                return nullptr;
+            if (in)
+                Merge(&dm, *in);
+            return MakePrinter(kind, dev.c_str(), out.c_str(), dm);
+        });
     }
 
     /* Notes whether the Print dialog's Properties were shown. */

@@ -1,0 +1,115 @@
+/*-----------------------------------------------------------------
+   printdevice_test.cpp -- the printer device context is set up for
+                           printing at its first real use: the font
+                           list at start-up sets up nothing of
+                           printing, while the page metrics and the
+                           settings a context was made with stay
+                           what they were
+
+   The first test must run first in its process: it looks at what the
+   process has loaded so far.
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include "printhelp.h"
+
+using namespace printhelp;
+
+namespace
+{
+    /* Whether the process has loaded Qt's print-support plugin (what
+       any QPrinter loads first). */
+    bool PrintSupportLoaded()
+    {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find("/printsupport/") != std::string::npos)
+                return true;
+        return false;
+    }
+
+    struct PrintDeviceTest : ::testing::Test
+    {
+        void SetUp() override { NoFonts(); }
+        void TearDown() override
+        {
+            NoFonts();
+            RemoveWinIni();
+        }
+    };
+
+    POINT PageSize(HDC dc)
+    {
+        POINT pt{};
+        EXPECT_EQ(Escape(dc, GETPHYSPAGESIZE, 0, nullptr, &pt), 1);
+        return pt;
+    }
+}
+
+/* The font list of the PDF printer sets up no printing; the same
+   kind of context answers its page at once when asked (a Letter page
+   at 1200 dpi is 10200 x 13200 units). */
+TEST_F(PrintDeviceTest, TheFontListSetsUpNoPrinting)
+{
+    ASSERT_FALSE(PrintSupportLoaded()) << "a test before this one printed";
+    std::string pdf = (std::filesystem::current_path() / "labels.pdf").string();
+    SetDeviceEntry("PDF file,PDF," + pdf);
+    FontEnumeration(0);
+    EXPECT_GT(NumOfFonts, 5);
+    EXPECT_FALSE(PrintSupportLoaded());
+
+    DEVMODE letter{};
+    letter.dmFields = DM_PAPERSIZE | DM_ORIENTATION | DM_PRINTQUALITY;
+    letter.dmPaperSize = DMPAPER_LETTER;
+    letter.dmOrientation = DMORIENT_PORTRAIT;
+    letter.dmPrintQuality = 1200;
+    letter.dmSize = sizeof letter;
+    HDC dc = CreateDC("PDF", "PDF file", pdf.c_str(), &letter);
+    ASSERT_NE(dc, 0);
+    EXPECT_FALSE(PrintSupportLoaded());
+    POINT pt = PageSize(dc);
+    EXPECT_EQ(pt.x, 10200);
+    EXPECT_EQ(pt.y, 13200);
+    EXPECT_TRUE(PrintSupportLoaded());
+    DeleteDC(dc);
+}
+
+/* A context keeps the settings current when it was made, even when
+   its printer is first set up after they changed: one made before
+   the printer is set to landscape Legal answers a portrait Letter
+   page, one made after answers landscape Legal (14 x 8.5 inches at
+   600 dpi: 8400 x 5100). */
+TEST_F(PrintDeviceTest, AContextKeepsTheSettingsItWasMadeWith)
+{
+    std::string pdf = (std::filesystem::current_path() / "kept.pdf").string();
+    DEVMODE first{};
+    first.dmFields = DM_PAPERSIZE | DM_ORIENTATION | DM_PRINTQUALITY;
+    first.dmPaperSize = DMPAPER_LETTER;
+    first.dmOrientation = DMORIENT_PORTRAIT;
+    first.dmPrintQuality = 600;
+    ASSERT_TRUE(StorePdfSettings(pdf, first));
+    HDC before = CreateDC("PDF", "PDF file", pdf.c_str(), nullptr);
+    ASSERT_NE(before, 0);
+
+    DEVMODE second = first;
+    second.dmPaperSize = DMPAPER_LEGAL;
+    second.dmOrientation = DMORIENT_LANDSCAPE;
+    ASSERT_TRUE(StorePdfSettings(pdf, second));
+    HDC after = CreateDC("PDF", "PDF file", pdf.c_str(), nullptr);
+    ASSERT_NE(after, 0);
+
+    POINT a = PageSize(after), b = PageSize(before);
+    EXPECT_EQ(a.x, 8400);
+    EXPECT_EQ(a.y, 5100);
+    EXPECT_EQ(b.x, 5100);
+    EXPECT_EQ(b.y, 6600);
+    DeleteDC(before);
+    DeleteDC(after);
+}
+
+/* A queue that is not there gives no context, as before any printing. */
+TEST_F(PrintDeviceTest, NoContextForAQueueThatIsNotThere)
+{
+    EXPECT_EQ(CreateDC("CUPS", "No Such Queue Here", "CUPS:", nullptr), 0);
+}
