@@ -11,6 +11,11 @@
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "printhelp.h"
 
 using namespace printhelp;
@@ -47,13 +52,43 @@ namespace
     }
 }
 
-/* The font list of the PDF printer sets up no printing; the same
-   kind of context answers its page at once when asked (a Letter page
-   at 1200 dpi is 10200 x 13200 units). */
+/* The font list sets up no printing: on a machine without a CUPS
+   server (none named, no client.conf, no scheduler's socket, nothing
+   on the IPP port) the default printer is the PDF printer and CUPS is
+   not asked; with the PDF printer in win.ini likewise. The same kind
+   of context answers its page at once when asked (a Letter page at
+   1200 dpi is 10200 x 13200 units). */
 TEST_F(PrintDeviceTest, TheFontListSetsUpNoPrinting)
 {
     ASSERT_FALSE(PrintSupportLoaded()) << "a test before this one printed";
-    std::string pdf = (std::filesystem::current_path() / "labels.pdf").string();
+    std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::create_directories(here / "home");
+    std::filesystem::create_directories(here / "cups");
+    unsetenv("CUPS_SERVER");
+    unsetenv("PRINTER");
+    setenv("HOME", (here / "home").c_str(), 1);
+    setenv("CUPS_SERVERROOT", (here / "cups").c_str(), 1);
+    setenv("QUENLO_CUPS_SOCKET", (here / "cups" / "cups.sock").c_str(), 1);
+    /* a port of this machine that is taken but not listening */
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    setenv("IPP_PORT", std::to_string(ntohs(addr.sin_port)).c_str(), 1);
+
+    RemoveWinIni();
+    EXPECT_EQ(Profile(), "PDF file,PDF,labels.pdf");
+    FontEnumeration(0);
+    EXPECT_GT(NumOfFonts, 5);
+    EXPECT_FALSE(PrintSupportLoaded());
+    close(fd);
+    NoFonts();
+
+    std::string pdf = (here / "labels.pdf").string();
     SetDeviceEntry("PDF file,PDF," + pdf);
     FontEnumeration(0);
     EXPECT_GT(NumOfFonts, 5);
