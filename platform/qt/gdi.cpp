@@ -106,7 +106,22 @@ namespace layer
         double  scale;      /* the em over that pixel size */
         double  ascent;     /* device units */
         double  cell;       /* ascent + descent, device units */
+        /* The text last measured in the font and its advance in the
+           font's pixels: a line is measured just before it is put on
+           the page, and its background is as wide. */
+        mutable QString lastText;
+        mutable double  lastAdvance = 0;
     };
+
+    static double Advance(const FontRec& f, const QString& text)
+    {
+        if (text != f.lastText || text.isNull())
+        {
+            f.lastAdvance = QFontMetricsF(f.font).horizontalAdvance(text);
+            f.lastText = text;
+        }
+        return f.lastAdvance;
+    }
 
     static QFont BaseFont(const LOGFONT& lf)
     {
@@ -590,7 +605,8 @@ static void PaintText(QPainter* p, const FontRec* f, int x, int y, const QString
     p->scale(scale, scale);
     p->setFont(font);
     if (bkMode == OPAQUE)
-        p->fillRect(QRectF(0, 0, QFontMetricsF(font).horizontalAdvance(text), cell / scale), ToQtColor(bkColor));
+        p->fillRect(QRectF(0, 0, f ? Advance(*f, text) : QFontMetricsF(font).horizontalAdvance(text), cell / scale),
+                    ToQtColor(bkColor));
     p->setPen(ToQtColor(textColor));
     p->drawText(QPointF(0, ascent / scale), text);
     p->restore();
@@ -640,8 +656,7 @@ DWORD GetTextExtent(HDC hdc, LPCSTR s, int n)
     }
     else
     {
-        QFontMetricsF fm(f->font);
-        long w = std::lround(fm.horizontalAdvance(text) * f->scale);
+        long w = std::lround(Advance(*f, text) * f->scale);
         long h = std::lround(f->cell);
         extent = static_cast<DWORD>(MAKELONG(w, h));
     }

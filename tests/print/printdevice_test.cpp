@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "printhelp.h"
+#include "common/pdfwords.h"
 
 using namespace printhelp;
 
@@ -147,4 +148,80 @@ TEST_F(PrintDeviceTest, AContextKeepsTheSettingsItWasMadeWith)
 TEST_F(PrintDeviceTest, NoContextForAQueueThatIsNotThere)
 {
     EXPECT_EQ(CreateDC("CUPS", "No Such Queue Here", "CUPS:", nullptr), 0);
+}
+
+/* What the printer measures is what lands on the page, at cell
+   heights that no whole pixel size of the face gives: each word's box
+   in the PDF starts at its place (a turned one ends there), is as
+   wide as GetTextExtent said and as high as the cell asked for. At
+   1200 dpi a point is 1200 / 72 units. */
+TEST_F(PrintDeviceTest, TextLandsAsMeasured)
+{
+    struct Case
+    {
+        const char* face;
+        short       height, escapement, weight;
+        int         x, y;
+        const char* word;
+    };
+    const Case cases[] = {
+        { "DejaVu Sans",      117,    0, FW_NORMAL,  600,  900, "Upright117" },
+        { "DejaVu Sans",       23,    0, FW_NORMAL,  600, 1300, "Small23" },
+        { "Liberation Serif", 131,    0, FW_BOLD,    600, 1700, "Bold131" },
+        { "DejaVu Sans",      150, 1800, FW_NORMAL, 6000, 4000, "Turned150" },
+        { "Liberation Sans",   97, 1800, FW_NORMAL, 6000, 6000, "Turned97" },
+    };
+    std::string pdf = (std::filesystem::current_path() / "measured.pdf").string();
+    std::filesystem::remove(pdf);
+    DEVMODE dm{};
+    dm.dmFields = DM_PAPERSIZE | DM_ORIENTATION | DM_PRINTQUALITY;
+    dm.dmPaperSize = DMPAPER_LETTER;
+    dm.dmOrientation = DMORIENT_PORTRAIT;
+    dm.dmPrintQuality = 1200;
+    dm.dmSize = sizeof dm;
+    HDC dc = CreateDC("PDF", "PDF file", pdf.c_str(), &dm);
+    ASSERT_NE(dc, 0);
+    ASSERT_EQ(Escape(dc, STARTDOC, 8, "Measured", nullptr), 1);
+    std::vector<int> widths;
+    for (const Case& c : cases)
+    {
+        LOGFONT lf{};
+        std::strncpy(lf.lfFaceName, c.face, LF_FACESIZE - 1);
+        lf.lfHeight = c.height;
+        lf.lfEscapement = c.escapement;
+        lf.lfWeight = c.weight;
+        HFONT f = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(dc, f);
+        DWORD extent = GetTextExtent(dc, c.word, static_cast<int>(std::strlen(c.word)));
+        EXPECT_EQ(HIWORD(extent), c.height) << c.word;
+        widths.push_back(LOWORD(extent));
+        EXPECT_EQ(TextOut(dc, c.x, c.y, c.word, static_cast<int>(std::strlen(c.word))), TRUE);
+        SelectObject(dc, old);
+        DeleteObject(f);
+    }
+    EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), 1);
+    DeleteDC(dc);
+
+    const double unit = 72.0 / 1200;
+    auto words = Words(pdf);
+    for (size_t k = 0; k < std::size(cases); ++k)
+    {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.word);
+        ASSERT_EQ(words.count(c.word), 1u);
+        Box b = words.find(c.word)->second;
+        if (c.escapement)
+        {
+            EXPECT_NEAR(b.xMax / unit, c.x, 0.5);
+            EXPECT_NEAR(b.yMax / unit, c.y, 0.5);
+        }
+        else
+        {
+            EXPECT_NEAR(b.xMin / unit, c.x, 0.5);
+            EXPECT_NEAR(b.yMin / unit, c.y, 0.5);
+        }
+        EXPECT_NEAR((b.xMax - b.xMin) / unit, widths[k], 1.0);
+        EXPECT_NEAR((b.yMax - b.yMin) / unit, c.height, 0.5);
+    }
 }
