@@ -18,9 +18,11 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -113,7 +115,7 @@ namespace layer
             return true;
         const char* portText = std::getenv("IPP_PORT");
         int port = portText && std::atoi(portText) > 0 ? std::atoi(portText) : 631;
-        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0)
             return true;   /* cannot tell: ask */
         sockaddr_in addr{};
@@ -121,6 +123,17 @@ namespace layer
         addr.sin_port = htons(static_cast<uint16_t>(port));
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bool listening = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        if (!listening && errno == EINPROGRESS)
+        {
+            /* a refusal on this machine is at once; a port that does
+               not answer at all within a moment is taken as a server
+               to ask, as before */
+            pollfd p{ fd, POLLOUT, 0 };
+            int error = 0;
+            socklen_t len = sizeof error;
+            listening = poll(&p, 1, 200) != 1
+                     || (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0);
+        }
         close(fd);
         return listening;
     }
