@@ -24,6 +24,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 
 #include <cmath>
 #include <cstring>
@@ -113,11 +114,56 @@ namespace layer
         mutable double  lastAdvance = 0;
     };
 
+    /* A line too wide for its label is measured again at each smaller
+       size. Shaping does not depend on the size, so the glyphs of the
+       text last measured are kept with its face, and another size of
+       the face only adds up their advances at that size. They are kept
+       only where their advances add up to the shaped measure exactly
+       (no ligature, no glyph from another face). */
+    struct ShapedText
+    {
+        QString          face;
+        QString          text;
+        QList<quint32>   glyphs;   /* empty: measure by shaping */
+    };
+
+    static QString FaceKey(const QFont& f)
+    {
+        return f.family() + QLatin1Char('/') + QString::number(f.weight()) + QLatin1Char('/')
+             + QString::number(f.italic()) + QLatin1Char('/') + QString::number(f.stretch());
+    }
+
+    static double SumOfAdvances(const QRawFont& raw, const QList<quint32>& glyphs)
+    {
+        double sum = 0;
+        for (const QPointF& a : raw.advancesForGlyphIndexes(glyphs))
+            sum += a.x();
+        return sum;
+    }
+
+    static double MeasureText(const QFont& font, const QString& text)
+    {
+        static ShapedText last;
+        QString face = FaceKey(font);
+        QRawFont raw = QRawFont::fromFont(font);
+        if (raw.isValid() && !last.glyphs.isEmpty() && last.face == face && last.text == text)
+            return SumOfAdvances(raw, last.glyphs);
+        double advance = QFontMetricsF(font).horizontalAdvance(text);
+        last = ShapedText{ face, text, {} };
+        if (raw.isValid())
+        {
+            QList<quint32> glyphs = raw.glyphIndexesForString(text);
+            if (!glyphs.contains(0u) && SumOfAdvances(raw, glyphs) == advance)
+                last.glyphs = std::move(glyphs);
+        }
+        return advance;
+    }
+
     static double Advance(const FontRec& f, const QString& text)
     {
         if (text != f.lastText || text.isNull())
         {
-            f.lastAdvance = QFontMetricsF(f.font).horizontalAdvance(text);
+            f.lastAdvance = MeasureText(f.font, text);
             f.lastText = text;
         }
         return f.lastAdvance;

@@ -225,3 +225,43 @@ TEST_F(PrintDeviceTest, TextLandsAsMeasured)
         EXPECT_NEAR((b.yMax - b.yMin) / unit, c.height, 0.5);
     }
 }
+
+/* A line too wide is measured again at each smaller size; each of
+   those measures is the one the text gets when it is measured at that
+   size first, ligatures and all. */
+TEST_F(PrintDeviceTest, AShrinkingLineMeasuresAsAFreshOne)
+{
+    std::string pdf = (std::filesystem::current_path() / "widths.pdf").string();
+    HDC dc = CreateDC("PDF", "PDF file", pdf.c_str(), nullptr);
+    ASSERT_NE(dc, 0);
+    auto width = [dc](const char* face, short height, const char* text) {
+        LOGFONT lf{};
+        std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+        lf.lfHeight = height;
+        HFONT f = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(dc, f);
+        int w = LOWORD(GetTextExtent(dc, text, static_cast<int>(std::strlen(text))));
+        SelectObject(dc, old);
+        DeleteObject(f);
+        return w;
+    };
+    const short heights[] = { 127, 116, 105, 95, 84 };
+    for (const char* face : { "DejaVu Sans", "Liberation Serif" })
+        for (const char* text : { "Label 1 line 1 WAVE office affluent", "fi fl ffi ffl", "Caf\xe9 \x80 5" })
+        {
+            SCOPED_TRACE(std::string(face) + ": " + text);
+            std::vector<int> shrinking;
+            for (short h : heights)
+                shrinking.push_back(width(face, h, text));
+            for (size_t k = 0; k < std::size(heights); ++k)
+            {
+                width(face, heights[k], "something else");
+                EXPECT_EQ(width(face, heights[k], text), shrinking[k]) << heights[k];
+                if (k > 0)
+                {
+                    EXPECT_LT(shrinking[k], shrinking[k - 1]);
+                }
+            }
+        }
+    DeleteDC(dc);
+}
