@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
 
@@ -110,8 +111,9 @@ namespace layer
         /* The text last measured in the font and its advance in the
            font's pixels: a line is measured just before it is put on
            the page, and its background is as wide. */
-        mutable QString lastText;
-        mutable double  lastAdvance = 0;
+        mutable QString        lastText;
+        mutable double         lastAdvance = 0;
+        mutable QList<quint32> lastGlyphs;   /* its glyphs, where exact; else empty */
     };
 
     /* A line too wide for its label is measured again at each smaller
@@ -141,20 +143,27 @@ namespace layer
         return sum;
     }
 
-    static double MeasureText(const QFont& font, const QString& text)
+    static double MeasureText(const QFont& font, const QString& text, QList<quint32>* exact)
     {
         static ShapedText last;
         QString face = FaceKey(font);
         QRawFont raw = QRawFont::fromFont(font);
         if (raw.isValid() && !last.glyphs.isEmpty() && last.face == face && last.text == text)
+        {
+            *exact = last.glyphs;
             return SumOfAdvances(raw, last.glyphs);
+        }
         double advance = QFontMetricsF(font).horizontalAdvance(text);
         last = ShapedText{ face, text, {} };
+        exact->clear();
         if (raw.isValid())
         {
             QList<quint32> glyphs = raw.glyphIndexesForString(text);
             if (!glyphs.contains(0u) && SumOfAdvances(raw, glyphs) == advance)
-                last.glyphs = std::move(glyphs);
+            {
+                last.glyphs = glyphs;
+                *exact = std::move(glyphs);
+            }
         }
         return advance;
     }
@@ -163,7 +172,7 @@ namespace layer
     {
         if (text != f.lastText || text.isNull())
         {
-            f.lastAdvance = MeasureText(f.font, text);
+            f.lastAdvance = MeasureText(f.font, text, &f.lastGlyphs);
             f.lastText = text;
         }
         return f.lastAdvance;
@@ -654,7 +663,32 @@ static void PaintText(QPainter* p, const FontRec* f, int x, int y, const QString
         p->fillRect(QRectF(0, 0, f ? Advance(*f, text) : QFontMetricsF(font).horizontalAdvance(text), cell / scale),
                     ToQtColor(bkColor));
     p->setPen(ToQtColor(textColor));
-    p->drawText(QPointF(0, ascent / scale), text);
+    QRawFont raw;
+    if (f && f->lastText == text && !f->lastGlyphs.isEmpty())
+        raw = QRawFont::fromFont(font);
+    if (raw.isValid())
+    {
+        /* the glyphs the measure found, placed by their advances: the
+           text is not shaped again */
+        QList<QPointF> advances = raw.advancesForGlyphIndexes(f->lastGlyphs);
+        QList<QPointF> places;
+        places.reserve(advances.size());
+        QPointF at(0, ascent / scale);
+        for (const QPointF& a : advances)
+        {
+            places.append(at);
+            at.rx() += a.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(f->lastGlyphs);
+        run.setPositions(places);
+        run.setUnderline(font.underline());
+        run.setStrikeOut(font.strikeOut());
+        p->drawGlyphRun(QPointF(0, 0), run);
+    }
+    else
+        p->drawText(QPointF(0, ascent / scale), text);
     p->restore();
 }
 
