@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 #include "convert.h"
 #include "layer.h"
@@ -210,8 +211,10 @@ namespace layer
 
     static Proportions FaceProportions(const QFont& base)
     {
-        static std::map<QString, Proportions> cache;
-        QString key = base.key();
+        /* by what sets the face's proportions (QFont::key() would
+           cost more than the rest of making a font) */
+        static std::map<std::tuple<QString, int, bool>, Proportions> cache;
+        auto key = std::make_tuple(base.family(), static_cast<int>(base.weight()), base.italic());
         auto it = cache.find(key);
         if (it != cache.end())
             return it->second;
