@@ -10,18 +10,27 @@
 
    Fonts: a positive lfHeight is the character cell (ascent +
    descent). Qt snaps pixel sizes of many faces to whole pixels, so
-   text is drawn with the font at 16 times the size on a painter
-   scaled by 1/16: cell heights then come within a small fraction of
-   a unit and positions are exact.
+   the em the cell asks for (to a sixteenth of a unit) is reached by
+   scale: text is measured and drawn with the font at the nearest
+   whole pixel size on a painter scaled by the em over that size.
+   Ascent and cell come from the face's proportions measured once at
+   a large size, so cell heights come within a small fraction of a
+   unit and positions are exact. (Drawing at a size many times the
+   page's, the other way to a fractional em, makes Qt load every
+   glyph from the font file for every measure: it keeps no glyph
+   metrics beyond 255 pixels.)
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 #include "convert.h"
 #include "layer.h"
@@ -96,10 +105,79 @@ namespace layer
     struct FontRec
     {
         LOGFONT lf;
-        QFont   big;        /* at 16 times the size */
+        QFont   font;       /* at a whole pixel size near the em */
+        double  scale;      /* the em over that pixel size */
         double  ascent;     /* device units */
         double  cell;       /* ascent + descent, device units */
+        /* The text last measured in the font and its advance in the
+           font's pixels: a line is measured just before it is put on
+           the page, and its background is as wide. */
+        mutable QString        lastText;
+        mutable double         lastAdvance = 0;
+        mutable QList<quint32> lastGlyphs;   /* its glyphs, where exact; else empty */
     };
+
+    /* A line too wide for its label is measured again at each smaller
+       size. Shaping does not depend on the size, so the glyphs of the
+       text last measured are kept with its face, and another size of
+       the face only adds up their advances at that size. They are kept
+       only where their advances add up to the shaped measure exactly
+       (no ligature, no glyph from another face). */
+    struct ShapedText
+    {
+        QString          face;
+        QString          text;
+        QList<quint32>   glyphs;   /* empty: measure by shaping */
+    };
+
+    static QString FaceKey(const QFont& f)
+    {
+        return f.family() + QLatin1Char('/') + QString::number(f.weight()) + QLatin1Char('/')
+             + QString::number(f.italic()) + QLatin1Char('/') + QString::number(f.stretch());
+    }
+
+    static double SumOfAdvances(const QRawFont& raw, const QList<quint32>& glyphs)
+    {
+        double sum = 0;
+        for (const QPointF& a : raw.advancesForGlyphIndexes(glyphs))
+            sum += a.x();
+        return sum;
+    }
+
+    static double MeasureText(const QFont& font, const QString& text, QList<quint32>* exact)
+    {
+        static ShapedText last;
+        QString face = FaceKey(font);
+        QRawFont raw = QRawFont::fromFont(font);
+        if (raw.isValid() && !last.glyphs.isEmpty() && last.face == face && last.text == text)
+        {
+            *exact = last.glyphs;
+            return SumOfAdvances(raw, last.glyphs);
+        }
+        double advance = QFontMetricsF(font).horizontalAdvance(text);
+        last = ShapedText{ face, text, {} };
+        exact->clear();
+        if (raw.isValid())
+        {
+            QList<quint32> glyphs = raw.glyphIndexesForString(text);
+            if (!glyphs.contains(0u) && SumOfAdvances(raw, glyphs) == advance)
+            {
+                last.glyphs = glyphs;
+                *exact = std::move(glyphs);
+            }
+        }
+        return advance;
+    }
+
+    static double Advance(const FontRec& f, const QString& text)
+    {
+        if (text != f.lastText || text.isNull())
+        {
+            f.lastAdvance = MeasureText(f.font, text, &f.lastGlyphs);
+            f.lastText = text;
+        }
+        return f.lastAdvance;
+    }
 
     static QFont BaseFont(const LOGFONT& lf)
     {
@@ -122,30 +200,45 @@ namespace layer
         return f;
     }
 
-    /* The face's cell height per em, measured once at a large size. */
-    static double CellPerEm(const QFont& base)
+    /* The face's ascent and cell height per em, measured once at a
+       large size (where the whole pixels Qt rounds them to are a
+       negligible part). */
+    struct Proportions
     {
-        static std::map<QString, double> cache;
-        QString key = base.key();
+        double ascent = 1.0;
+        double cell = 1.0;
+    };
+
+    static Proportions FaceProportions(const QFont& base)
+    {
+        /* by what sets the face's proportions (QFont::key() would
+           cost more than the rest of making a font) */
+        static std::map<std::tuple<QString, int, bool>, Proportions> cache;
+        auto key = std::make_tuple(base.family(), static_cast<int>(base.weight()), base.italic());
         auto it = cache.find(key);
         if (it != cache.end())
             return it->second;
         QFont f = base;
         f.setPixelSize(4096);
         QFontMetricsF fm(f);
-        double r = (fm.ascent() + fm.descent()) / 4096.0;
-        if (r <= 0)
-            r = 1.0;
-        cache[key] = r;
-        return r;
+        Proportions p;
+        if (fm.ascent() + fm.descent() > 0)
+        {
+            p.ascent = fm.ascent() / 4096.0;
+            p.cell = (fm.ascent() + fm.descent()) / 4096.0;
+        }
+        cache[key] = p;
+        return p;
     }
+
 
     static std::shared_ptr<FontRec> MakeFontRec(const LOGFONT& lf)
     {
         auto rec = std::make_shared<FontRec>();
         rec->lf = lf;
         QFont base = BaseFont(lf);
-        double ratio = CellPerEm(base);
+        Proportions face = FaceProportions(base);
+        double ratio = face.cell;
         double em;
         if (lf.lfHeight > 0)
             em = lf.lfHeight / ratio;                 /* a cell height */
@@ -153,19 +246,20 @@ namespace layer
             em = -lf.lfHeight;                        /* a character height */
         else
             em = QFontMetricsF(SystemFont()).height() / ratio;
-        int px16 = std::max(1, static_cast<int>(std::lround(em * 16)));
-        rec->big = base;
-        rec->big.setPixelSize(px16);
+        em = std::max(1, static_cast<int>(std::lround(em * 16))) / 16.0;   /* to a sixteenth */
+        int px = std::max(1, static_cast<int>(std::lround(em)));
+        rec->font = base;
+        rec->font.setPixelSize(px);
+        rec->scale = em / px;
         if (lf.lfWidth > 0)
         {
-            QFontMetricsF fm(rec->big);
-            double natural = fm.averageCharWidth() / 16.0;
+            QFontMetricsF fm(rec->font);
+            double natural = fm.averageCharWidth() * rec->scale;
             if (natural > 0)
-                rec->big.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / natural)), 1, 4000));
+                rec->font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / natural)), 1, 4000));
         }
-        QFontMetricsF fm(rec->big);
-        rec->ascent = fm.ascent() / 16.0;
-        rec->cell = (fm.ascent() + fm.descent()) / 16.0;
+        rec->ascent = em * face.ascent;
+        rec->cell = em * face.cell;
         return rec;
     }
 
@@ -182,9 +276,7 @@ namespace layer
         FontRec* r = FontOf(h);
         if (!r)
             return SystemFont();
-        QFont f = r->big;
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(r->big.pixelSize() / 16.0))));
-        return f;
+        return r->font;
     }
 
     /* ---- device contexts --------------------------------------------- */
@@ -383,13 +475,13 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC t)
         t->tmBreakChar = ' ';
         return TRUE;
     }
-    QFontMetricsF fm(f->big);
+    QFontMetricsF fm(f->font);
     t->tmHeight = static_cast<short>(std::lround(f->cell));
     t->tmAscent = static_cast<short>(std::lround(f->ascent));
     t->tmDescent = static_cast<short>(t->tmHeight - t->tmAscent);
-    t->tmExternalLeading = static_cast<short>(std::lround(std::max(0.0, fm.leading()) / 16.0));
-    t->tmAveCharWidth = static_cast<short>(std::lround(fm.averageCharWidth() / 16.0));
-    t->tmMaxCharWidth = static_cast<short>(std::lround(fm.maxWidth() / 16.0));
+    t->tmExternalLeading = static_cast<short>(std::lround(std::max(0.0, fm.leading()) * f->scale));
+    t->tmAveCharWidth = static_cast<short>(std::lround(fm.averageCharWidth() * f->scale));
+    t->tmMaxCharWidth = static_cast<short>(std::lround(fm.maxWidth() * f->scale));
     t->tmWeight = f->lf.lfWeight ? f->lf.lfWeight : FW_NORMAL;
     t->tmItalic = f->lf.lfItalic;
     t->tmCharSet = ANSI_CHARSET;
@@ -548,30 +640,58 @@ static void PaintText(QPainter* p, const FontRec* f, int x, int y, const QString
 {
     p->save();
     p->translate(x, y);
-    QFont big;
-    double ascent;
+    QFont font;
+    double scale, ascent, cell;
     if (f)
     {
-        big = f->big;
+        font = f->font;
+        scale = f->scale;
         ascent = f->ascent;
+        cell = f->cell;
         if (f->lf.lfEscapement)
             p->rotate(-f->lf.lfEscapement / 10.0);   /* counter-clockwise, as on paper */
     }
     else
     {
-        big = SystemFont();
-        big.setKerning(false);
-        QFontMetricsF fm(big);
-        big.setPixelSize(std::max(1, static_cast<int>(std::lround(fm.height() * 16 / CellPerEm(big)))));
-        ascent = QFontMetricsF(big).ascent() / 16.0;
+        font = SystemFont();
+        font.setKerning(false);
+        QFontMetricsF fm(font);
+        scale = 1.0;
+        ascent = fm.ascent();
+        cell = fm.ascent() + fm.descent();
     }
-    p->scale(1.0 / 16, 1.0 / 16);
-    p->setFont(big);
-    QFontMetricsF fm(big);
+    p->scale(scale, scale);
+    p->setFont(font);
     if (bkMode == OPAQUE)
-        p->fillRect(QRectF(0, 0, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), ToQtColor(bkColor));
+        p->fillRect(QRectF(0, 0, f ? Advance(*f, text) : QFontMetricsF(font).horizontalAdvance(text), cell / scale),
+                    ToQtColor(bkColor));
     p->setPen(ToQtColor(textColor));
-    p->drawText(QPointF(0, ascent * 16), text);
+    QRawFont raw;
+    if (f && f->lastText == text && !f->lastGlyphs.isEmpty())
+        raw = QRawFont::fromFont(font);
+    if (raw.isValid())
+    {
+        /* the glyphs the measure found, placed by their advances: the
+           text is not shaped again */
+        QList<QPointF> advances = raw.advancesForGlyphIndexes(f->lastGlyphs);
+        QList<QPointF> places;
+        places.reserve(advances.size());
+        QPointF at(0, ascent / scale);
+        for (const QPointF& a : advances)
+        {
+            places.append(at);
+            at.rx() += a.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(f->lastGlyphs);
+        run.setPositions(places);
+        run.setUnderline(font.underline());
+        run.setStrikeOut(font.strikeOut());
+        p->drawGlyphRun(QPointF(0, 0), run);
+    }
+    else
+        p->drawText(QPointF(0, ascent / scale), text);
     p->restore();
 }
 
@@ -619,8 +739,7 @@ DWORD GetTextExtent(HDC hdc, LPCSTR s, int n)
     }
     else
     {
-        QFontMetricsF fm(f->big);
-        long w = std::lround(fm.horizontalAdvance(text) / 16.0);
+        long w = std::lround(Advance(*f, text) * f->scale);
         long h = std::lround(f->cell);
         extent = static_cast<DWORD>(MAKELONG(w, h));
     }

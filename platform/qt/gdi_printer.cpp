@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "convert.h"
 #include "layer.h"
@@ -263,40 +264,43 @@ namespace layer
     }
 
     /* ---- the QPrinter device ------------------------------------- */
+    /* The QPrinter is made at its first real use: the page metrics,
+       the start or the end of a document. A device made only to list
+       the printer's fonts (the program does so once at start-up) never
+       sets up the print support at all. */
     class QtPrinterDevice : public PrinterDevice
     {
     public:
         /* The printer's alignment becomes a shift of the page origin in
            whole device units, fixed for the device's life: a job is
-           laid out in the units of the printer it was made for. */
-        QtPrinterDevice(std::unique_ptr<QPrinter> p, PrinterAlignment a) : printer(std::move(p))
+           laid out in the units of the printer it was made for. Without
+           offsets given, the stored ones of the printer apply. */
+        QtPrinterDevice(std::function<std::unique_ptr<QPrinter>()> make, std::optional<PrinterAlignment> a)
+            : make(std::move(make)), alignment(a)
         {
-            int res = printer->resolution();
-            shift = QPoint(static_cast<int>(std::lround(a.x * static_cast<double>(res) / 100)),
-                           static_cast<int>(std::lround(a.y * static_cast<double>(res) / 100)));
         }
 
-        int Resolution() const override { return printer->resolution(); }
+        int Resolution() const override { return Printer() ? printer->resolution() : 0; }
 
         QSize PaperSize() const override
         {
-            return printer->paperRect(QPrinter::DevicePixel).toRect().size();
+            return Printer() ? printer->paperRect(QPrinter::DevicePixel).toRect().size() : QSize();
         }
 
         QPoint PrintableOffset() const override
         {
-            return printer->pageRect(QPrinter::DevicePixel).toRect().topLeft();
+            return Printer() ? printer->pageRect(QPrinter::DevicePixel).toRect().topLeft() : QPoint();
         }
 
         QSize PrintableSize() const override
         {
-            return printer->pageRect(QPrinter::DevicePixel).toRect().size();
+            return Printer() ? printer->pageRect(QPrinter::DevicePixel).toRect().size() : QSize();
         }
 
     protected:
         bool Open(const QString& name) override
         {
-            if (!printer->isValid())
+            if (!Printer() || !printer->isValid())
                 return false;
             if (printer->outputFormat() == QPrinter::PdfFormat)
             {
@@ -317,6 +321,8 @@ namespace layer
         {
             if (pages.empty())
                 return true;
+            if (!Printer())
+                return false;
             bool pdf = printer->outputFormat() == QPrinter::PdfFormat;
             if (!pdf)
             {
@@ -370,23 +376,52 @@ namespace layer
         }
 
     private:
-        std::unique_ptr<QPrinter> printer;
-        QPoint                    shift;   /* device units */
+        /* The printer, made on the first call; null when it cannot be
+           made (a queue gone since). */
+        QPrinter* Printer() const
+        {
+            if (make)
+            {
+                printer = make();
+                make = nullptr;
+                if (printer)
+                {
+                    PrinterAlignment a = alignment ? *alignment : ReadPrinterAlignment(AlignmentKey(*printer));
+                    int res = printer->resolution();
+                    shift = QPoint(static_cast<int>(std::lround(a.x * static_cast<double>(res) / 100)),
+                                   static_cast<int>(std::lround(a.y * static_cast<double>(res) / 100)));
+                }
+            }
+            return printer.get();
+        }
+
+        mutable std::function<std::unique_ptr<QPrinter>()> make;
+        std::optional<PrinterAlignment>                    alignment;
+        mutable std::unique_ptr<QPrinter>                  printer;
+        mutable QPoint                                     shift;   /* device units */
     };
 
     std::unique_ptr<PrinterDevice> NewQtPrinterDevice(std::unique_ptr<QPrinter> printer, PrinterAlignment a)
     {
         if (!printer)
             return nullptr;
-        return std::make_unique<QtPrinterDevice>(std::move(printer), a);
+        auto made = std::make_shared<std::unique_ptr<QPrinter>>(std::move(printer));
+        return std::make_unique<QtPrinterDevice>([made] { return std::move(*made); }, a);
     }
 
     std::unique_ptr<PrinterDevice> NewQtPrinterDevice(std::unique_ptr<QPrinter> printer)
     {
         if (!printer)
             return nullptr;
-        PrinterAlignment a = ReadPrinterAlignment(AlignmentKey(*printer));
-        return NewQtPrinterDevice(std::move(printer), a);
+        auto made = std::make_shared<std::unique_ptr<QPrinter>>(std::move(printer));
+        return std::make_unique<QtPrinterDevice>([made] { return std::move(*made); }, std::nullopt);
+    }
+
+    std::unique_ptr<PrinterDevice> NewLazyQtPrinterDevice(std::function<std::unique_ptr<QPrinter>()> make)
+    {
+        if (!make)
+            return nullptr;
+        return std::make_unique<QtPrinterDevice>(std::move(make), std::nullopt);
     }
 
     PrinterDevice* PrinterOf(HDC hdc)

@@ -26,6 +26,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -180,12 +181,9 @@ namespace layer
             p->setPageSize(PrinterPageSize(*p, QPageSize(id)));
     }
 
-    static DEVMODE Settings(DriverKind kind, const char* device, const char* port)
+    /* The printer's own settings, before any change of this run. */
+    static DEVMODE Defaults(DriverKind kind, const char* device, const char* port)
     {
-        SettingsKey key{ kind, device, port };
-        auto it = Stored().find(key);
-        if (it != Stored().end())
-            return it->second;
         DEVMODE dm = Blank(device);
         auto p = BarePrinter(kind, device, port);
         if (!p)
@@ -197,7 +195,18 @@ namespace layer
                 p->setPageSize(info.defaultPageSize());
         }
         FillFrom(&dm, *p);
-        Stored()[key] = dm;
+        return dm;
+    }
+
+    static DEVMODE Settings(DriverKind kind, const char* device, const char* port)
+    {
+        SettingsKey key{ kind, device, port };
+        auto it = Stored().find(key);
+        if (it != Stored().end())
+            return it->second;
+        DEVMODE dm = Defaults(kind, device, port);
+        if (dm.dmPaperSize != 0)
+            Stored()[key] = dm;
         return dm;
     }
 
@@ -258,15 +267,37 @@ namespace layer
         SetPrintFailure(why);
     }
 
+    /* The device has the settings current now; its QPrinter is made
+       when the device is first used for printing. Only a CUPS queue's
+       presence is asked at once (no queue, no device). */
     static std::unique_ptr<PrinterDevice> CreateDevice(DriverKind kind, const char* device, const char* port, const DEVMODE* init)
     {
-        DEVMODE dm = Settings(kind, device, port);
-        if (init)
-            Merge(&dm, *init);
-        auto printer = MakePrinter(kind, device, port, dm);
-        if (!printer)
+        if (kind == DriverKind::Cups && QPrinterInfo::printerInfo(QString::fromLocal8Bit(device)).isNull())
+        {
             NoSuchPrinter(device);
-        return NewQtPrinterDevice(std::move(printer));
+            return nullptr;
+        }
+        auto it = Stored().find(SettingsKey{ kind, device, port });
+        std::optional<DEVMODE> current;
+        if (it != Stored().end())
+            current = it->second;
+        std::optional<DEVMODE> in;
+        if (init)
+            in = *init;
+        std::string dev = device, out = port;
+        return NewLazyQtPrinterDevice([kind, dev, out, current, in]() -> std::unique_ptr<QPrinter> {
+            /* settings not yet changed in this run are the printer's
+               own, whenever they are read */
+            DEVMODE dm = current ? *current : Defaults(kind, dev.c_str(), out.c_str());
+            if (dm.dmPaperSize == 0)
+                return nullptr;
+            if (in)
+                Merge(&dm, *in);
+            auto printer = MakePrinter(kind, dev.c_str(), out.c_str(), dm);
+            if (!printer)
+                NoSuchPrinter(dev.c_str());
+            return printer;
+        });
     }
 
     /* Notes whether the Print dialog's Properties were shown. */

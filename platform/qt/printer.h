@@ -108,6 +108,12 @@ namespace layer
 
     /* A QPrinter behind a device: the CUPS and PDF drivers. */
     std::unique_ptr<PrinterDevice> NewQtPrinterDevice(std::unique_ptr<QPrinter> printer);
+    /* The same with the QPrinter made by make at the device's first
+       real use (page metrics, a document), so that a device used only
+       for its font families sets up nothing of printing. make may
+       give null (the printer is gone): the device then has no page
+       and opens no document. */
+    std::unique_ptr<PrinterDevice> NewLazyQtPrinterDevice(std::function<std::unique_ptr<QPrinter>()> make);
 
     /* The device of a printer device context; null for other DCs. */
     PrinterDevice* PrinterOf(HDC hdc);
