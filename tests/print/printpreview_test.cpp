@@ -2,10 +2,12 @@
    printpreview_test.cpp -- the Print dialog's preview against the
                             page the job then prints: every line's
                             place, height and turn on the preview
-                            device against pdftotext -bbox of the
-                            PDF, the two pages rendered coarsely, the
-                            labels' outlines where the tables put
-                            them, a line that cannot fit, and the
+                            device where the worked table of
+                            sheetplaces.h puts it and where the PDF
+                            has it (pdftotext -bbox-layout), the two
+                            pages rendered coarsely, the labels'
+                            outlines where the labels are on the
+                            paper, a line that cannot fit, and the
                             preview's button
 
    The PDF printer at 300 units per inch has no unprintable margin,
@@ -17,37 +19,17 @@
 
 #include <cmath>
 #include <map>
-#include <regex>
 
 #include "printhelp.h"
+#include "sheetplaces.h"
+#include "common/pdfwords.h"
 #include "common/testfiles.h"
 
 using namespace printhelp;
 
 namespace
 {
-    constexpr int Dpi = 300;
-    constexpr double Unit = 72.0 / Dpi;   /* points per device unit */
     constexpr int CoarseDpi = 30;
-
-    int Trunc(double v) { return static_cast<int>(v); }
-
-    struct Box { double xMin, yMin, xMax, yMax; };
-
-    /* Every word of the PDF with its box, in points, as
-       pdftotext -bbox gives them. */
-    std::multimap<std::string, Box> BboxWords(const std::string& pdf)
-    {
-        std::multimap<std::string, Box> out;
-        std::string html = Shell("pdftotext -bbox '" + pdf + "' -");
-        std::regex word("<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>");
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        {
-            const std::smatch& m = *it;
-            out.emplace(m[5].str(), Box{ std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]) });
-        }
-        return out;
-    }
 
     /* A grey page: pdftoppm's PGM, or the preview's picture. */
     struct Grey
@@ -114,53 +96,25 @@ namespace
         return ink > 0 ? diff / ink : 0;
     }
 
-    /* Where the sheet's label positions are on the paper, with no
-       printable area and no alignment: the first column and row
-       straight from the tables. */
-    struct Sheet { int NLD, CH, Xs[5], Ys[5]; };
-
-    Sheet SheetOnPaper(short k, int ptx)
+    /* The outline of a line's writing area: the full cell at its
+       place, as wide as the line may be; a turned line's area ends
+       at its place, an upright one starts there. */
+    RECT OutlineAt(const Sheet& s, const Place& p)
     {
-        Sheet s{};
-        s.NLD = Trunc(ptx * static_cast<double>(ToNextLineF[k]));
-        s.CH = Trunc(s.NLD * static_cast<double>(0.6f));
-        s.Xs[0] = Trunc(ptx * static_cast<double>(LeftM1[k]));
-        s.Ys[0] = Trunc(ptx * static_cast<double>(TopToL1F[k]) - s.CH);
-        for (int j = 1; j < 5; ++j)
-        {
-            s.Xs[j] = Trunc(ptx * static_cast<double>(NextLeft[k]) + s.Xs[j - 1]);
-            s.Ys[j] = Trunc(ptx * static_cast<double>(NextFirstLine[k]) + s.Ys[j - 1]);
-        }
-        return s;
+        if (p.turned)
+            return RECT{ p.x - p.width, p.y - s.cell, p.x, p.y };
+        return RECT{ p.x, p.y, p.x + p.width, p.y + s.cell };
     }
 
-    std::string NameOf(int p, int l) { return "p" + std::to_string(p + 1) + "l" + std::to_string(l); }
-
-    struct PrintPreviewTest : ::testing::Test
+    /* The PDF printer of PdfPrinterTest, with the alignment moving
+       its pages where a test asks for one. */
+    struct PrintPreviewTest : PdfPrinterTest
     {
-        HWND owner = 0;
-        std::string pdf;
-
-        void SetUp() override
-        {
-            pdf = (std::filesystem::current_path() / "sheet.pdf").string();
-            SetDeviceEntry("PDF file,PDF," + pdf);
-            DEVMODE in{}, out{};
-            in.dmFields = DM_PRINTQUALITY;
-            in.dmPrintQuality = Dpi;
-            ASSERT_TRUE(StorePdfSettings(pdf, in, &out));
-            OneFont("DejaVu Sans");
-            owner = MakeOwner();
-        }
-
         void TearDown() override
         {
-            DestroyWindow(owner);
-            ReleaseLabelStore();
-            RemoveWinIni();
             std::error_code ec;
             std::filesystem::remove(AlignmentIni(), ec);
-            TestPump();
+            PdfPrinterTest::TearDown();
         }
 
         static std::filesystem::path AlignmentIni()
@@ -172,16 +126,6 @@ namespace
         {
             std::filesystem::create_directories(AlignmentIni().parent_path());
             WriteWhole(AlignmentIni(), "[PDF file]\noffset_x=" + std::to_string(right) + "\noffset_y=" + std::to_string(down) + "\n");
-        }
-
-        /* Every line of every position names itself ("p4l2"). */
-        void FillNamed(short k)
-        {
-            FillSheet(k, [](int p, int l) -> const char* {
-                static std::string text;
-                text = NameOf(p, l);
-                return text.c_str();
-            });
         }
 
         /* Opens the preview from the Print dialog, then prints; the
@@ -204,25 +148,32 @@ namespace
 /* The preview's lines are the printed lines: for a landscape sheet
    with turned labels and a portrait Legal one, on a printer whose
    alignment moves its pages, every line's reference point, cell and
-   turn on the preview device against the PDF within one unit, and
-   the two pages alike when rendered at 30 per inch. */
+   turn on the preview device where the table of worked places puts
+   it, and against the PDF within one unit; the two pages alike when
+   rendered at 30 per inch. */
 TEST_F(PrintPreviewTest, PreviewShowsThePageThatIsPrinted)
 {
     SetAlignment(10, -5);   /* 30 units right, 15 up at 300 per inch */
     for (short k : { IndxBASF, Indx3M })
     {
         SCOPED_TRACE(testing::Message() << "layout " << BrandText[k]);
-        FillNamed(k);
+        const Sheet& s = SheetFor(k);
+        FillNamedSheet(k);
         bool writtenEarly = true;
         TestPreviewView view = PreviewThenPrint(k, &writtenEarly);
         ASSERT_TRUE(view.found);
         EXPECT_FALSE(writtenEarly) << "the preview wrote the PDF";
         EXPECT_EQ(view.printer, "PDF file");
-        EXPECT_EQ(view.resolution, Dpi);
-        bool landscape = Orientation[k] == ORIENT_LANDSCAPE;
-        int longSide = PaperSize[k] == PAPER_LEGAL ? 14 * Dpi : 11 * Dpi;
+        EXPECT_EQ(view.resolution, PdfDpi);
+        /* 8.5 x 300 = 2550 across a portrait page, 11 x 300 = 3300
+           or 14 x 300 = 4200 along it */
+        bool landscape = s.orientation == ORIENT_LANDSCAPE;
+        int longSide = s.size == PAPER_LEGAL ? 4200 : 3300;
         EXPECT_EQ(view.paperWidth, landscape ? longSide : 2550);
         EXPECT_EQ(view.paperHeight, landscape ? 2550 : longSide);
+        /* no margin: the printable area's corner is the paper's */
+        EXPECT_EQ(view.printable.left, 0);
+        EXPECT_EQ(view.printable.top, 0);
         EXPECT_EQ(view.shiftX, 30);
         EXPECT_EQ(view.shiftY, -15);
         EXPECT_EQ(view.answer, 0);
@@ -230,38 +181,52 @@ TEST_F(PrintPreviewTest, PreviewShowsThePageThatIsPrinted)
         EXPECT_TRUE(view.notes.empty());
         EXPECT_FALSE(view.noteVisible);
 
-        /* every line once, each where the PDF has it */
-        auto words = BboxWords(pdf);
-        ASSERT_EQ(view.lines.size(), static_cast<size_t>(NumPositions(k) * NumFullSpaces[k]));
-        int CH = Trunc(Trunc(2550 * static_cast<double>(ToNextLineF[k])) * static_cast<double>(0.6f));
+        /* every line once, each where the table and the PDF have it */
+        std::multimap<std::string, const TestPreviewLine*> previewed;
         for (const TestPreviewLine& line : view.lines)
-        {
-            SCOPED_TRACE(line.text);
-            ASSERT_EQ(words.count(line.text), 1u);
-            Box b = words.find(line.text)->second;
-            double x = line.x + view.printable.left + view.shiftX;
-            double y = line.y + view.printable.top + view.shiftY;
-            bool turned = line.escapement == 1800;
-            EXPECT_TRUE(line.escapement == 0 || turned) << line.escapement;
-            if (turned)
-            {
-                EXPECT_NEAR(b.xMax / Unit, x, 1.0);
-                EXPECT_NEAR(b.yMax / Unit, y, 1.0);
-            }
-            else
-            {
-                EXPECT_NEAR(b.xMin / Unit, x, 1.0);
-                EXPECT_NEAR(b.yMin / Unit, y, 1.0);
-            }
-            EXPECT_EQ(line.height, CH);
-            EXPECT_NEAR((b.yMax - b.yMin) / Unit, line.height, 1.0);
-            EXPECT_NEAR((b.xMax - b.xMin) / Unit, line.width, 1.0);
-        }
-        /* BASF prints its first row turned; 3M nothing */
+            previewed.emplace(line.text, &line);
+        auto words = Words(pdf);
+        ASSERT_EQ(view.lines.size(), s.xs.size() * s.ys.size() * static_cast<size_t>(s.lines));
+        for (size_t r = 0; r < s.ys.size(); ++r)
+            for (size_t c = 0; c < s.xs.size(); ++c)
+                for (int l = 0; l < s.lines; ++l)
+                {
+                    std::string name = LineName(static_cast<int>(r), static_cast<int>(c), l);
+                    SCOPED_TRACE(name);
+                    ASSERT_EQ(previewed.count(name), 1u);
+                    ASSERT_EQ(words.count(name), 1u);
+                    const TestPreviewLine& line = *previewed.find(name)->second;
+                    Box b = words.find(name)->second;
+                    Place p = PlaceOf(s, static_cast<int>(r), static_cast<int>(c), l);
+
+                    /* on the preview device, before the alignment */
+                    EXPECT_EQ(line.x + view.printable.left, p.x);
+                    EXPECT_EQ(line.y + view.printable.top, p.y);
+                    EXPECT_EQ(line.escapement, p.turned ? 1800 : 0);
+                    EXPECT_EQ(line.height, s.cell);
+
+                    /* in the PDF, moved by the alignment */
+                    double x = line.x + view.printable.left + view.shiftX;
+                    double y = line.y + view.printable.top + view.shiftY;
+                    if (p.turned)
+                    {
+                        EXPECT_NEAR(b.xMax / PdfUnit, x, 1.0);
+                        EXPECT_NEAR(b.yMax / PdfUnit, y, 1.0);
+                    }
+                    else
+                    {
+                        EXPECT_NEAR(b.xMin / PdfUnit, x, 1.0);
+                        EXPECT_NEAR(b.yMin / PdfUnit, y, 1.0);
+                    }
+                    EXPECT_NEAR((b.yMax - b.yMin) / PdfUnit, line.height, 1.0);
+                    EXPECT_NEAR((b.xMax - b.xMin) / PdfUnit, line.width, 1.0);
+                }
+        /* BASF prints its first row turned, 3 labels of 7 lines; 3M
+           nothing */
         int turnedLines = 0;
         for (const TestPreviewLine& line : view.lines)
             turnedLines += line.escapement == 1800;
-        EXPECT_EQ(turnedLines, k == IndxBASF ? Ncols[k] * NumFullSpaces[k] : 0);
+        EXPECT_EQ(turnedLines, k == IndxBASF ? 3 * 7 : 0);
 
         /* the pages rendered coarsely, outlines left out */
         std::string stem = (std::filesystem::current_path() / "coarse").string();
@@ -298,45 +263,53 @@ TEST_F(PrintPreviewTest, OutlinesAreTheLabelsOnThePaper)
     ASSERT_TRUE(view.found);
     ASSERT_EQ(view.outlines.size(), static_cast<size_t>(6 * 7));
 
-    /* BASF on the 8.5-inch side of 2550: NLD trunc(77.78) = 77, CH
-       trunc(46.2) = 46, width limit trunc(712.47) = 712; row 0
-       turned, its lines climbing */
-    Sheet s = SheetOnPaper(k, 2550);
-    ASSERT_EQ(s.NLD, 77);
-    ASSERT_EQ(s.CH, 46);
-    int limit = 712;
+    /* BASF from the table: pitch 77, cell 46, lines 712 wide; xs
+       775, 1637, 2499, ys 966, 1565; row 0 turned, its lines
+       climbing from 966 and ending 712 to the right of their column.
+       Three boxes worked out in full:
+         position 1 line 0, turned: ends at (775 + 712, 966) =
+           (1487, 966), so 775..1487 across, 966 - 46 = 920..966 down
+         position 3 line 6, turned: ends at (2499 + 712, 966 - 77 x 6)
+           = (3211, 504): 2499..3211, 458..504
+         position 5 line 0, upright: starts at (1637, 1565):
+           1637..1637 + 712 = 2349, 1565..1565 + 46 = 1611 */
+    const Sheet& s = SheetFor(k);
+    struct Worked { int position, line; RECT rc; };
+    const Worked worked[] = {
+        { 1, 0, { 775, 920, 1487, 966 } },
+        { 3, 6, { 2499, 458, 3211, 504 } },
+        { 5, 0, { 1637, 1565, 2349, 1611 } },
+    };
+    int workedSeen = 0;
     std::map<int, int> perPosition;
     for (const TestPreviewBox& b : view.outlines)
     {
         SCOPED_TRACE(testing::Message() << "position " << b.position << " line " << b.line);
         EXPECT_EQ(b.position, b.row * 3 + b.column + 1);
         ++perPosition[b.position];
-        RECT want;
-        if (b.row == 0)
-        {
-            int x = s.Xs[b.column] + Trunc(2550 * static_cast<double>(0.2794f));
-            int y = s.Ys[0] - s.NLD * b.line;
-            want = RECT{ x - limit, y - s.CH, x, y };
-        }
-        else
-        {
-            int y = s.Ys[b.row] + s.NLD * b.line;
-            want = RECT{ s.Xs[b.column], y, s.Xs[b.column] + limit, y + s.CH };
-        }
+        RECT want = OutlineAt(s, PlaceOf(s, b.row, b.column, b.line));
+        for (const Worked& w : worked)
+            if (w.position == b.position && w.line == b.line)
+            {
+                ++workedSeen;
+                want = w.rc;
+            }
         EXPECT_EQ(b.rc.left, want.left);
         EXPECT_EQ(b.rc.top, want.top);
         EXPECT_EQ(b.rc.right, want.right);
         EXPECT_EQ(b.rc.bottom, want.bottom);
     }
+    EXPECT_EQ(workedSeen, 3);
     EXPECT_EQ(perPosition.size(), 6u);
     for (const auto& [position, count] : perPosition)
         EXPECT_EQ(count, 7) << position;
 
-    /* the one line drawn lies off its outline by the alignment alone */
+    /* the one line drawn, at position 5's line 0 (1637, 1565), lies
+       off its outline by the alignment alone: 30 right, 15 up */
     ASSERT_EQ(view.lines.size(), 7u);
     const TestPreviewLine& first = view.lines[0];
-    EXPECT_EQ(first.x + view.printable.left + view.shiftX, s.Xs[1] + 30);
-    EXPECT_EQ(first.y + view.printable.top + view.shiftY, s.Ys[1] - 15);
+    EXPECT_EQ(first.x + view.printable.left + view.shiftX, 1667);
+    EXPECT_EQ(first.y + view.printable.top + view.shiftY, 1550);
 
     /* the outlines are drawn on the marked picture only */
     int bluish = 0, bluishPlain = 0;
@@ -352,7 +325,7 @@ TEST_F(PrintPreviewTest, OutlinesAreTheLabelsOnThePaper)
 
     /* 100 %: the screen's own pixels per inch */
     ASSERT_GT(view.screenDpi, 0);
-    EXPECT_NEAR(view.actualScale, view.screenDpi / Dpi, 1e-3);
+    EXPECT_NEAR(view.actualScale, view.screenDpi / PdfDpi, 1e-3);
 }
 
 /* A line that cannot be made to fit: the preview draws the page all
@@ -380,12 +353,13 @@ TEST_F(PrintPreviewTest, TooLongLineIsMarkedBesideThePage)
     ASSERT_EQ(view.tooLong.size(), 1u);
     EXPECT_EQ(view.tooLong[0].position, 4);
     EXPECT_EQ(view.tooLong[0].line, 1);
-    /* QC at 300: NLD 67, CH 40, width trunc(749.96) = 749;
-       position 4 is row 1, column 1; no margin, no alignment */
-    Sheet s = SheetOnPaper(k, 2550);
-    EXPECT_EQ(view.tooLong[0].rc.left, s.Xs[1]);
-    EXPECT_EQ(view.tooLong[0].rc.top, s.Ys[1] + s.NLD);
-    EXPECT_EQ(view.tooLong[0].rc.right - view.tooLong[0].rc.left, Trunc(2550 * static_cast<double>(0.2941f)));
+    /* QC from the table: pitch 67, cell 40, lines 749 wide; position
+       4 is row 1, column 1, so its line 1 starts at (xs 1339, ys 1197
+       + 67 = 1264); no margin, no alignment */
+    EXPECT_EQ(view.tooLong[0].rc.left, 1339);
+    EXPECT_EQ(view.tooLong[0].rc.top, 1264);
+    EXPECT_EQ(view.tooLong[0].rc.right, 1339 + 749);
+    EXPECT_EQ(view.tooLong[0].rc.bottom, 1264 + 40);
     ASSERT_EQ(view.notes.size(), 1u);
     EXPECT_EQ(view.notes[0], szTooLong);
     EXPECT_TRUE(view.noteVisible);
@@ -398,7 +372,7 @@ TEST_F(PrintPreviewTest, TooLongLineIsMarkedBesideThePage)
    own; a Print dialog opened for anything else has none. */
 TEST_F(PrintPreviewTest, PrintDialogHasThePreviewButton)
 {
-    FillNamed(IndxQC);
+    FillNamedSheet(IndxQC);
     TestPreviewButton button;
     TestWhilePrintDialog([&] { button = TestReadPreviewButton(); }, false);
     EXPECT_EQ(PrintPage(owner, IndxQC), 0);
@@ -419,6 +393,17 @@ TEST_F(PrintPreviewTest, PrintDialogHasThePreviewButton)
    examples with a printing offset of 25 x 25. */
 TEST(SheetColumnsRowsTest, PrintedAndOnThePaper)
 {
+    /* the line pitch of both layouts here: QC trunc(850 x 0.0266 =
+       22.61) = 22, VERBATIM trunc(850 x 0.0265 = 22.525) = 22; the
+       cell trunc(22 x 0.6 = 13.2) = 13 */
+    auto page = [] {
+        PAGEMETRICS pm{};
+        pm.pt = POINT{ 850, 1100 };
+        pm.offpt = POINT{ 25, 25 };
+        pm.NLD = 22;
+        pm.CH = 13;
+        return pm;
+    };
     struct Case { short k; int xs[2], ys[3], paperXs[2], paperYs[3]; };
     const Case cases[] = {
         /* QC: Xs 118, 421, Ys 71, 374, 677; on the paper 25 further */
@@ -426,11 +411,7 @@ TEST(SheetColumnsRowsTest, PrintedAndOnThePaper)
     };
     for (const Case& c : cases)
     {
-        PAGEMETRICS pm{};
-        pm.pt = POINT{ 850, 1100 };
-        pm.offpt = POINT{ 25, 25 };
-        pm.NLD = static_cast<short>(Trunc(850 * static_cast<double>(ToNextLineF[c.k])));
-        pm.CH = static_cast<short>(Trunc(pm.NLD * static_cast<double>(0.6f)));
+        PAGEMETRICS pm = page();
         int Xs[5], Ys[5];
         SheetColumnsRows(c.k, &pm, FALSE, Xs, Ys);
         for (int j = 0; j < 2; ++j)
@@ -447,11 +428,7 @@ TEST(SheetColumnsRowsTest, PrintedAndOnThePaper)
     /* VERBATIM's first row computes to -1 on the printable area
        (850 x 0.0427 - 25 - 13 = -1.705) and is kept at 0 there; on
        the paper it is trunc(23.295) = 23 */
-    PAGEMETRICS pm{};
-    pm.pt = POINT{ 850, 1100 };
-    pm.offpt = POINT{ 25, 25 };
-    pm.NLD = static_cast<short>(Trunc(850 * static_cast<double>(ToNextLineF[IndxVERBATIM])));
-    pm.CH = static_cast<short>(Trunc(pm.NLD * static_cast<double>(0.6f)));
+    PAGEMETRICS pm = page();
     int Xs[5], Ys[5];
     SheetColumnsRows(IndxVERBATIM, &pm, FALSE, Xs, Ys);
     EXPECT_EQ(Ys[0], 0);
