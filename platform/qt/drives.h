@@ -37,6 +37,11 @@ namespace layer
        system, below its mount point) as its current folder. */
     void MakeDriveCurrent(int drive, const std::string& folder);
 
+    /* A search path split into its folder (with its final separator;
+       "X:" for the current folder of drive X; "." when there is none)
+       and its last part, the pattern that picks the names. */
+    void SplitSearchPath(const std::string& wanted, std::string* folder, std::string* pattern);
+
     /* The open diskette image as the drive after those of the mount
        table: false when none is open (kernel_find.cpp). */
     bool ImageDrive(Drive* d);

@@ -212,6 +212,29 @@ namespace layer
     }
 }
 
+namespace layer
+{
+    void SplitSearchPath(const std::string& wanted, std::string* folder, std::string* pattern)
+    {
+        size_t cut = wanted.find_last_of("\\/");
+        if (cut != std::string::npos)
+        {
+            *folder = wanted.substr(0, cut + 1);
+            *pattern = wanted.substr(cut + 1);
+        }
+        else if (wanted.size() >= 2 && wanted[1] == ':')
+        {
+            *folder = wanted.substr(0, 2);
+            *pattern = wanted.substr(2);
+        }
+        else
+        {
+            *folder = ".";
+            *pattern = wanted;
+        }
+    }
+}
+
 using namespace layer;
 
 unsigned _dos_findfirst(LPCSTR path, unsigned attrib, find_t* f)
@@ -223,22 +246,7 @@ unsigned _dos_findfirst(LPCSTR path, unsigned attrib, find_t* f)
 
     /* the folder, and the last part, which picks the names */
     std::string folderPart, pattern;
-    size_t cut = wanted.find_last_of("\\/");
-    if (cut != std::string::npos)
-    {
-        folderPart = wanted.substr(0, cut + 1);
-        pattern = wanted.substr(cut + 1);
-    }
-    else if (wanted.size() >= 2 && wanted[1] == ':')
-    {
-        folderPart = wanted.substr(0, 2);
-        pattern = wanted.substr(2);
-    }
-    else
-    {
-        folderPart = ".";
-        pattern = wanted;
-    }
+    SplitSearchPath(wanted, &folderPart, &pattern);
 
     Search s;
     std::vector<Drive> table = DriveTable();

@@ -122,22 +122,7 @@ int DlgDirList(HWND hDlg, LPSTR lpPath, int nIDListBox, int nIDStaticPath, UINT 
     /* the folder and the last part, which picks the names */
     std::string wanted = (lpPath && *lpPath) ? lpPath : "*.*";
     std::string folderPart, pattern;
-    size_t cut = wanted.find_last_of("\\/");
-    if (cut != std::string::npos)
-    {
-        folderPart = wanted.substr(0, cut + 1);
-        pattern = wanted.substr(cut + 1);
-    }
-    else if (wanted.size() >= 2 && wanted[1] == ':')
-    {
-        folderPart = wanted.substr(0, 2);
-        pattern = wanted.substr(2);
-    }
-    else
-    {
-        folderPart = ".";
-        pattern = wanted;
-    }
+    SplitSearchPath(wanted, &folderPart, &pattern);
     if (pattern.empty())
         pattern = "*.*";
 
