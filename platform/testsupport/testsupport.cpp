@@ -29,6 +29,7 @@
 
 #include "convert.h"
 #include "layer.h"
+#include "testimage.h"
 #include "testsupport.h"
 
 using namespace layer;
@@ -59,6 +60,19 @@ COLORREF TestImage::At(int x, int y) const
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
+TestImage ToTestImage(const QImage& source)
+{
+    QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    TestImage out;
+    out.width = img.width();
+    out.height = img.height();
+    out.argb.resize(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.argb[static_cast<size_t>(y) * out.width + x] = img.pixel(x, y);
+    return out;
+}
+
 bool TestImage::SavePng(const std::string& path) const
 {
     QImage img(width, height, QImage::Format_ARGB32);
@@ -72,26 +86,19 @@ bool TestImage::SavePng(const std::string& path) const
    through the screen, not a fresh rendering. */
 TestImage TestGrabClient(HWND hwnd)
 {
-    TestImage out;
     Window* w = Win(hwnd);
     if (!w || !w->client)
-        return out;
+        return TestImage();
     TestPump();
     QWidget* client = w->client;
     QWidget* top = client->window();
     QPoint off = client->mapTo(top, QPoint(0, 0));
     QScreen* screen = top->screen();
     QPixmap pm = screen->grabWindow(top->winId(), off.x(), off.y(), client->width(), client->height());
-    QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage img = pm.toImage();
     if (img.devicePixelRatio() != 1.0)
         img = img.scaled(client->width(), client->height());
-    out.width = img.width();
-    out.height = img.height();
-    out.argb.resize(static_cast<size_t>(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            out.argb[static_cast<size_t>(y) * out.width + x] = img.pixel(x, y);
-    return out;
+    return ToTestImage(img);
 }
 
 /* The pollers of the running test; the next test starts without them. */

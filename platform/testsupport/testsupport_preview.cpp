@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include "printer.h"
+#include "testimage.h"
 #include "testsupport.h"
 
 namespace
@@ -24,19 +25,6 @@ namespace
             if (auto d = qobject_cast<QPrintDialog*>(w); d && d->isVisible())
                 return d;
         return nullptr;
-    }
-
-    TestImage ToTestImage(const QImage& source)
-    {
-        QImage img = source.convertToFormat(QImage::Format_ARGB32);
-        TestImage out;
-        out.width = img.width();
-        out.height = img.height();
-        out.argb.resize(static_cast<size_t>(out.width) * out.height);
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x)
-                out.argb[static_cast<size_t>(y) * out.width + x] = img.pixel(x, y);
-        return out;
     }
 
     TestImage Grab(QWidget* w)
