@@ -23,6 +23,8 @@ const char* const Saved   = "Label Set has been saved in file %s.";
 const char* const Taken   = "Name Chosen Is Already Taken for Another Label Set. Override and Use Anyway?";
 const char* const InUse   = "Puzzle Name Chosen Is Already In Use. Please Choose Another";
 const char* const NotSaved = "Label Set could not be saved in file %s.";
+const char* const SetAsked = "Labels have changed since the Label Set was last saved or loaded. "
+                             "Save the Label Set first?";
 
 std::string Said(const char* format, const std::string& path)
 {
@@ -79,6 +81,19 @@ protected:
     }
 
     std::string At(const char* name) { return (dir / name).string(); }
+
+    /* Presses "Okay, Use Labels" with the boxes answered by the steps
+       (by default No to the questions about what is not saved); what
+       the boxes showed. */
+    std::vector<TestModalStep> Load(HWND dlg, std::vector<TestModalStep> steps = { Answer(IDNO), Answer(IDNO) })
+    {
+        TestModalScript(std::move(steps));
+        Command(dlg, 249);
+        std::vector<TestModalStep> seen = TestModalScriptEnd();
+        while (!seen.empty() && !seen.back().seen)
+            seen.pop_back();
+        return seen;
+    }
 };
 
 /* An empty set list: nothing to load until the first save, which adds
@@ -104,8 +119,10 @@ TEST_F(SavedSets, TheFirstSaveAddsAnUnselectedEntryThatLoads)
             EXPECT_EQ(SendDlgItemMessage(dlg, 248, CB_GETCURSEL, 0, 0), CB_ERR);
             EXPECT_TRUE(Enabled(dlg, 249));
 
-            Command(dlg, 286);                 /* the sheet empty again */
-            Command(dlg, 249);
+            Command(dlg, 286);                 /* the sheet empty again, which is not saved */
+            auto asked = Load(dlg);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].text, SetAsked);
         },
         [&](HWND dlg) {
             EXPECT_EQ(std::string(Labelptrs[0], 9), Bytes("ABC     \0", 9));
@@ -133,9 +150,9 @@ TEST_F(SavedSets, CancellingTheFirstSaveWritesNothing)
 }
 
 /* Opening lists one entry per complete record, the file title of
-   each; a record without its zero byte ends at byte 79, a partial
-   record at the end is no record. szFileName is left holding the
-   last complete record. */
+   each; a record without its zero byte is damaged and left out (its
+   first 79 bytes name another file), a partial record at the end is
+   no record. szFileName is left holding the last sound record. */
 TEST_F(SavedSets, OpeningListsTheCompleteRecords)
 {
     std::string unterminated = "/" + std::string(79, 'n');    /* 80 bytes, no zero */
@@ -144,10 +161,10 @@ TEST_F(SavedSets, OpeningListsTheCompleteRecords)
                + Record("/x/last.txt").substr(0, 40));
     RunEditor(IndxBASF, {
         [&](HWND dlg) {
-            EXPECT_EQ(ComboItems(dlg, 248), (std::vector<std::string>{ "MONDAY.TXT", "b.txt", std::string(78, 'n') }));
+            EXPECT_EQ(ComboItems(dlg, 248), (std::vector<std::string>{ "MONDAY.TXT", "b.txt" }));
             EXPECT_EQ(SendDlgItemMessage(dlg, 248, CB_GETCURSEL, 0, 0), 0);
             EXPECT_TRUE(Enabled(dlg, 249));
-            EXPECT_EQ(std::string(szFileName), unterminated.substr(0, 79));
+            EXPECT_EQ(std::string(szFileName), At("b.txt"));
         },
     });
 }
@@ -373,7 +390,9 @@ TEST_F(SavedSets, LoadingListsTheSetsLabels)
         [&](HWND dlg) {
             StoreAt(dlg, 5, { "gone after the load" });
             SelectPosition(dlg, 0);
-            Command(dlg, 249);
+            auto asked = Load(dlg);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].text, SetAsked);
         },
         [&](HWND dlg) {
             EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "1", "3" }));
@@ -385,14 +404,14 @@ TEST_F(SavedSets, LoadingListsTheSetsLabels)
 
             /* the shown position empty in the set: it joins as blanks */
             SelectPosition(dlg, 1);
-            Command(dlg, 249);
+            EXPECT_EQ(Load(dlg).size(), 0u) << "nothing changed since the load";
             EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "1", "2", "3" }));
             EXPECT_EQ(CountsOf(1), (std::vector<short>{ 1, 1, 1, 1, 1, 1 }));
 
             /* 2 and 10, position 2 shown: text order, 10 before 2 */
             SendDlgItemMessage(dlg, 248, CB_SETCURSEL, 1, 0);
             SelectPosition(dlg, 1);
-            Command(dlg, 249);
+            EXPECT_EQ(Load(dlg).size(), 0u) << "nothing changed since the load";
             EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "10", "2" }));
             EXPECT_EQ(TextOf(dlg, 255), "two");
         },
@@ -414,10 +433,17 @@ TEST_F(SavedSets, ADamagedOrMissingSetLoadsNothing)
             SetWindowText(GetDlgItem(dlg, 256), "typed");
             strcpy(szFileName, "/before");
             std::string store = Snapshot();
+            const std::string told[] = {
+                "File " + At("damaged.txt") + " is not a Label Set of this sheet. Nothing was loaded.",
+                "File " + At("missing.txt") + " could not be read. Nothing was loaded.",
+            };
             for (int entry : { 0, 1 })
             {
                 SendDlgItemMessage(dlg, 248, CB_SETCURSEL, (WPARAM)entry, 0);
-                Command(dlg, 249);
+                auto seen = Load(dlg, { Answer(IDOK) });
+                ASSERT_EQ(seen.size(), 1u) << entry;
+                EXPECT_EQ(seen[0].title, "Use Labels");
+                EXPECT_EQ(seen[0].text, told[entry]);
                 EXPECT_EQ(Snapshot(), store) << entry;
                 EXPECT_EQ(ListItems(dlg, 287), std::vector<std::string>{ "4" }) << entry;
                 EXPECT_EQ(TextOf(dlg, 256), "typed") << entry;
