@@ -119,18 +119,24 @@ static BOOL InSetList(const char* path)
 
 /* A name not in the set list is free when no file of that name exists
    or the file is empty. One that exists but cannot be examined is
-   taken to be in use: it may well be somebody's data. A label set of
-   this sheet is not in use either: it is a set whose record was lost
-   (a save interrupted before its record was added). */
+   taken to be in use: it may well be somebody's data. */
 static BOOL InUse(const char* path)
 {
     FILESTAT st;
 
     if (_stat(path, &st) != 0)
         return errno != ENOENT;
-    if (st.mode != _S_IFREG)
-        return TRUE;
-    return st.size > 0 && CheckLabelSetFile(path) != SETFILE_SOUND;
+    return st.mode != _S_IFREG || st.size > 0;
+}
+
+/* A label set of this sheet that the set list does not name is not in
+   use: its record was lost (a save cut off before the append), and it
+   is offered like a listed set. */
+static BOOL IsUnlistedSet(const char* path)
+{
+    FILESTAT st;
+    return _stat(path, &st) == 0 && st.mode == _S_IFREG && st.size > 0
+        && CheckLabelSetFile(path) == SETFILE_SOUND;
 }
 
 /* ---- writing -------------------------------------------------------- */
@@ -192,10 +198,9 @@ static BOOL WriteSetFile(const char* path)
 
 static void Report(HWND hDlg, const char* format, const char* path)
 {
-    char text[sizeof szFileName + 64];
-
-    snprintf(text, sizeof text, format, path);
-    MessageBox(hDlg, text, "Save All Labels", MB_OK);
+    std::string text(strlen(format) + strlen(path) + 1, '\0');
+    snprintf(text.data(), text.size(), format, path);
+    MessageBox(hDlg, text.c_str(), "Save All Labels", MB_OK);
 }
 
 /* "Save Label Set": asks for a name until one is accepted or the user
@@ -220,12 +225,15 @@ int SaveLabelSet(HWND hDlg)
             continue;
         }
 
-        if (haveList && InSetList(szFileName))
+        /* listed, or a set of this sheet whose record was lost: the
+           user says whether it may be replaced */
+        BOOL listed = haveList && InSetList(szFileName);
+        if (listed || IsUnlistedSet(szFileName))
         {
             if (MessageBox(hDlg, "Name Chosen Is Already Taken for Another Label Set. Override and Use Anyway?",
                            "Save Puzzle", MB_YESNO) == IDYES)
             {
-                isNew = FALSE;
+                isNew = !listed;
                 break;
             }
             memset(szFileName, 0, sizeof szFileName);

@@ -8,7 +8,10 @@
 
 #include <csignal>
 #include <cstring>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -453,4 +456,286 @@ TEST_F(SavedSets, ADamagedOrMissingSetLoadsNothing)
     });
 }
 
+}
+
+/* ---- nothing lost, nothing silent ------------------------------------- */
+
+namespace {
+
+template <class Fn> void WithFileSizeLimit(rlim_t bytes, Fn fn)
+{
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = bytes;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    fn();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+}
+
+const char* const SavedNotListed = "Label Set has been saved in file %s, but it could not be added to the "
+                                   "List of Saved Label Sets: it cannot be chosen there.";
+
+std::vector<std::string> TemporaryFiles(const fs::path& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".~") != std::string::npos)
+            out.push_back(e.path().filename().string());
+    return out;
+}
+
+}
+
+/* The set file is written (128 bytes) but the set list, at 160 bytes,
+   cannot take another record under a 200-byte limit: the message says
+   so, and no entry is added that would load nothing. */
+TEST_F(SavedSets, AFailedAppendAfterAGoodSaveIsTold)
+{
+    WriteWhole(dir / "tavrhlnd.txt", Record(At("a.txt")) + Record(At("b.txt")));
+    std::string path = At("c.txt");
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "ABC" });
+            std::vector<TestModalStep> seen;
+            WithFileSizeLimit(200, [&] { seen = Save(dlg, { Choose(path), Answer(IDOK) }); });
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, Said(SavedNotListed, path));
+            EXPECT_EQ(ComboItems(dlg, 248), (std::vector<std::string>{ "a.txt", "b.txt" }));
+        },
+    });
+    EXPECT_EQ(ReadWhole(path), HighlandABC);
+    EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(At("a.txt")) + Record(At("b.txt")));
+}
+
+/* A label set of this sheet whose record is missing (a save cut off
+   before its append) is no one else's file: the name is offered like
+   a listed one, and Yes saves it and lists it. Another file with bytes
+   in it stays "in use". */
+TEST_F(SavedSets, AnUnlistedSetOfThisSheetCanBeSavedAgain)
+{
+    WriteWhole(dir / "orphan.txt", HighlandABC);
+    WriteWhole(dir / "letter.txt", "Dear Sir");
+    std::string orphan = At("orphan.txt"), letter = At("letter.txt");
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "XYZ" });
+            auto seen = Save(dlg, { Choose(letter), Answer(IDOK), Choose(orphan), Answer(IDYES), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 5u);
+            EXPECT_EQ(seen[1].text, InUse);
+            EXPECT_EQ(seen[3].text, Taken);
+            EXPECT_EQ(seen[4].text, Said(Saved, orphan));
+            EXPECT_EQ(ComboItems(dlg, 248), std::vector<std::string>{ "orphan.txt" });
+        },
+    });
+    std::string want = HighlandABC;
+    want.replace(12, 3, "XYZ");
+    EXPECT_EQ(ReadWhole(dir / "orphan.txt"), want);
+    EXPECT_EQ(ReadWhole(dir / "letter.txt"), "Dear Sir");
+    EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(orphan));
+}
+
+/* Saving over a listed set keeps its mode and saves through a link to
+   the file it names; stale temporary names of earlier runs are no
+   obstacle, and a failed save leaves no temporary file. */
+TEST_F(SavedSets, ASaveKeepsTheModeFollowsALinkAndLeavesNoTemporaryFile)
+{
+    std::string kept = At("kept.txt"), link = At("link.txt");
+    WriteWhole(dir / "kept.txt", HighlandABC);
+    chmod((dir / "kept.txt").c_str(), 0640);
+    WriteWhole(dir / "real.txt", HighlandABC);
+    fs::create_symlink("real.txt", dir / "link.txt");
+    for (int k = 0; k < 100; k++)
+        WriteWhole(dir / ("kept.txt.~" + std::to_string(k)), "stale");
+    WriteWhole(dir / "tavrhlnd.txt", Record(kept) + Record(link));
+
+    std::string want = HighlandABC;
+    want.replace(12, 3, "NEW");
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "NEW" });
+            auto seen = Save(dlg, { Choose(kept), Answer(IDYES), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 3u);
+            EXPECT_EQ(seen[2].text, Said(Saved, kept));
+            seen = Save(dlg, { Choose(link), Answer(IDYES), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 3u);
+            EXPECT_EQ(seen[2].text, Said(Saved, link));
+
+            std::vector<TestModalStep> failed;
+            StoreAt(dlg, 1, { "a longer label", "that does not fit" });
+            WithFileSizeLimit(100, [&] { failed = Save(dlg, { Choose(kept), Answer(IDYES), Answer(IDOK) }); });
+            ASSERT_EQ(failed.size(), 3u);
+            EXPECT_EQ(failed[2].text, Said(NotSaved, kept));
+        },
+    });
+    struct stat st;
+    ASSERT_EQ(stat((dir / "kept.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadWhole(dir / "kept.txt"), want);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(ReadWhole(dir / "real.txt"), want);
+    std::vector<std::string> temps = TemporaryFiles(dir);
+    EXPECT_EQ(temps.size(), 100u) << "only the stale ones of earlier runs";
+    for (const std::string& t : temps)
+        EXPECT_EQ(ReadWhole(dir / t), "stale") << t;
+}
+
+/* A set the user may not write is not replaced: the save fails as any
+   failed save does. Root may write any file, so this case needs an
+   ordinary user (the suite runs once more as one). */
+TEST_F(SavedSets, AReadOnlySetIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files; the run as an ordinary user covers this";
+    std::string path = At("locked.txt");
+    WriteWhole(dir / "locked.txt", HighlandABC);
+    chmod((dir / "locked.txt").c_str(), 0444);
+    WriteWhole(dir / "tavrhlnd.txt", Record(path));
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "NEW" });
+            auto seen = Save(dlg, { Choose(path), Answer(IDYES), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 3u);
+            EXPECT_EQ(seen[2].text, Said(NotSaved, path));
+        },
+    });
+    EXPECT_EQ(ReadWhole(dir / "locked.txt"), HighlandABC);
+    struct stat st;
+    ASSERT_EQ(stat((dir / "locked.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_TRUE(TemporaryFiles(dir).empty());
+}
+
+/* A name typed with quotes is one name, quotes and all. */
+TEST_F(SavedSets, AQuotedNameIsOneName)
+{
+    std::string typed = "my \"quoted\" name.txt";
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "ABC" });
+            fs::current_path(dir);
+            auto seen = Save(dlg, { Choose(At("x.txt")), Answer(IDOK) });   /* the dialog's folder: dir */
+            seen = Save(dlg, { Choose(typed), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, Said(Saved, At("my \"quoted\" name.txt")));
+        },
+    });
+    EXPECT_EQ(ReadWhole(dir / "my \"quoted\" name.txt"), HighlandABC);
+    EXPECT_FALSE(fs::exists(dir / "quoted.txt"));
+}
+
+/* Lines wider than their fields (42 W's on QC's first line, MEMOREX's
+   36-character line) are shown, stored and saved whole: a load and a
+   save give back the file's own bytes. */
+TEST_F(SavedSets, ALoadAndASaveGiveBackTheSameBytes)
+{
+    struct Case { short layout; const char* list; int slot; int count; };
+    const Case cases[] = { { IndxQC, "tavrqchk.txt", 0, 42 }, { IndxMEMOREX, "tavrmemx.txt", 13, 36 } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.list);
+        const int n = Nrows[c.layout] * Ncols[c.layout], L = NumFullSpaces[c.layout];
+        std::vector<std::string> lines(L, " ");
+        lines[c.slot] = std::string(c.count, 'W');
+        std::string file = Block(lines, L) + Repeat(EmptyBlock(L), n - 1);
+        std::string path = At((std::string("wide") + c.list).c_str());
+        WriteWhole(path, file);
+        WriteWhole(dir / c.list, Record(path));
+        RunEditor(c.layout, {
+            [&](HWND dlg) {
+                EXPECT_EQ(Load(dlg).size(), 0u);
+                EXPECT_EQ(TextOf(dlg, 255 + c.slot), std::string(c.count, 'W'));
+                auto seen = Save(dlg, { Choose(path), Answer(IDYES), Answer(IDOK) });
+                ASSERT_EQ(seen.size(), 3u);
+            },
+        });
+        EXPECT_EQ(ReadWhole(path), file);
+    }
+}
+
+/* The set list is opened once when the editor opens, whatever its
+   length, and not again for a save's name check (only for the append). */
+TEST_F(SavedSets, TheSetListIsReadOnceAnOpening)
+{
+    std::string list;
+    for (int i = 0; i < 2000; i++)
+        list += Record(At(("s" + std::to_string(i) + ".txt").c_str()));
+    WriteWhole(dir / "tavrhlnd.txt", list);
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (dir / "tavrhlnd.txt").c_str(), IN_OPEN), 0);
+    auto opens = [watch]() {
+        int count = 0;
+        alignas(struct inotify_event) char buf[4096];
+        for (ssize_t got; (got = read(watch, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + got; p += sizeof(struct inotify_event) + ((struct inotify_event*)p)->len)
+                count++;
+        return count;
+    };
+    int atOpening = -1, atSave = -1;
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            atOpening = opens();
+            EXPECT_EQ(ComboItems(dlg, 248).size(), 2000u);
+            StoreAt(dlg, 0, { "ABC" });
+            Save(dlg, { Choose(At("s5.txt")), Answer(IDNO), Choose(At("new.txt")), Answer(IDOK) });
+            atSave = opens();
+        },
+    });
+    close(watch);
+    EXPECT_EQ(atOpening, 1);
+    EXPECT_EQ(atSave, 1) << "the append alone";
+}
+
+/* Loading over a typed label asks about it first; Cancel loads nothing. */
+TEST_F(SavedSets, LoadingOverATypedLabelAsksFirst)
+{
+    WriteWhole(dir / "set.txt", HighlandABC);
+    WriteWhole(dir / "tavrhlnd.txt", Record(At("set.txt")));
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            SelectPosition(dlg, 0);
+            SetWindowText(GetDlgItem(dlg, 255), "typed");
+            auto seen = Load(dlg, { Answer(IDCANCEL) });
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "Label 1 has changed. Save it?");
+            EXPECT_EQ(TextOf(dlg, 255), "typed");
+            EXPECT_FALSE(IsFilledLabel(0));
+
+            /* Yes stores it, then the set is not saved: No loads */
+            seen = Load(dlg, { Answer(IDYES), Answer(IDNO) });
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, SetAsked);
+            EXPECT_EQ(TextOf(dlg, 255), "ABC");
+        },
+    });
+}
+
+/* Closing with labels not saved: Yes opens Save Label Set; cancelling
+   it keeps the editor open, saving closes it. */
+TEST_F(SavedSets, ClosingWithUnsavedLabelsOffersTheSave)
+{
+    std::string path = At("closing.txt");
+    std::vector<TestModalStep> first, second;
+    int result = RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "ABC" });
+            TestModalScript({ Answer(IDYES), CancelDialog() });
+            Command(dlg, 226);
+            first = TestModalScriptEnd();
+            EXPECT_TRUE(IsWindow(dlg));
+            TestModalScript({ Answer(IDYES), Choose(path), Answer(IDOK) });
+            Command(dlg, 226);
+        },
+    });
+    second = TestModalScriptEnd();
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].text, SetAsked);
+    EXPECT_TRUE(first[1].seenFileDialog);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second[2].text, Said(Saved, path));
+    EXPECT_EQ(ReadWhole(path), HighlandABC);
 }
