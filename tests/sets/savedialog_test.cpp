@@ -188,6 +188,50 @@ TEST_F(SaveDialog, TheFiltersMatchBothCasesAndAllFilesMatchesEverything)
     EXPECT_EQ(shown[2], (std::vector<std::string>{ "B.TXT", "D.ASC", "a.txt", "c.asc", "e.dat", "noext", "sub" }));
 }
 
+/* With no folder proposed, the first dialog opens in the documents
+   folder that user-dirs.dirs names, and every later one where a name
+   was last chosen, kept in quenlo.ini beside win.ini, so that a new
+   start finds it too. A kept folder that is gone falls back to the
+   documents folder. */
+TEST_F(SaveDialog, OpensInTheDocumentsFolderFirstAndThenWhereTheUserSavedLast)
+{
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    std::string oldConfig = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
+    setenv("HOME", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
+    fs::create_directories(dir / "cfg");
+    fs::create_directories(dir / "My Papers");
+    fs::create_directories(dir / "labels");
+    WriteWhole(dir / "cfg" / "user-dirs.dirs", "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                               "XDG_DOCUMENTS_DIR=\"$HOME/My Papers\"\n");
+    TestModalStep cancel;
+    cancel.fileDialog = true;
+    cancel.answer = IDCANCEL;
+
+    EXPECT_FALSE(Run("", { cancel }));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].folder, (dir / "My Papers").string());
+
+    ASSERT_TRUE(Run("", { Choose((dir / "labels" / "week.txt").string()) }));
+    EXPECT_EQ(ReadWhole(dir / "cfg" / "quenlo" / "quenlo.ini"),
+              "[Save Label Set]\nfolder=" + (dir / "labels").string() + "\n");
+    EXPECT_FALSE(Run("", { cancel }));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].folder, (dir / "labels").string());
+
+    /* what a new start reads, written by hand; then a folder that is gone */
+    fs::create_directories(dir / "elsewhere");
+    WriteWhole(dir / "cfg" / "quenlo" / "quenlo.ini", "[Save Label Set]\r\nFolder=" + (dir / "elsewhere").string() + "\r\n");
+    EXPECT_FALSE(Run("", { cancel }));
+    EXPECT_EQ(seen[0].folder, (dir / "elsewhere").string());
+    fs::remove(dir / "elsewhere");
+    EXPECT_FALSE(Run("", { cancel }));
+    EXPECT_EQ(seen[0].folder, (dir / "My Papers").string());
+
+    setenv("HOME", oldHome.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+}
+
 TEST(FileTitle, IsTheNameWithoutItsFolder)
 {
     struct Case { const char* path; int answer; const char* title; };
