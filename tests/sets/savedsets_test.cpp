@@ -739,3 +739,30 @@ TEST_F(SavedSets, ClosingWithUnsavedLabelsOffersTheSave)
     EXPECT_EQ(second[2].text, Said(Saved, path));
     EXPECT_EQ(ReadWhole(path), HighlandABC);
 }
+
+/* Each entry loads the file its own record names, also when another
+   instance has changed the list since the opening; an entry whose
+   record is gone from the list says so and loads nothing. */
+TEST_F(SavedSets, AnEntryWhoseRecordIsGoneSaysSo)
+{
+    WriteWhole(dir / "a.txt", HighlandABC);
+    WriteWhole(dir / "b.txt", HighlandABC);
+    WriteWhole(dir / "tavrhlnd.txt", Record(At("a.txt")) + Record(At("b.txt")));
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            /* the other instance's list: b first, a gone */
+            WriteWhole(dir / "tavrhlnd.txt", Record(At("b.txt")) + Record(At("other.txt")));
+            SendDlgItemMessage(dlg, 248, CB_SETCURSEL, 1, 0);
+            EXPECT_EQ(Load(dlg).size(), 0u);
+            EXPECT_STREQ(szFileName, At("b.txt").c_str());
+            EXPECT_EQ(TextOf(dlg, 255), "ABC");
+
+            SendDlgItemMessage(dlg, 248, CB_SETCURSEL, 0, 0);
+            auto seen = Load(dlg, { Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "Label Set " + At("a.txt")
+                                    + " is no longer in the List of Saved Label Sets. Nothing was loaded.");
+            EXPECT_STREQ(szFileName, At("b.txt").c_str());
+        },
+    });
+}
