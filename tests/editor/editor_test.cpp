@@ -257,7 +257,7 @@ TEST(EditorLabels, StoredTextComesBackAndTypedTextIsOfferedBeforeAnotherPosition
             SetFocus(GetDlgItem(dlg, IDC_PRINT));
             SetFocus(GetDlgItem(dlg, IDC_POSITIONS));
         },
-        [boxes, answer](HWND dlg) {
+        [answer](HWND dlg) {
             EXPECT_TRUE(TestModalScriptEnd().empty()) << "a box opened without a change of position";
             EXPECT_EQ(TextOf(dlg, 255), "XYZW");
 
@@ -277,7 +277,7 @@ TEST(EditorLabels, StoredTextComesBackAndTypedTextIsOfferedBeforeAnotherPosition
             TestModalScript({ answer(IDNO) });
             Click(dlg, IDC_POSITIONS, 3);
         },
-        [answer](HWND dlg) {
+        [](HWND dlg) {
             EXPECT_EQ(TestModalScriptEnd().size(), 1u);
             EXPECT_EQ(SendDlgItemMessage(dlg, IDC_POSITIONS, LB_GETCURSEL, 0, 0), 3);
             for (int j = 0; j < 6; j++)
