@@ -107,6 +107,33 @@ static BOOL IsOwnFile(const char* path)
     return FALSE;
 }
 
+/* The record that names path: the path itself when it fits 79 bytes,
+   else, for a path in the home folder, "~/" and the rest when that
+   fits. FALSE when neither fits. */
+static BOOL RecordFor(const char* path, char record[RECORDSIZE])
+{
+    memset(record, 0, RECORDSIZE);
+    size_t len = strlen(path);
+    if (len < RECORDSIZE)
+    {
+        memcpy(record, path, len);
+        return TRUE;
+    }
+    const char* home = getenv("HOME");
+    size_t h = home ? strlen(home) : 0;
+    while (h > 1 && home[h - 1] == '/')
+        h--;
+    if (h < 2 || home[0] != '/' || strncmp(path, home, h) != 0 || path[h] != '/')
+        return FALSE;
+    const char* rest = path + h + 1;
+    if (2 + strlen(rest) >= RECORDSIZE)
+        return FALSE;
+    record[0] = '~';
+    record[1] = '/';
+    memcpy(record + 2, rest, strlen(rest));
+    return TRUE;
+}
+
 /* Whether list 248 holds path (as read at the opening and appended
    since); no file is opened for it. */
 static BOOL InSetList(const char* path)
@@ -216,6 +243,16 @@ int SaveLabelSet(HWND hDlg)
             return 0;
         szFileName[sizeof szFileName - 1] = '\0';
 
+        /* a path the set list cannot name would be a set nobody can
+           choose again */
+        char record[RECORDSIZE];
+        if (haveList && !RecordFor(szFileName, record))
+        {
+            Report(hDlg, "The path %s is too long for the List of Saved Label Sets. "
+                         "Please choose a shorter name or another folder.", szFileName);
+            continue;
+        }
+
         /* the program's own files are never a label set, and no
            answer to the question below can make them one */
         if (IsOwnFile(szFileName))
@@ -259,9 +296,8 @@ int SaveLabelSet(HWND hDlg)
     /* the record and its entry only together */
     if (isNew && haveList)
     {
-        char record[RECORDSIZE] = {};
-        memcpy(record, szFileName, strnlen(szFileName, RECORDSIZE - 1));
-        if (AppendSetListRecord(szListName, record))
+        char record[RECORDSIZE];
+        if (RecordFor(szFileName, record) && AppendSetListRecord(szListName, record))
             AddSetEntry(hDlg, szFileName);
         else
         {

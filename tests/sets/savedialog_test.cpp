@@ -57,7 +57,7 @@ protected:
     }
 
     HWND owner = 0;
-    char name[80];
+    char name[sizeof szFileName];
     char title[14] = {};
     std::vector<TestModalStep> seen;
 };
@@ -69,7 +69,7 @@ TEST_F(SaveDialog, TheRecordAsTheProgramFillsIt)
     EXPECT_EQ(ofn.lStructSize, sizeof(OPENFILENAME));
     EXPECT_EQ(ofn.hwndOwner, owner);
     EXPECT_EQ(ofn.nFilterIndex, 0u);
-    EXPECT_EQ(ofn.nMaxFile, 80u);
+    EXPECT_EQ(ofn.nMaxFile, sizeof szFileName);
     EXPECT_EQ(ofn.nMaxFileTitle, 14u);
     EXPECT_EQ(ofn.Flags, 0u);
     EXPECT_STREQ(ofn.lpstrDefExt, "txt");
@@ -101,7 +101,7 @@ TEST_F(SaveDialog, OpensWithTheProposedPathAndAddsTheExtension)
     EXPECT_EQ(filterIndex, 0);
 
     std::string want = (dir / "sets" / "Monday.txt").string();
-    EXPECT_EQ(std::string(name, sizeof name), Record(want));
+    EXPECT_EQ(std::string(name, sizeof name), want + std::string(sizeof name - want.size(), '\0'));
     EXPECT_STREQ(title, "Monday.txt");
     EXPECT_EQ(std::string(ofn.lpstrFile + ofn.nFileOffset), "Monday.txt");
     EXPECT_EQ(std::string(ofn.lpstrFile + ofn.nFileExtension), "txt");
@@ -135,16 +135,17 @@ TEST_F(SaveDialog, CancelLeavesTheBufferAlone)
     EXPECT_STREQ(name, "/some/where.txt");
 }
 
-/* The buffer holds 79 bytes and the zero. A longer path (here one
-   that grows past 79 by its default extension) is refused inside the
-   dialog, with a word of explanation, and the user chooses again;
-   79 bytes are taken whole. */
+/* The buffer holds its size less one byte and the zero. A longer path
+   (here one that grows past that by its default extension) is refused
+   inside the dialog, with a word of explanation, and the user chooses
+   again; a path of the most bytes is taken whole. */
 TEST_F(SaveDialog, RefusesAPathThatDoesNotFitAndLetsTheUserChooseAgain)
 {
+    const size_t most = sizeof szFileName - 1;
     std::string folder = dir.string() + "/";
     ASSERT_LT(folder.size(), 60u) << "the test folder leaves too little room for the names";
-    std::string fits(79 - folder.size() - 4, 'a');       /* + ".txt" = 79 bytes */
-    std::string longer(80 - folder.size() - 4, 'b');     /* + ".txt" = 80 bytes */
+    std::string fits(most - folder.size() - 4, 'a');       /* + ".txt" = the most */
+    std::string longer(most + 1 - folder.size() - 4, 'b'); /* + ".txt" = one more */
 
     TestModalStep refusal = Answer(IDOK);
     ASSERT_TRUE(Run(folder + "start.txt", { Choose(longer), refusal, Choose(fits) }));
@@ -152,12 +153,12 @@ TEST_F(SaveDialog, RefusesAPathThatDoesNotFitAndLetsTheUserChooseAgain)
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_TRUE(seen[0].seenFileDialog);
     EXPECT_FALSE(seen[1].seenFileDialog);
-    EXPECT_NE(seen[1].text.find("79"), std::string::npos) << seen[1].text;
+    EXPECT_NE(seen[1].text.find(std::to_string(most)), std::string::npos) << seen[1].text;
     EXPECT_TRUE(seen[2].seenFileDialog);
 
     std::string want = folder + fits + ".txt";
-    ASSERT_EQ(want.size(), 79u);
-    EXPECT_EQ(std::string(name, sizeof name), Record(want));
+    ASSERT_EQ(want.size(), most);
+    EXPECT_EQ(std::string(name, sizeof name), want + '\0');
 }
 
 /* "*.txt" and "*.asc" take either case; "*.*" every file, also one

@@ -766,3 +766,61 @@ TEST_F(SavedSets, AnEntryWhoseRecordIsGoneSaysSo)
         },
     });
 }
+
+/* A path over 79 bytes in the home folder is recorded as "~/" and the
+   rest, which fits; it lists, loads and is known again by its full
+   path, and every message names the full path. One over 79 bytes
+   outside the home folder cannot be recorded and is refused. */
+TEST_F(SavedSets, ALongPathInTheHomeFolderIsRecordedFromTheTilde)
+{
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", dir.c_str(), 1);
+    fs::path deep = dir / "Documents" / "Labels for the office" / "year 2026";
+    fs::create_directories(deep);
+    std::string path = (deep / "first quarter.txt").string();
+    std::string rest = "~/Documents/Labels for the office/year 2026/first quarter.txt";
+    ASSERT_GT(path.size(), 79u);
+    ASSERT_LT(rest.size(), 80u);
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "ABC" });
+            auto seen = Save(dlg, { Choose(path), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, Said(Saved, path));
+            EXPECT_EQ(ComboItems(dlg, 248), std::vector<std::string>{ "first quarter.txt" });
+
+            /* saving again under the same name: it is known as listed */
+            seen = Save(dlg, { Choose(path), Answer(IDNO), CancelDialog() });
+            ASSERT_GE(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, Taken);
+        },
+    });
+    EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(rest));
+    EXPECT_EQ(ReadWhole(path), HighlandABC);
+
+    /* the next opening lists it and loads it */
+    memset(szFileName, 0, sizeof szFileName);
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            EXPECT_EQ(ComboItems(dlg, 248), std::vector<std::string>{ "first quarter.txt" });
+            EXPECT_STREQ(szFileName, path.c_str());
+            EXPECT_EQ(Load(dlg).size(), 0u);
+            EXPECT_EQ(TextOf(dlg, 255), "ABC");
+        },
+    });
+
+    /* outside the home folder nothing shorter can name it */
+    setenv("HOME", "/nonexistent-home", 1);
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 1, { "XYZ" });
+            auto seen = Save(dlg, { Choose(path), Answer(IDOK), CancelDialog() });
+            ASSERT_EQ(seen.size(), 3u);
+            EXPECT_EQ(seen[1].text, "The path " + path + " is too long for the List of Saved Label Sets. "
+                                    "Please choose a shorter name or another folder.");
+        },
+    });
+    EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(rest));
+    EXPECT_EQ(ReadWhole(path), HighlandABC);
+    setenv("HOME", oldHome.c_str(), 1);
+}
