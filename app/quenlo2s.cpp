@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
 #include <unistd.h>
 
 #include "catalogue/catalogue.h"
@@ -250,8 +252,21 @@ BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
     /* 13. */
     ReleaseDC(hwnd, hdc);
 
-    /* 14. the master file and the set lists, where missing */
-    LabelFilesBootstrap();
+    /* 14. the master file and the set lists, where missing; a master
+       file that could not be written, or one that is damaged, is told
+       once, by its full name */
+    int master = LabelFilesBootstrap();
+    if (master == MASTER_FAILED || master == MASTER_PARTIAL)
+    {
+        char cwd[4096];
+        std::string path = std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + MASTERFILE;
+        std::string text = master == MASTER_FAILED
+            ? "The file " + path + " could not be written. Label Sets can be saved, but not listed, "
+              "until it can; the next start tries again."
+            : "The file " + path + " is damaged: it does not hold whole records for every label sheet. "
+              "It has been left as it is, and Label Sets of the sheets it does not name are not listed.";
+        MessageBox(hwnd, text.c_str(), "Saved Label Sets", MB_OK | MB_ICONEXCLAMATION);
+    }
 
     /* 15. */
     return TRUE;

@@ -3,10 +3,12 @@
                     command dispatcher and the commands that show,
                     store, erase and print labels and close the editor
 
-   The editor keeps no "changed" flag. The lines either show the
-   stored label of the selected position or hold text typed since;
-   every notification of the position list shows the store again,
-   so typed text is dropped whenever that list reports anything.
+   The lines show the stored label of one position (ShownPosition)
+   or text typed over it since. Nothing typed is dropped without a
+   question: moving to another position, loading a set or copying
+   labels first asks whether the changed label is to be stored, and
+   closing the editor or loading a set first asks whether labels
+   stored since the last save or load are to be saved as a set.
   -----------------------------------------------------------------*/
 #include "editor/editor.h"
 
@@ -17,6 +19,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/program.h"
 #include "labels/editcmds.h"
+#include "labels/labelfiles.h"
 #include "labels/labelstore.h"
 #include "print/print.h"
 
@@ -25,6 +28,32 @@ static short Positions() { return (short)(Nrows[LBindex] * Ncols[LBindex]); }
 static short Lines()     { return NumFullSpaces[LBindex]; }
 
 static HWND Item(HWND hwnd, int id) { return GetDlgItem(hwnd, id); }
+
+/* The position whose label the lines show, -1 when none. */
+static short ShownPosition = -1;
+
+/* The store as a label-set file at the last save or load (at the
+   opening, the empty sheet): the store holds something not saved in
+   a set exactly when its encoding differs from this. */
+static BYTE SavedImage[LABELSET_MAXBYTES];
+static UINT SavedSize;
+
+static void NoteSetSaved(void)
+{
+    SavedSize = EncodeLabelSet(SavedImage, sizeof SavedImage);
+}
+
+static BOOL SetUnsaved(void)
+{
+    static BYTE now[LABELSET_MAXBYTES];
+    UINT size = EncodeLabelSet(now, sizeof now);
+    return size != SavedSize || std::memcmp(now, SavedImage, size) != 0;
+}
+
+static BOOL SaveSet(HWND hwnd);
+static BOOL MayLeaveStore(HWND hwnd);
+static int  AskLabelChanged(HWND hwnd);
+static void ShowStored(HWND hwnd, short p);
 
 static void EnableItem(HWND hwnd, int id, BOOL enable)
 {
@@ -66,7 +95,10 @@ static int ReadLine(HWND hwnd, int j, char* text)
 /* Step 1: an empty store for the layout. */
 static void Editor_AllocStore(HWND hwnd)
 {
-    if (!AllocLabelStore(Positions(), Lines()))
+    ShownPosition = -1;
+    if (AllocLabelStore(Positions(), Lines()))
+        NoteSetSaved();
+    else
     {
         /* Without a store nothing could be stored or shown. */
         MessageBox(hwnd, "There is not enough memory to open the label editor.", "Warning", MB_OK);
@@ -190,6 +222,13 @@ BOOL PRINTBOOKPROC(HWND hDlg, UINT Message, WPARAM wParam, LPARAM lParam)
         CloseEditor(hDlg);
         return TRUE;
 
+    case WM_SHOWPOSITION:
+        ShowStored(hDlg, SelectedPosition(hDlg));
+        return TRUE;
+
+    case WM_MAYREPLACESTORE:
+        return MayLeaveStore(hDlg);
+
     case WM_COMMAND:
         return HandleCommand(hDlg, wParam, lParam);
 
@@ -222,31 +261,39 @@ int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
         return 1;
 
     case IDC_SAVESET:
-        /* a changed label is stored first, without asking */
-        if (LabelChanged(hwnd))
-            SendMessage(hwnd, WM_COMMAND, IDC_SAVELABEL, 0);
-        SaveLabelSet(hwnd);
+        SaveSet(hwnd);
         return 1;
 
-    case IDC_USESET:     DisplaySet(hwnd);       return 1;
+    case IDC_USESET:
+        /* the loaded set replaces the lines and the store */
+        if (DisplaySet(hwnd))
+            NoteSetSaved();
+        return 1;
+
     case IDC_DISKINFO:   ListDiskInfo(hwnd);     return 1;
     case IDC_DIRLIST:    TakeDiskInfoLine(hwnd); return 1;
-    case IDC_COPY:       CopyLabels(hwnd);       return 1;
+
+    case IDC_COPY:
+        /* the copy shows position 1 from the store again */
+        if (!CopyHasSource(hwnd) || AskLabelChanged(hwnd) != IDCANCEL)
+            CopyLabels(hwnd);
+        return 1;
     }
     return 0;
 }
 
 /* ---- the label commands ----------------------------------------------- */
 
-/* Show position (201): the lines are overwritten from the store,
-   whatever was typed into them. */
-void ShowPosition(HWND hwnd)
+/* The label of position p into the lines, from the store; p becomes
+   the shown position. */
+static void ShowStored(HWND hwnd, short p)
 {
-    POSindex = SelectedPosition(hwnd);
+    POSindex = p;
+    ShownPosition = p;
     std::memset(bfr, 0, sizeof bfr);
 
     /* a filled label has a non-zero first byte */
-    if (POSindex < 0 || POSindex >= StorePositions || Labelptrs[POSindex] == NULL || Labelptrs[POSindex][0] == 0)
+    if (p < 0 || p >= StorePositions || Labelptrs[p] == NULL || Labelptrs[p][0] == 0)
     {
         ClearLines(hwnd);
         EnableItem(hwnd, IDC_ERASELABEL, FALSE);
@@ -256,7 +303,7 @@ void ShowPosition(HWND hwnd)
 
     for (int j = 0; j < Lines(); j++)
     {
-        ReadLabelLine(POSindex, j, bfr, sizeof bfr);
+        ReadLabelLine(p, j, bfr, sizeof bfr);
         SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETTEXT, 0, (LPARAM)bfr);
     }
     std::memset(bfr, 0, sizeof bfr);
@@ -268,6 +315,29 @@ void ShowPosition(HWND hwnd)
         EnableWindow(erase, TRUE);
         EnableItem(hwnd, IDC_SAVESET, TRUE);
     }
+}
+
+/* While a question is open, the notifications its box causes (201
+   losing and regaining the focus) are not a choice of the user's. */
+static BOOL Asking = FALSE;
+
+/* Show position (201): every notification of the list comes here,
+   focus changes too, so only a real change of position shows another
+   label. Text typed on the shown label is offered for storing first;
+   Cancel puts the selection back, which notifies nobody. */
+void ShowPosition(HWND hwnd)
+{
+    if (Asking)
+        return;
+    short selected = SelectedPosition(hwnd);
+    if (selected == ShownPosition)
+        return;
+    if (AskLabelChanged(hwnd) == IDCANCEL)
+    {
+        SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_SETCURSEL, (WPARAM)ShownPosition, 0);
+        return;
+    }
+    ShowStored(hwnd, SelectedPosition(hwnd));
 }
 
 /* Store label (251). */
@@ -296,10 +366,11 @@ void StoreLabel(HWND hwnd)
             SortFromList(hwnd);
     }
 
-    /* When 201 did not have the focus, gaining it shows the stored
-       label again (empty lines as one blank each). */
+    /* the lines show what was stored (empty lines as one blank each) */
+    short stored = POSindex;
     SetFocus(Item(hwnd, IDC_POSITIONS));
-    SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_SETCURSEL, (WPARAM)POSindex, 0);
+    SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_SETCURSEL, (WPARAM)stored, 0);
+    ShowStored(hwnd, stored);
 
     EnableIfDisabled(hwnd, IDC_PRINT);
     EnableIfDisabled(hwnd, IDC_COPY);
@@ -347,26 +418,96 @@ void EraseLabel(HWND hwnd)
     std::memset(bfr, 0, sizeof bfr);
 }
 
-/* The unsaved-change test compares each line's text, and so its
-   length, with the stored line: a label typed over with the same
-   lengths (ABC as XYZ) is a change too. */
-BOOL LabelChanged(HWND hwnd)
+/* Whether the lines differ from what the store holds for position p:
+   each line's text, and so its length, against the stored line, so a
+   label typed over with the same lengths (ABC as XYZ) is a change too. */
+static BOOL LinesDifferFrom(HWND hwnd, int p)
 {
-    POSindex = SelectedPosition(hwnd);
-    if (POSindex < 0 || POSindex >= StorePositions || Counts[POSindex] == NULL)
+    if (p < 0 || p >= StorePositions || Counts[p] == NULL)
         return FALSE;
 
-    BOOL change = FALSE;
-    for (int j = 0; j < Lines() && !change; j++)
+    for (int j = 0; j < Lines(); j++)
     {
         char typed[MAXCHARS];
         char stored[MAXCHARS];
         int k = ReadLine(hwnd, j, typed);
-        int s = ReadLabelLine(POSindex, j, stored, sizeof stored);
-        if (k != Counts[POSindex][j] || k != s || std::memcmp(typed, stored, (size_t)k) != 0)
-            change = TRUE;
+        int s = ReadLabelLine(p, j, stored, sizeof stored);
+        if (k != Counts[p][j] || k != s || std::memcmp(typed, stored, (size_t)k) != 0)
+            return TRUE;
     }
-    return change;
+    return FALSE;
+}
+
+BOOL LabelChanged(HWND hwnd)
+{
+    POSindex = SelectedPosition(hwnd);
+    return LinesDifferFrom(hwnd, POSindex);
+}
+
+/* Before typed text is dropped or replaced: "Label n has changed.
+   Save it?" when the lines differ from the shown label's store. Yes
+   stores them into that label, No shows the stored label again; the
+   answer (IDOK when nothing was asked). */
+static int AskLabelChanged(HWND hwnd)
+{
+    const short p = ShownPosition;
+    if (!LinesDifferFrom(hwnd, p))
+        return IDOK;
+
+    char text[64];
+    std::snprintf(text, sizeof text, "Label %d has changed. Save it?", p + 1);
+    Asking = TRUE;
+    int answer = MessageBox(hwnd, text, "Save This Label", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES)
+    {
+        /* stored where it was typed, whatever 201 has selected now */
+        short selected = SelectedPosition(hwnd);
+        SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_SETCURSEL, (WPARAM)p, 0);
+        StoreLabel(hwnd);
+        if (selected >= 0)
+            SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_SETCURSEL, (WPARAM)selected, 0);
+    }
+    else if (answer == IDNO)
+        ShowStored(hwnd, p);
+    Asking = FALSE;
+    return answer;
+}
+
+/* Save Label Set (247), with a changed label stored first, without
+   asking; TRUE when the set was saved. */
+static BOOL SaveSet(HWND hwnd)
+{
+    if (LabelChanged(hwnd))
+        SendMessage(hwnd, WM_COMMAND, IDC_SAVELABEL, 0);
+    if (!SaveLabelSet(hwnd))
+        return FALSE;
+    NoteSetSaved();
+    return TRUE;
+}
+
+/* Before the store is given up (closing the editor, loading a set):
+   "Save the Label Set first?" when it holds labels not saved since
+   the last save or load. Yes runs Save Label Set and counts as
+   IDCANCEL when that dialog is cancelled or the save fails, so the
+   caller stays where it is. */
+static int AskSetUnsaved(HWND hwnd)
+{
+    if (!SetUnsaved())
+        return IDOK;
+    Asking = TRUE;
+    int answer = MessageBox(hwnd, "Labels have changed since the Label Set was last saved or loaded. "
+                                  "Save the Label Set first?",
+                            "Save Label Set", MB_YESNOCANCEL | MB_ICONQUESTION);
+    Asking = FALSE;
+    if (answer == IDYES)
+        return SaveSet(hwnd) ? IDYES : IDCANCEL;
+    return answer;
+}
+
+/* Both questions, in turn; FALSE when the user chose to stay. */
+static BOOL MayLeaveStore(HWND hwnd)
+{
+    return AskLabelChanged(hwnd) != IDCANCEL && AskSetUnsaved(hwnd) != IDCANCEL;
 }
 
 /* Print (232): the store is printed, so a changed label is offered
@@ -382,10 +523,13 @@ void PrintLabels(HWND hwnd)
         TellPrintFailure(hwnd);
 }
 
-/* Close (226, 2, the close request): nothing is asked; what was not
-   saved in a label set is gone. */
+/* Close (226, 2, the close request): a changed label and labels not
+   saved in a set are offered for saving first; Cancel, or a save that
+   did not happen, keeps the editor open. */
 void CloseEditor(HWND hwnd)
 {
+    if (StorePositions > 0 && !MayLeaveStore(hwnd))
+        return;
     ReleaseLineFonts(hwnd);
     ReleaseLabelStore();
     EndDialog(hwnd, 1);

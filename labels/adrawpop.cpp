@@ -4,12 +4,26 @@
 
    The record asks for no overwrite question: SaveLabelSet looks at
    the chosen name itself (its set list, the file's size).
+
+   A dialog offered no folder (a bare name, or none) opens where the
+   user saved last, kept in the program's own settings file beside
+   win.ini ($XDG_CONFIG_HOME/quenlo/quenlo.ini, section [Save Label
+   Set], key folder), also after a restart; before any save, in the
+   user's documents folder (XDG_DOCUMENTS_DIR of user-dirs.dirs, else
+   ~/Documents).
   -----------------------------------------------------------------*/
 #include "labels/editcmds.h"
 
 #include "labels/labelstore.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 OPENFILENAME ofn;
 
@@ -43,6 +57,115 @@ void PopFileInitialize(HWND hwnd)
     ofn.lpTemplateName    = NULL;
 }
 
+static std::string Home()
+{
+    const char* home = getenv("HOME");
+    return home && home[0] == '/' ? home : "";
+}
+
+/* $XDG_CONFIG_HOME, else ~/.config */
+static std::string ConfigHome()
+{
+    const char* config = getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return config;
+    std::string home = Home();
+    return home.empty() ? "" : home + "/.config";
+}
+
+static std::string SettingsFile()
+{
+    std::string config = ConfigHome();
+    return config.empty() ? "" : config + "/quenlo/quenlo.ini";
+}
+
+static BOOL IsFolder(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+static std::string Trimmed(std::string s)
+{
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    size_t b = s.find_first_not_of(" \t");
+    return b == std::string::npos ? "" : s.substr(b);
+}
+
+/* The folder of the last save, "" when none is kept. */
+static std::string KeptFolder()
+{
+    std::string file = SettingsFile();
+    if (file.empty())
+        return "";
+    std::ifstream in(file);
+    std::string line;
+    BOOL inSection = FALSE;
+    while (std::getline(in, line))
+    {
+        line = Trimmed(line);
+        if (!line.empty() && line[0] == '[')
+            inSection = strcasecmp(line.c_str(), "[Save Label Set]") == 0;
+        else if (inSection && strncasecmp(line.c_str(), "folder=", 7) == 0)
+            return line.substr(7);
+    }
+    return "";
+}
+
+/* Keeps folder as the one to open next time: the settings file is
+   written whole under another name, then moved into place. */
+static void KeepFolder(const std::string& folder)
+{
+    std::string file = SettingsFile();
+    if (file.empty() || folder.empty() || folder == KeptFolder())
+        return;
+    std::string dir = file.substr(0, file.rfind('/'));
+    mkdir(ConfigHome().c_str(), 0700);
+    mkdir(dir.c_str(), 0700);
+    std::string tmp = file + ".~" + std::to_string((long)getpid());
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << "[Save Label Set]\nfolder=" << folder << "\n";
+        out.close();
+        if (!out)
+        {
+            remove(tmp.c_str());
+            return;
+        }
+    }
+    if (rename(tmp.c_str(), file.c_str()) != 0)
+        remove(tmp.c_str());
+}
+
+/* The user's documents folder: XDG_DOCUMENTS_DIR in user-dirs.dirs
+   ("$HOME/..." or an absolute path), else ~/Documents; "" when it
+   does not exist. */
+static std::string DocumentsFolder()
+{
+    std::string home = Home(), config = ConfigHome();
+    if (!config.empty())
+    {
+        std::ifstream in(config + "/user-dirs.dirs");
+        std::string line;
+        while (std::getline(in, line))
+        {
+            line = Trimmed(line);
+            if (line.rfind("XDG_DOCUMENTS_DIR=", 0) != 0)
+                continue;
+            std::string v = line.substr(18);
+            if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+                v = v.substr(1, v.size() - 2);
+            if (v.rfind("$HOME", 0) == 0)
+                v = home.empty() ? "" : home + v.substr(5);
+            if (!v.empty() && v[0] == '/' && IsFolder(v))
+                return v;
+        }
+    }
+    std::string docs = home.empty() ? "" : home + "/Documents";
+    return IsFolder(docs) ? docs : "";
+}
+
 BOOL PopFileSaveDlg(HWND hwnd, LPSTR lpstrFileName, LPSTR lpstrTitleName)
 {
     ofn.hwndOwner      = hwnd;
@@ -50,5 +173,26 @@ BOOL PopFileSaveDlg(HWND hwnd, LPSTR lpstrFileName, LPSTR lpstrTitleName)
     ofn.lpstrFileTitle = lpstrTitleName;
     ofn.Flags          = 0;
 
-    return GetSaveFileName(&ofn);
+    /* a proposed path has its folder; otherwise the kept one */
+    static std::string initial;
+    initial.clear();
+    if (lpstrFileName && !memchr(lpstrFileName, '/', strnlen(lpstrFileName, ofn.nMaxFile)))
+    {
+        initial = KeptFolder();
+        if (!IsFolder(initial))
+            initial = DocumentsFolder();
+    }
+    ofn.lpstrInitialDir = initial.empty() ? NULL : initial.c_str();
+
+    BOOL chosen = GetSaveFileName(&ofn);
+    ofn.lpstrInitialDir = NULL;
+
+    if (chosen)
+    {
+        std::string path(lpstrFileName, strnlen(lpstrFileName, ofn.nMaxFile));
+        size_t slash = path.rfind('/');
+        if (slash != std::string::npos)
+            KeepFolder(slash == 0 ? "/" : path.substr(0, slash));
+    }
+    return chosen;
 }

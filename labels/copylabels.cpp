@@ -80,6 +80,26 @@ static BOOL FromListHolds(HWND hFrom, int number)
     return FALSE;
 }
 
+/* The source of a copy: the filled position of the selected FROM
+   entry, -1 when there is none. */
+static int CopySource(HWND hFrom, int n)
+{
+    char text[16];
+    int sel = (int)SendMessage(hFrom, LB_GETCURSEL, 0, 0);
+    if (sel == LB_ERR || ListText(hFrom, sel, text, sizeof text) == 0)
+        return -1;
+    int source = atoi(text) - 1;
+    if (source < 0 || source >= n || !IsFilledLabel(source))
+        return -1;
+    return source;
+}
+
+BOOL CopyHasSource(HWND hDlg)
+{
+    HWND hFrom = GetDlgItem(hDlg, IDC_FROMLIST);
+    return hFrom && GetDlgItem(hDlg, IDC_TOLIST) && CopySource(hFrom, Nrows[LBindex] * Ncols[LBindex]) >= 0;
+}
+
 /* Command 289, "OKAY, COPY LABELS". Without a FROM entry there is no
    source, and nothing at all is done. */
 void CopyLabels(HWND hDlg)
@@ -96,13 +116,10 @@ void CopyLabels(HWND hDlg)
         return;
 
     /* 1. the source: the selected FROM entry */
-    int sel = (int)SendMessage(hFrom, LB_GETCURSEL, 0, 0);
-    if (sel == LB_ERR || ListText(hFrom, sel, text, sizeof text) == 0)
+    int source = CopySource(hFrom, n);
+    if (source < 0)
         return;
-    int source = atoi(text) - 1;
-    if (source < 0 || source >= n || !IsFilledLabel(source))
-        return;
-    POSindex = (short)sel;
+    POSindex = (short)SendMessage(hFrom, LB_GETCURSEL, 0, 0);
 
     /* 2. the targets, in ascending order */
     nTargets = (int)SendMessage(hTo, LB_GETSELITEMS, (WPARAM)MAXLABELS, (LPARAM)targets);
@@ -135,5 +152,5 @@ void CopyLabels(HWND hDlg)
     /* 7. back to position 1 */
     SetFocus(hPos);
     SendMessage(hPos, LB_SETCURSEL, 0, 0);
-    SendMessage(hDlg, WM_COMMAND, IDC_POSLIST, MAKELPARAM(hPos, LBN_SELCHANGE));
+    SendMessage(hDlg, WM_SHOWPOSITION, 0, 0);
 }

@@ -10,6 +10,15 @@
 
 #include <string>
 #include <vector>
+/* Sent to the editor dialog by the commands below when the label of
+   the selected position is to be shown again from the store (after a
+   load or a copy), whatever the lines held. */
+#define WM_SHOWPOSITION (WM_USER + 6)
+
+/* Sent to the editor dialog before a loaded set replaces the store and
+   the lines: non-zero when it may (the user was asked about what is
+   not saved and did not cancel). */
+#define WM_MAYREPLACESTORE (WM_USER + 7)
 
 /* ---- saved label sets (adrawpop.cpp, savedsets.cpp) ----------- */
 extern OPENFILENAME ofn;                /* the save dialog's record, filled by PopFileInitialize */
@@ -18,10 +27,11 @@ BOOL PopFileSaveDlg(HWND hwnd, LPSTR lpstrFileName, LPSTR lpstrTitleName);  /* n
 void FillSavedSetsList(HWND hDlg);      /* list 248 from the layout's set list; 249 enabled when not empty */
 int  SaveLabelSet(HWND hDlg);           /* command 247, after the editor has stored a changed label;
                                            enables 249 when list 248 then has an entry */
-int  DisplaySet(HWND hDlg);             /* command 249 */
+int  DisplaySet(HWND hDlg);             /* command 249: 1 when a set was loaded */
 
 /* ---- copy labels (copylabels.cpp) ------------------------------ */
 void SortFromList(HWND hDlg);           /* the FROM list 287 into numeric order */
+BOOL CopyHasSource(HWND hDlg);          /* whether command 289 would copy (and show position 1 again) */
 void CopyLabels(HWND hDlg);             /* command 289 */
 
 /* ---- disk information (diskinfo.cpp) --------------------------- */

@@ -7,11 +7,26 @@
 
 #include "catalogue/catalogue.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
-/* Reads the 80 bytes at i × 80 of lpFile into rec, cut at byte 79
-   (a record without a zero byte would otherwise run on into whatever
-   follows it). FALSE unless the whole record was there. */
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+/* A record holds a zero-terminated name: 80 bytes without a zero byte
+   are damaged, not a name of 79 bytes (which would name another file). */
+static BOOL SoundRecord(const char rec[RECORDSIZE])
+{
+    return memchr(rec, 0, RECORDSIZE) != NULL;
+}
+
+/* Reads the 80 bytes at i × 80 of lpFile into rec. FALSE unless the
+   whole record was there and holds its zero byte. */
 static BOOL ReadRecord(LPCSTR lpFile, int i, char rec[RECORDSIZE])
 {
     if (lpFile == NULL || i < 0 || i > INT32_MAX / RECORDSIZE)
@@ -24,8 +39,12 @@ static BOOL ReadRecord(LPCSTR lpFile, int i, char rec[RECORDSIZE])
               && _lread(hFile, rec, RECORDSIZE) == RECORDSIZE;
     _lclose(hFile);
 
-    rec[RECORDSIZE - 1] = '\0';
-    return whole;
+    if (!whole || !SoundRecord(rec))
+    {
+        rec[RECORDSIZE - 1] = '\0';
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL ReadMasterRecord(int k, LPSTR lpName)
@@ -53,53 +72,185 @@ BOOL ReadSetListRecord(LPCSTR lpListName, int i, LPSTR lpRecord)
     return TRUE;
 }
 
-BOOL AppendSetListRecord(LPCSTR lpListName, const char* lpRecord)
+/* A record as the path it names: "~/" stands for the home folder. */
+std::string ExpandRecord(const char* lpRecord)
 {
-    if (lpListName == NULL || lpRecord == NULL)
+    std::string r(lpRecord, strnlen(lpRecord, RECORDSIZE));
+    if (r.compare(0, 2, "~/") == 0)
+        if (const char* home = getenv("HOME"); home && home[0] == '/')
+            return std::string(home) + r.substr(1);
+    return r;
+}
+
+BOOL ReadSetList(LPCSTR lpListName, std::vector<std::string>& paths)
+{
+    paths.clear();
+    if (lpListName == NULL || lpListName[0] == '\0')
         return FALSE;
 
-    HFILE hFile = _lopen(lpListName, OF_READWRITE);
+    HFILE hFile = _lopen(lpListName, OF_READ);
     if (hFile == HFILE_ERROR)
         return FALSE;
 
-    /* Readers stop at a partial record, so one at the end would hide
-       every record written after it: the new record takes its place. */
-    BOOL put = FALSE;
-    LONG size = _llseek(hFile, 0, 2);
-    if (size != HFILE_ERROR)
+    /* read in large pieces, each record taken whole; a short read
+       is the end of the file */
+    static char chunk[RECORDSIZE * 1024];
+    UINT have = 0;
+    BOOL ok = TRUE;
+    for (;;)
     {
-        LONG end = size - size % RECORDSIZE;
-        put = _llseek(hFile, end, 0) == end
-           && _lwrite(hFile, lpRecord, RECORDSIZE) == RECORDSIZE;
+        UINT want = (UINT)sizeof chunk - have;
+        UINT got = _lread(hFile, chunk + have, want);
+        if (got == (UINT)HFILE_ERROR)
+        {
+            ok = FALSE;
+            break;
+        }
+        have += got;
+        UINT whole = have - have % RECORDSIZE;
+        for (UINT at = 0; at < whole; at += RECORDSIZE)
+            if (SoundRecord(chunk + at))
+                paths.push_back(ExpandRecord(chunk + at));
+        memmove(chunk, chunk + whole, have - whole);
+        have -= whole;
+        if (got < want)
+            break;
     }
-    BOOL closed = _lclose(hFile) == 0;
+    _lclose(hFile);
+    if (!ok)
+        paths.clear();
+    return ok;
+}
+
+BOOL AppendSetListRecord(LPCSTR lpListName, const char* lpRecord)
+{
+    if (lpListName == NULL || lpRecord == NULL || lpListName[0] == '\0')
+        return FALSE;
+
+    /* Appends of several instances never overwrite each other: each
+       record goes to the end as one write, under the list's lock. */
+    int fd = open(lpListName, O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return FALSE;
+    struct stat st;
+    BOOL put = FALSE;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX) == 0)
+    {
+        /* Readers stop at a partial record, so one at the end would
+           hide every record written after it: it is cut off first. */
+        if (fstat(fd, &st) == 0)
+        {
+            off_t partial = st.st_size % RECORDSIZE;
+            BOOL aligned = partial == 0 || ftruncate(fd, st.st_size - partial) == 0;
+            if (aligned)
+            {
+                ssize_t w;
+                do
+                    w = write(fd, lpRecord, RECORDSIZE);
+                while (w < 0 && errno == EINTR);
+                if (w == RECORDSIZE)
+                    put = TRUE;
+                else if (w > 0 && fstat(fd, &st) == 0)
+                    (void)!ftruncate(fd, st.st_size - w);   /* no partial record left behind */
+            }
+        }
+        flock(fd, LOCK_UN);
+    }
+    BOOL closed = close(fd) == 0;
     return put && closed;
 }
 
-/* The master file is created exclusively and kept open while the set
-   lists are made, so that a file of that name, whatever its state,
-   is never emptied or rewritten: when it cannot be opened for reading
-   and writing, the records of every saved set stay as they were. The
-   set lists are created only where none exists, for the same reason. */
-BOOL LabelFilesBootstrap(void)
+/* A name for a temporary file beside target that no other instance
+   or earlier run uses: the process id and a count, created
+   exclusively. The open descriptor, -1 when none could be made. */
+int CreateBeside(const char* target, std::string& tmp, mode_t mode)
 {
-    HFILE hMaster = _lcreatnew(MASTERFILE, 0);
-    if (hMaster == HFILE_ERROR)
-        return FALSE;
+    static unsigned count = 0;
+    for (int tries = 0; tries < 100; tries++)
+    {
+        tmp = std::string(target) + ".~" + std::to_string((long)getpid()) + "-" + std::to_string(++count);
+        int fd = open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
 
+/* Writes all of data, retrying interrupted and short writes. */
+static BOOL WriteAll(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        ssize_t w = write(fd, p, size);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return FALSE;
+        p += w;
+        size -= (size_t)w;
+    }
+    return TRUE;
+}
+
+/* Puts a whole file of the given bytes at path: written under a
+   temporary name first, then linked to path, which never replaces a
+   file that is there (replace: renamed over it instead). The
+   temporary file is gone afterwards in every case. */
+static BOOL PutWhole(const char* path, const void* data, size_t size, BOOL replace)
+{
+    std::string tmp;
+    int fd = CreateBeside(path, tmp, 0666);
+    if (fd < 0)
+        return FALSE;
+    BOOL ok = WriteAll(fd, data, size);
+    ok = close(fd) == 0 && ok;
+    if (ok)
+        ok = replace ? rename(tmp.c_str(), path) == 0 : link(tmp.c_str(), path) == 0;
+    unlink(tmp.c_str());
+    return ok;
+}
+
+/* The set lists where none exists (an existing list is never
+   emptied), then the master file, each whole or not at all: a start
+   that fails half-way leaves no master file, and the next start tries
+   again. A master file of 0 bytes is what an interrupted start of
+   older builds left behind: it is written whole. One that holds
+   bytes but not whole records of all layouts is left as it is. */
+int LabelFilesBootstrap(void)
+{
+    struct stat st;
+    BOOL empty = FALSE;
+    if (lstat(MASTERFILE, &st) == 0)
+    {
+        if (!S_ISREG(st.st_mode))
+            return MASTER_UNTOUCHED;
+        if (st.st_size >= (off_t)NUMLAYOUTS * RECORDSIZE && st.st_size % RECORDSIZE == 0)
+            return MASTER_UNTOUCHED;
+        if (st.st_size != 0)
+            return MASTER_PARTIAL;
+        empty = TRUE;
+    }
+    else if (errno != ENOENT)
+        return MASTER_UNTOUCHED;
+
+    BOOL lists = TRUE;
     for (int k = 0; k < NUMLAYOUTS; k++)
     {
-        HFILE hList = _lcreatnew(SetListName[k], 0);
-        if (hList != HFILE_ERROR)
-            _lclose(hList);
+        /* an empty list is whole once it exists */
+        int fd = open(SetListName[k], O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            close(fd);
+        else if (errno != EEXIST)
+            lists = FALSE;
     }
+    if (!lists)
+        return MASTER_FAILED;
 
-    BOOL whole = TRUE;
-    for (int k = 0; k < NUMLAYOUTS && whole; k++)
-    {
-        char rec[RECORDSIZE] = {};
-        strncpy(rec, SetListName[k], RECORDSIZE - 1);
-        whole = _lwrite(hMaster, rec, RECORDSIZE) == RECORDSIZE;
-    }
-    return _lclose(hMaster) == 0 && whole;
+    char master[NUMLAYOUTS * RECORDSIZE] = {};
+    for (int k = 0; k < NUMLAYOUTS; k++)
+        strncpy(master + k * RECORDSIZE, SetListName[k], RECORDSIZE - 1);
+    return PutWhole(MASTERFILE, master, sizeof master, empty) ? MASTER_WRITTEN : MASTER_FAILED;
 }

@@ -19,6 +19,11 @@
 
 #include "labels/labelstore.h"
 
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
 #define MASTERFILE  "dskmaste.txt"
 #define RECORDSIZE  80     /* a master file or set-list record */
 
@@ -35,17 +40,23 @@
 UINT EncodeLabelSet(BYTE* lpOut, UINT cbOut);
 
 /* Decodes a label-set file of the store's layout from lpIn (cbIn
-   bytes; bytes after the last block are not looked at). On success
+   bytes, the whole file). On success
    the whole store is replaced, filled[p] tells for every p < 15
    whether position p is now a filled label (the caller adds p+1 to
    the FROM list), and the answer is TRUE. A damaged file leaves the
    store and filled[] unchanged and answers FALSE: shorter than the
-   layout needs, a count field that does not start with a digit or
-   whose number is above 42, a position whose counts are partly 0,
-   or a zero byte inside a line's text (the editor and the copy lists
-   test a filled label by its first count and by its first byte, and
-   such a file would make the two disagree). */
+   layout needs, or longer (bytes after the last block: another
+   layout's file), a count field that does not start with a digit, a
+   number above 42, a position whose counts are
+   partly 0, or a control character (a zero byte, a line feed, a tab,
+   ...) inside a line's text: typing refuses them, and the editor and
+   the copy lists test a filled label by its first count and by its
+   first byte, which a zero byte would make disagree. */
 BOOL DecodeLabelSet(const BYTE* lpIn, UINT cbIn, BOOL filled[MAXLABELS]);
+
+/* Whether lpIn is a sound label-set file of the store's layout, as
+   DecodeLabelSet would take it; the store is not changed. */
+BOOL IsLabelSet(const BYTE* lpIn, UINT cbIn);
 
 /* Creates lpPath (an existing file is emptied) and writes the store
    into it. TRUE when every byte was written. Nothing is created when
@@ -57,35 +68,63 @@ BOOL WriteLabelSetFile(LPCSTR lpPath);
    or read or is damaged. */
 BOOL ReadLabelSetFile(LPCSTR lpPath, BOOL filled[MAXLABELS]);
 
+/* What lpPath holds, the store unchanged: a sound label set of the
+   store's layout, a file that cannot be opened or read, or one that
+   is damaged or of another layout. */
+#define SETFILE_SOUND      0
+#define SETFILE_UNREADABLE 1
+#define SETFILE_DAMAGED    2
+int CheckLabelSetFile(LPCSTR lpPath);
+
 /* ---- master file and set lists -------------------------------- */
 
 /* Reads record k (0..14) of the master file into lpName (80 bytes,
-   the record as it stands, cut at byte 79 at the latest). When the
-   record cannot be read whole, lpName is emptied, so that a name left
+   the record as it stands). When the record cannot be read whole or
+   holds no zero byte (damaged), lpName is emptied, so that a name left
    over from another layout is never taken for this one's; the answer
    is then FALSE. */
 BOOL ReadMasterRecord(int k, LPSTR lpName);
 
-/* Reads record i of the set list lpListName into lpRecord (80 bytes,
-   cut at byte 79 at the latest). Only complete records count: FALSE,
-   with lpRecord unchanged, when the list cannot be opened or has no
-   complete record i. So reading records 0, 1, ... until FALSE stops
+/* Reads record i of the set list lpListName into lpRecord (80 bytes).
+   Only complete, sound records count: FALSE, with lpRecord unchanged,
+   when the list cannot be opened or has no complete record i, or
+   record i holds no zero byte. So reading records 0, 1, ... until FALSE stops
    at the first short read and leaves the last complete record. */
 BOOL ReadSetListRecord(LPCSTR lpListName, int i, LPSTR lpRecord);
 
+/* Reads the whole set list lpListName in one opening: the path of
+   every complete, sound record, in record order, with "~/" expanded
+   to the home folder. Damaged records (80 bytes without a zero byte)
+   are left out. FALSE, with paths empty, when it cannot be read. */
+BOOL ReadSetList(LPCSTR lpListName, std::vector<std::string>& paths);
+
+/* The path a record names: "~/rest" is rest in the home folder. */
+std::string ExpandRecord(const char* lpRecord);
+
 /* Appends the 80 bytes of lpRecord to the set list lpListName, which
-   must exist. A list that ends in a partial record gets the new one
-   in its place, so that every record stays at i × 80 and the new one
-   can be read back. TRUE when the 80 bytes were written. */
+   must exist, as one write at its end under an exclusive lock, so
+   that instances appending at once lose no record. A list that ends
+   in a partial record has it cut off first, so that every record
+   stays at i × 80 and the new one can be read back. TRUE when the 80
+   bytes were written. */
 BOOL AppendSetListRecord(LPCSTR lpListName, const char* lpRecord);
+
+/* Creates a file beside target under a temporary name that cannot
+   collide with another instance's or a stale one (target.~PID-N),
+   exclusively, with the given mode; the descriptor, -1 on failure. */
+int CreateBeside(const char* target, std::string& tmp, mode_t mode);
 
 /* ---- first start ---------------------------------------------- */
 
 /* The last step of the main window's creation. When no master file
-   exists, creates each of the 15 set lists that does not exist yet
+   exists (or one of 0 bytes, which interrupted starts of older builds
+   left), creates each of the 15 set lists that does not exist yet
    (empty; an existing list is never emptied) and then the master
-   file with its 15 records. When a master file exists in any form,
-   even one that cannot be opened for reading and writing, no file is
-   created or changed. TRUE when this start created the master file
-   and wrote it whole. */
-BOOL LabelFilesBootstrap(void);
+   file with its 15 records, each under a temporary name first and
+   moved into place whole, never over a file that appeared meanwhile.
+   Any other master file is never changed. */
+#define MASTER_UNTOUCHED 0   /* a master file was there */
+#define MASTER_WRITTEN   1   /* this start wrote it whole */
+#define MASTER_FAILED    2   /* it could not be written: nothing is left, the next start tries again */
+#define MASTER_PARTIAL   3   /* one is there but holds no whole records of all layouts: left as it is */
+int LabelFilesBootstrap(void);

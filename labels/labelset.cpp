@@ -65,19 +65,31 @@ UINT EncodeLabelSet(BYTE* lpOut, UINT cbOut)
     return need;
 }
 
-BOOL DecodeLabelSet(const BYTE* lpIn, UINT cbIn, BOOL filled[MAXLABELS])
+/* A stored line holds no control character: typing refuses them, and
+   a line feed or tab in a file would print and show as something the
+   user never typed. */
+static BOOL IsControl(BYTE c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+/* Parses a whole file of the store's layout into the scratch store;
+   FALSE when it is damaged. Nothing of the real store is touched. */
+static char  ScratchText[MAXLABELS][MAXLINES * MAXCHARS];
+static short ScratchCounts[MAXLABELS][MAXLINES];
+
+static BOOL ParseLabelSet(const BYTE* lpIn, UINT cbIn, BOOL isFilled[MAXLABELS])
 {
     const int n = StorePositions, L = StoreLines;
-    static char  text[MAXLABELS][MAXLINES * MAXCHARS];
-    static short counts[MAXLABELS][MAXLINES];
-    BOOL  isFilled[MAXLABELS] = {};
-    UINT  at = 0;
+    UINT at = 0;
 
-    if (n < 1 || L < 1 || lpIn == NULL || filled == NULL)
+    if (n < 1 || L < 1 || lpIn == NULL)
         return FALSE;
 
-    memset(text, 0, sizeof text);
-    memset(counts, 0, sizeof counts);
+    memset(ScratchText, 0, sizeof ScratchText);
+    memset(ScratchCounts, 0, sizeof ScratchCounts);
+    for (int p = 0; p < MAXLABELS; p++)
+        isFilled[p] = FALSE;
 
     for (int p = 0; p < n; p++)
     {
@@ -98,7 +110,7 @@ BOOL DecodeLabelSet(const BYTE* lpIn, UINT cbIn, BOOL filled[MAXLABELS])
                 c = c * 10 + (f[1] - '0');
             if (c > MAXLINELEN)
                 return FALSE;
-            counts[p][j] = (short)c;
+            ScratchCounts[p][j] = (short)c;
             if (c == 0)
                 zeros++;
         }
@@ -109,21 +121,41 @@ BOOL DecodeLabelSet(const BYTE* lpIn, UINT cbIn, BOOL filled[MAXLABELS])
         int inx = 0;
         for (int j = 0; j < L; j++)
         {
-            UINT c = (UINT)counts[p][j];
+            UINT c = (UINT)ScratchCounts[p][j];
             if (cbIn - at < c)
                 return FALSE;
-            if (memchr(lpIn + at, 0, c) != NULL)
-                return FALSE;
-            memcpy(&text[p][inx], lpIn + at, c);
+            for (UINT k = 0; k < c; k++)
+                if (IsControl(lpIn[at + k]))
+                    return FALSE;
+            memcpy(&ScratchText[p][inx], lpIn + at, c);
             at  += c;
             inx += (int)c;
         }
     }
 
+    /* a file of this layout ends with its last block: more bytes mean
+       another layout or a damaged file */
+    return at == cbIn;
+}
+
+BOOL IsLabelSet(const BYTE* lpIn, UINT cbIn)
+{
+    BOOL filled[MAXLABELS];
+    return ParseLabelSet(lpIn, cbIn, filled);
+}
+
+BOOL DecodeLabelSet(const BYTE* lpIn, UINT cbIn, BOOL filled[MAXLABELS])
+{
+    const int n = StorePositions, L = StoreLines;
+    BOOL isFilled[MAXLABELS];
+
+    if (filled == NULL || !ParseLabelSet(lpIn, cbIn, isFilled))
+        return FALSE;
+
     for (int p = 0; p < n; p++)
     {
-        memcpy(Labelptrs[p], text[p], (size_t)L * MAXCHARS);
-        memcpy(Counts[p], counts[p], (size_t)L * sizeof(short));
+        memcpy(Labelptrs[p], ScratchText[p], (size_t)L * MAXCHARS);
+        memcpy(Counts[p], ScratchCounts[p], (size_t)L * sizeof(short));
     }
     for (int p = 0; p < MAXLABELS; p++)
         filled[p] = isFilled[p];
@@ -146,23 +178,39 @@ BOOL WriteLabelSetFile(LPCSTR lpPath)
     return put == size && closed;
 }
 
-BOOL ReadLabelSetFile(LPCSTR lpPath, BOOL filled[MAXLABELS])
+/* The whole file into file[]: its size, or -1 when it cannot be
+   opened or read. One byte more than the largest file of the layout
+   is read, so that a longer file is seen to be longer. */
+static BYTE FileBytes[LABELSET_MAXBYTES + 1];
+
+static long ReadSetBytes(LPCSTR lpPath)
 {
-    static BYTE file[LABELSET_MAXBYTES];
-
-    if (StorePositions < 1 || StoreLines < 1)
-        return FALSE;
-
-    /* Nothing past the largest file of this layout is needed. */
-    UINT most = (UINT)StorePositions * StoreLines * (2 + MAXLINELEN);
+    if (StorePositions < 1 || StoreLines < 1 || lpPath == NULL)
+        return -1;
+    UINT most = (UINT)StorePositions * StoreLines * (2 + MAXLINELEN) + 1;
 
     HFILE hFile = _lopen(lpPath, OF_READ);
     if (hFile == HFILE_ERROR)
-        return FALSE;
-    UINT got = _lread(hFile, file, most);
+        return -1;
+    UINT got = _lread(hFile, FileBytes, most);
     _lclose(hFile);
     if (got == (UINT)HFILE_ERROR)
-        return FALSE;
+        return -1;
+    return (long)got;
+}
 
-    return DecodeLabelSet(file, got, filled);
+int CheckLabelSetFile(LPCSTR lpPath)
+{
+    long got = ReadSetBytes(lpPath);
+    if (got < 0)
+        return SETFILE_UNREADABLE;
+    return IsLabelSet(FileBytes, (UINT)got) ? SETFILE_SOUND : SETFILE_DAMAGED;
+}
+
+BOOL ReadLabelSetFile(LPCSTR lpPath, BOOL filled[MAXLABELS])
+{
+    long got = ReadSetBytes(lpPath);
+    if (got < 0)
+        return FALSE;
+    return DecodeLabelSet(FileBytes, (UINT)got, filled);
 }

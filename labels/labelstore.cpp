@@ -15,7 +15,7 @@ short  StoreLines           = 0;
 char  bfr[50]          = {};
 short POSindex         = 0;
 char  szListName[80]   = {};
-char  szFileName[80]   = {};
+char  szFileName[256]  = {};
 char  tmpFileName[80]  = {};
 char  szTitleName[14]  = {};
 

@@ -34,7 +34,8 @@ extern short StoreLines;
 extern char  bfr[50];           /* one line of text or one list entry */
 extern short POSindex;          /* the position the current command works on */
 extern char  szListName[80];    /* the current layout's set-list name */
-extern char  szFileName[80];    /* the path of the current label-set file */
+extern char  szFileName[256];   /* the path of the current label-set file: longer than a
+                                   record, which may hold it as "~/rest" */
 extern char  tmpFileName[80];   /* one set-list record during the name check */
 extern char  szTitleName[14];   /* the file title the save dialog gives back */
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ namespace layer
     {
     public:
         int maxBytes = 0;        /* the longest path the buffer takes */
+        QString taken;           /* a typed name with quotes, as accepted */
 
         explicit SaveFileDialog(QWidget* parent) : QFileDialog(parent) {}
 
@@ -40,9 +42,44 @@ namespace layer
             return QFile::encodeName(QDir::cleanPath(path));
         }
 
+        /* The name as typed is one name, quotes and all: Qt's dialog
+           would read `my "quoted" name.txt` as a list of names. */
+        QString Chosen() const
+        {
+            if (auto edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            {
+                QString typed = edit->text();
+                if (typed.contains('"') && !typed.contains('/'))
+                {
+                    QString path = directory().absoluteFilePath(typed);
+                    if (!defaultSuffix().isEmpty() && QFileInfo(typed).suffix().isEmpty())
+                        path += '.' + defaultSuffix();
+                    return path;
+                }
+            }
+            const QStringList files = selectedFiles();
+            return files.isEmpty() ? QString() : files.first();
+        }
+
     protected:
         void accept() override
         {
+            const QString chosen = Chosen();
+            if (auto edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); edit && edit->text().contains('"') && !chosen.isEmpty())
+            {
+                /* taken as it is: Qt's own accept would split it */
+                if (PathBytes(chosen).size() > maxBytes)
+                {
+                    QMessageBox::warning(this, windowTitle(),
+                        QStringLiteral("This path is too long: it may have at most %1 characters, "
+                                       "folder included. Please choose a shorter name or another folder.")
+                            .arg(maxBytes));
+                    return;
+                }
+                taken = chosen;
+                done(QDialog::Accepted);
+                return;
+            }
             const QStringList files = selectedFiles();
             if (!files.isEmpty())
             {
@@ -158,10 +195,12 @@ static BOOL RunFileDialog(LPOPENFILENAME ofn, bool save)
             dlg.selectFile(proposed);
     }
 
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (dlg.exec() != QDialog::Accepted)
         return FALSE;
-
-    QString chosen = dlg.selectedFiles().first();
+    QString chosen = !dlg.taken.isEmpty() ? dlg.taken
+                   : dlg.selectedFiles().isEmpty() ? QString() : dlg.selectedFiles().first();
+    if (chosen.isEmpty())
+        return FALSE;
     QByteArray path = SaveFileDialog::PathBytes(chosen);
     if (path.isEmpty() || path.size() > dlg.maxBytes)
         return FALSE;      /* never cut: the dialog refuses these itself */

@@ -321,10 +321,10 @@ namespace layer
        as much of a pasted text as fits) and refuses the change when
        nothing of it can stay. A change that does not make the text
        longer or wider (a deletion, an overtyped selection) is never
-       refused, so a text that WM_SETTEXT made longer than the limit can
-       still be edited down. WM_SETTEXT itself is not cut by the limit,
-       which counts typing only, but it is cut to the width, because
-       Qt's setText would otherwise let the line scroll. */
+       refused, so a text that WM_SETTEXT made longer or wider than the
+       rule allows can still be edited down. WM_SETTEXT itself is never
+       cut: text the program sets is kept whole, and what does not fit
+       is out of view past the line's end. */
     class EditCtl;
 
     class EditRule : public QValidator
@@ -370,17 +370,6 @@ namespace layer
         bool FitsWidth(const QString& t) const
         {
             return Scrolls() || isHidden() || fontMetrics().horizontalAdvance(t) <= Room() - 1;
-        }
-
-        /* The longest beginning of t that shows without scrolling. */
-        QString CutToWidth(const QString& t) const
-        {
-            if (FitsWidth(t))
-                return t;
-            int k = 0;
-            while (k < t.size() && FitsWidth(t.left(k + 1)))
-                ++k;
-            return t.left(k);
         }
 
     protected:
@@ -919,12 +908,13 @@ namespace layer
                 break;
             case Kind::Edit:
             {
-                /* as much as the width shows; the typing limit does not apply */
+                /* the whole text, shown from its beginning; neither the
+                   typing limit nor the width cuts what the program sets */
                 auto e = static_cast<EditCtl*>(widget);
-                s = e->CutToWidth(s);
                 e->quiet = true;
                 e->setting = true;
                 e->setText(s);
+                e->setCursorPosition(0);
                 e->setting = false;
                 e->quiet = false;
                 break;

@@ -16,6 +16,7 @@
 
 #include "platform.h"
 #include "testsupport.h"
+#include "common/closing.h"
 
 using DialogStep = std::function<void(HWND)>;
 
@@ -53,7 +54,7 @@ namespace dialogrun
                 Schedule(run, i + 1);
             }
             else if (IsWindow(dlg))
-                SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);   /* a test that forgot to end it */
+                CancelDiscarding(dlg);   /* a test that forgot to end it */
         });
     }
 }

@@ -226,8 +226,8 @@ TEST(Dialogs, DialogUnitsComeFromTheSystemFont)
 
 /* A line that does not scroll takes a character only while its text
    still shows whole; the same text one character longer does scroll
-   in a line of the same size that may scroll. WM_SETTEXT is cut the
-   same way. */
+   in a line of the same size that may scroll. What WM_SETTEXT puts
+   there is never cut. */
 TEST(Edits, ALineThatDoesNotScrollTakesExactlyWhatShows)
 {
     struct Case { const char* face; short height; short weight; char c; };
@@ -272,8 +272,9 @@ TEST(Edits, ALineThatDoesNotScrollTakesExactlyWhatShows)
             SetText(twin, held + c.c);
             EXPECT_TRUE(TestEditScrolled(twin));
 
+            /* what the program sets is kept whole, past the edge */
             SetText(line, std::string(150, c.c));
-            EXPECT_EQ(Text(line), held);
+            EXPECT_EQ(Text(line), std::string(150, c.c));
         });
     }
     steps.push_back([](HWND dlg) { EndDialog(dlg, 1); });

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,7 @@ TEST(EditorOpening, EveryLayoutOpensWithPositionOneShownAndTheButtonsOff)
                 EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, id))) << id;
                 EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, id))) << id;
             }
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         } });
         EXPECT_EQ(result, 1);
@@ -177,6 +179,7 @@ TEST(EditorOpening, EachLineTakesItsCharacterLimit)
                     EXPECT_EQ(TextOf(dlg, id).size(), want) << id;
                     EXPECT_FALSE(TestEditScrolled(GetDlgItem(dlg, id))) << id;
                 }
+                AnswerNoUntilClosed(dlg);
                 Click(dlg, IDC_QUIT);
             },
         });
@@ -195,6 +198,7 @@ TEST(EditorOpening, AFullLineRefusesCharactersBeforeItsLimit)
             EXPECT_LT(held.size(), 42u);
             EXPECT_EQ(held, std::string(held.size(), 'W'));
             EXPECT_FALSE(TestEditScrolled(GetDlgItem(dlg, 258)));
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
@@ -221,13 +225,16 @@ TEST(EditorLabels, StoringAnAllEmptyLabelMakesItAFilledLabelOfBlanks)
             for (int j = 0; j < 8; j++)
                 EXPECT_EQ(TextOf(dlg, IDC_FIRSTLINE + j), " ") << j;
             EXPECT_FALSE(LabelChanged(dlg));
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
 }
 
-TEST(EditorLabels, StoredTextComesBackAndTypedTextIsLostOnAnyPositionListNotice)
+TEST(EditorLabels, StoredTextComesBackAndTypedTextIsOfferedBeforeAnotherPositionShows)
 {
+    auto boxes = std::make_shared<std::vector<TestModalStep>>();
+    auto answer = [](int button) { TestModalStep s; s.answer = button; return s; };
     RunEditor(IndxHIGHLAND, {
         [](HWND dlg) {
             TypeInto(dlg, 0, "ABC");
@@ -240,34 +247,68 @@ TEST(EditorLabels, StoredTextComesBackAndTypedTextIsLostOnAnyPositionListNotice)
             EXPECT_EQ(StoredLine(0, 2), "Disk 2");
             EXPECT_EQ(TextOf(dlg, 256), " ");
 
-            /* typed over, then a click into the list on the same position */
+            /* typed over; a click on the same position and the focus
+               going away and back ask nothing and keep the text */
             TypeInto(dlg, 0, "XYZW");
         },
         [](HWND dlg) {
-            EXPECT_EQ(TextOf(dlg, 255), "XYZW");
+            TestModalScript({});
             Click(dlg, IDC_POSITIONS, 0);
+            SetFocus(GetDlgItem(dlg, IDC_PRINT));
+            SetFocus(GetDlgItem(dlg, IDC_POSITIONS));
         },
-        [](HWND dlg) {
-            EXPECT_EQ(TextOf(dlg, 255), "ABC");
+        [answer](HWND dlg) {
+            EXPECT_TRUE(TestModalScriptEnd().empty()) << "a box opened without a change of position";
+            EXPECT_EQ(TextOf(dlg, 255), "XYZW");
 
-            /* another position: empty, and 286 and 247 go off */
-            TypeInto(dlg, 1, "lost");
+            /* another position: Cancel stays on the typed label */
+            TestModalScript({ answer(IDCANCEL) });
+            Click(dlg, IDC_POSITIONS, 3);
         },
-        [](HWND dlg) { ChoosePosition(dlg, 3); },
+        [boxes, answer](HWND dlg) {
+            *boxes = TestModalScriptEnd();
+            ASSERT_EQ(boxes->size(), 1u);
+            EXPECT_EQ((*boxes)[0].text, "Label 1 has changed. Save it?");
+            EXPECT_EQ(SendDlgItemMessage(dlg, IDC_POSITIONS, LB_GETCURSEL, 0, 0), 0);
+            EXPECT_EQ(TextOf(dlg, 255), "XYZW");
+            EXPECT_EQ(StoredLine(0, 0), "ABC");
+
+            /* No lets the typed text go */
+            TestModalScript({ answer(IDNO) });
+            Click(dlg, IDC_POSITIONS, 3);
+        },
         [](HWND dlg) {
+            EXPECT_EQ(TestModalScriptEnd().size(), 1u);
             EXPECT_EQ(SendDlgItemMessage(dlg, IDC_POSITIONS, LB_GETCURSEL, 0, 0), 3);
             for (int j = 0; j < 6; j++)
                 EXPECT_EQ(TextOf(dlg, IDC_FIRSTLINE + j), "") << j;
             EXPECT_FALSE(Enabled(dlg, IDC_ERASELABEL));
             EXPECT_FALSE(Enabled(dlg, IDC_SAVESET));
             EXPECT_TRUE(Enabled(dlg, IDC_PRINT));
+            EXPECT_EQ(StoredLine(0, 0), "ABC");
+
+            /* typed on the empty position 4, Yes stores it there */
+            TypeInto(dlg, 1, "kept");
+        },
+        [answer](HWND dlg) {
+            TestModalScript({ answer(IDYES) });
             ChoosePosition(dlg, 0);
         },
         [](HWND dlg) {
+            auto seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "Label 4 has changed. Save it?");
+            EXPECT_EQ(StoredLine(3, 0), " ");
+            EXPECT_EQ(StoredLine(3, 1), "kept");
+            EXPECT_EQ(ListItems(dlg, IDC_FROMLIST), (std::vector<std::string>{ "1", "4" }));
+
             /* back on the filled label: 286 and 247 come on together */
+            EXPECT_EQ(SendDlgItemMessage(dlg, IDC_POSITIONS, LB_GETCURSEL, 0, 0), 0);
+            EXPECT_EQ(TextOf(dlg, 255), "ABC");
             EXPECT_EQ(TextOf(dlg, 257), "Disk 2");
             EXPECT_TRUE(Enabled(dlg, IDC_ERASELABEL));
             EXPECT_TRUE(Enabled(dlg, IDC_SAVESET));
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
@@ -303,6 +344,7 @@ TEST(EditorLabels, TheChangeTestSeesTextTypedOverWithTheSameLength)
         [](HWND dlg) {
             EXPECT_EQ(TextOf(dlg, 259), "");
             EXPECT_TRUE(LabelChanged(dlg));
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
@@ -347,6 +389,7 @@ TEST(EditorLabels, ErasingLeavesEraseOnAndTheOtherButtonsFollowTheSheet)
             EXPECT_FALSE(Enabled(dlg, IDC_SAVESET));
             EXPECT_TRUE(Enabled(dlg, IDC_ERASELABEL));
             EXPECT_EQ(TextOf(dlg, 255), "");
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
@@ -381,6 +424,7 @@ TEST(EditorLabels, TheFromListOfATwelvePositionSheet)
     steps.push_back([](HWND dlg) { Click(dlg, IDC_ERASELABEL); });
     steps.push_back([](HWND dlg) {
         EXPECT_EQ(ListItems(dlg, IDC_FROMLIST), (std::vector<std::string>{ "1", "2", "12" }));
+        AnswerNoUntilClosed(dlg);
         Click(dlg, IDC_QUIT);
     });
     RunEditor(Indx3M, steps);
@@ -399,7 +443,7 @@ TEST(EditorLabels, TheFromListOfATwelvePositionSheet)
         steps.push_back([](HWND dlg) { Click(dlg, IDC_SAVELABEL); });
         steps.push_back([want = s.second](HWND dlg) { EXPECT_EQ(ListItems(dlg, IDC_FROMLIST), want); });
     }
-    steps.push_back([](HWND dlg) { Click(dlg, IDC_QUIT); });
+    steps.push_back([](HWND dlg) { AnswerNoUntilClosed(dlg); Click(dlg, IDC_QUIT); });
     RunEditor(Indx3M, steps);
 }
 
@@ -427,6 +471,7 @@ TEST(EditorLabels, MemorexStoresFifteenCounts)
             EXPECT_EQ(std::string(Labelptrs[0]),
                       "index line" + std::string(12, ' ') + "upside down" + " ");
             EXPECT_FALSE(LabelChanged(dlg));
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
@@ -434,21 +479,56 @@ TEST(EditorLabels, MemorexStoresFifteenCounts)
 
 /* ---- the ways out ---------------------------------------------------------- */
 
-TEST(EditorClose, EscAndTheCloseRequestEndTheEditorLikeQuit)
+/* Every way out asks about labels stored but not saved in a set, and
+   first about a label typed but not stored: No to both closes, Cancel
+   to either stays. */
+TEST(EditorClose, EscAndTheCloseRequestAskLikeQuitBeforeAnythingIsLost)
 {
     const std::vector<std::pair<const char*, DialogStep>> ways = {
         { "QUIT",          [](HWND dlg) { Click(dlg, IDC_QUIT); } },
         { "Esc",           [](HWND dlg) { SetFocus(Line(dlg, 2)); TestTypeKey(VK_ESCAPE); } },
         { "close request", [](HWND dlg) { TestCloseWindow(dlg); } },
     };
+    auto answer = [](int button) { TestModalStep s; s.answer = button; return s; };
+    const char* const labelAsked = "Label 1 has changed. Save it?";
+    const char* const setAsked = "Labels have changed since the Label Set was last saved or loaded. "
+                                 "Save the Label Set first?";
     for (auto& way : ways)
     {
         SCOPED_TRACE(way.first);
+        auto first = std::make_shared<std::vector<TestModalStep>>();
         int result = RunEditor(IndxKODAK, {
             [](HWND dlg) { TypeInto(dlg, 0, "gone"); },
             [](HWND dlg) { Click(dlg, IDC_SAVELABEL); },
-            way.second,
+            [](HWND dlg) { TypeInto(dlg, 0, "typed"); },
+            [&way, answer](HWND dlg) {
+                /* Cancel at the label question stays, the text kept */
+                TestModalScript({ answer(IDCANCEL) });
+                way.second(dlg);
+            },
+            [&way, answer, first](HWND dlg) {
+                *first = TestModalScriptEnd();
+                EXPECT_EQ(TextOf(dlg, 255), "typed");
+                /* No to the label, Cancel at the set question stays too */
+                TestModalScript({ answer(IDNO), answer(IDCANCEL) });
+                way.second(dlg);
+            },
+            [&way, answer, first](HWND dlg) {
+                auto second = TestModalScriptEnd();
+                first->insert(first->end(), second.begin(), second.end());
+                EXPECT_EQ(TextOf(dlg, 255), "gone");
+                EXPECT_EQ(StoredLine(0, 0), "gone");
+                TestModalScript({ answer(IDNO) });
+                way.second(dlg);
+            },
         });
+        auto last = TestModalScriptEnd();
+        first->insert(first->end(), last.begin(), last.end());
+        ASSERT_EQ(first->size(), 4u);
+        EXPECT_EQ((*first)[0].text, labelAsked);
+        EXPECT_EQ((*first)[1].text, labelAsked);
+        EXPECT_EQ((*first)[2].text, setAsked);
+        EXPECT_EQ((*first)[3].text, setAsked);
         EXPECT_EQ(result, 1);
         EXPECT_EQ(StorePositions, 0);
         for (int p = 0; p < MAXLABELS; p++)
@@ -457,6 +537,16 @@ TEST(EditorClose, EscAndTheCloseRequestEndTheEditorLikeQuit)
         EXPECT_EQ(LFont, 0);
         EXPECT_EQ(TestTopDialog(), 0);
     }
+}
+
+/* Nothing stored and nothing typed: every way out closes at once. */
+TEST(EditorClose, AnUntouchedEditorClosesWithoutAQuestion)
+{
+    TestModalScript({});
+    int result = RunEditor(IndxKODAK, { [](HWND dlg) { Click(dlg, IDC_QUIT); } });
+    EXPECT_TRUE(TestModalScriptEnd().empty());
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(TestTopDialog(), 0);
 }
 
 /* ---- colours ---------------------------------------------------------------- */
@@ -510,6 +600,7 @@ TEST(EditorColours, ControlsAreColouredByTheirRole)
             }
         EXPECT_EQ((HBRUSH)SendMessage(dlg, WM_CTLCOLOR, hdc, MAKELPARAM(dlg, CTLCOLOR_DLG)), 0);
         ReleaseDC(dlg, hdc);
+        AnswerNoUntilClosed(dlg);
         Click(dlg, IDC_QUIT);
     } });
 }
@@ -533,6 +624,7 @@ TEST(EditorColours, TheMockUpShowsItsZonesOnTheScreen)
         /* the dialog's own ground, where no control stands, is white */
         EXPECT_EQ(img.At(1, img.height - 2), RGB(255, 255, 255));
         EXPECT_EQ(img.At(img.width - 2, img.height - 2), RGB(255, 255, 255));
+        AnswerNoUntilClosed(dlg);
         Click(dlg, IDC_QUIT);
     } });
 }

@@ -138,6 +138,7 @@ TEST(EditorLineFont, TheFontListPutsTheChosenFaceOnEveryLine)
             EXPECT_EQ(face, 1);
             EXPECT_EQ(LogFontPtr[1]->lfWeight, FW_NORMAL);
             EXPECT_EQ(LogFontPtr[1]->lfItalic, 0);
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
@@ -161,6 +162,7 @@ TEST(EditorLineFont, WithoutPrinterFontsTheLinesKeepTheDisplayFont)
         [](HWND dlg) {
             EXPECT_EQ(LFont, 0);
             EXPECT_EQ(FontOf(dlg, 255), NwFont);
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
@@ -173,6 +175,7 @@ TEST(EditorLineFont, WithoutPrinterFontsTheLinesKeepTheDisplayFont)
 TEST_F(EditorPrintTest, YesStoresTheChangedLabelAndPrintsIt)
 {
     TestPrintDialogView view;
+    std::vector<TestModalStep> boxes;   /* taken before the editor asks on closing */
     RunEditor(IndxQC, {
         [](HWND dlg) { TypeInto(dlg, 0, "ABC"); TypeInto(dlg, 1, "Tax1994"); },
         [](HWND dlg) { Click(dlg, IDC_SAVELABEL); },
@@ -184,12 +187,13 @@ TEST_F(EditorPrintTest, YesStoresTheChangedLabelAndPrintsIt)
             TestAnswerPrintDialog(true, &view);
             Click(dlg, IDC_PRINT);
         },
-        [](HWND dlg) {
+        [&](HWND dlg) {
             EXPECT_EQ(std::string(Labelptrs[0], 10), "XYZTax1994");
+            boxes = TestModalScriptEnd();
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
-    std::vector<TestModalStep> boxes = TestModalScriptEnd();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].seen);
     EXPECT_FALSE(boxes[0].seenFileDialog);
@@ -205,6 +209,7 @@ TEST_F(EditorPrintTest, YesStoresTheChangedLabelAndPrintsIt)
 TEST_F(EditorPrintTest, NoPrintsTheStoredLabelAndKeepsTheTypedText)
 {
     TestPrintDialogView view;
+    std::vector<TestModalStep> boxes;   /* taken before the editor asks on closing */
     RunEditor(IndxQC, {
         [](HWND dlg) { TypeInto(dlg, 0, "OLD"); },
         [](HWND dlg) { Click(dlg, IDC_SAVELABEL); },
@@ -216,13 +221,14 @@ TEST_F(EditorPrintTest, NoPrintsTheStoredLabelAndKeepsTheTypedText)
             TestAnswerPrintDialog(true, &view);
             Click(dlg, IDC_PRINT);
         },
-        [](HWND dlg) {
+        [&](HWND dlg) {
             EXPECT_EQ(TextOf(dlg, 255), "NEWER");
             EXPECT_EQ(Counts[0][0], 3);
+            boxes = TestModalScriptEnd();
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
-    std::vector<TestModalStep> boxes = TestModalScriptEnd();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Print Labels");
     std::string page = PrintedText();
@@ -234,6 +240,7 @@ TEST_F(EditorPrintTest, NoPrintsTheStoredLabelAndKeepsTheTypedText)
 TEST_F(EditorPrintTest, AnUnchangedLabelIsPrintedWithoutAQuestion)
 {
     TestPrintDialogView view;
+    std::vector<TestModalStep> boxes;   /* taken before the editor asks on closing */
     RunEditor(IndxQC, {
         [](HWND dlg) { TypeInto(dlg, 0, "Same"); },
         [](HWND dlg) { Click(dlg, IDC_SAVELABEL); },
@@ -242,9 +249,9 @@ TEST_F(EditorPrintTest, AnUnchangedLabelIsPrintedWithoutAQuestion)
             TestAnswerPrintDialog(false, &view);       /* cancelled: nothing printed */
             Click(dlg, IDC_PRINT);
         },
-        [](HWND dlg) { Click(dlg, IDC_QUIT); },
+        [&](HWND dlg) { boxes = TestModalScriptEnd(); AnswerNoUntilClosed(dlg); Click(dlg, IDC_QUIT); },
     });
-    EXPECT_EQ(TestModalScriptEnd().size(), 0u);
+    EXPECT_EQ(boxes.size(), 0u);
     EXPECT_TRUE(view.seen);
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
@@ -256,6 +263,7 @@ TEST_F(EditorPrintTest, APrinterThatIsNotThereIsTold)
 {
     std::ofstream(winIni) << "[windows]\r\ndevice=Nowhere Printer,CUPS,CUPS:\r\n";
     SetFonts({});
+    std::vector<TestModalStep> boxes;
     RunEditor(IndxQC, {
         [](HWND dlg) { TypeInto(dlg, 0, "Kept"); },
         [](HWND dlg) { Click(dlg, IDC_SAVELABEL); },
@@ -265,13 +273,14 @@ TEST_F(EditorPrintTest, APrinterThatIsNotThereIsTold)
             TestModalScript({ ok });
             Click(dlg, IDC_PRINT);
         },
-        [](HWND dlg) {
+        [&](HWND dlg) {
             EXPECT_TRUE(IsWindowEnabled(dlg));
             EXPECT_EQ(std::string(Labelptrs[0], 4), "Kept");
+            boxes = TestModalScriptEnd();
+            AnswerNoUntilClosed(dlg);
             Click(dlg, IDC_QUIT);
         },
     });
-    std::vector<TestModalStep> boxes = TestModalScriptEnd();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(boxes[0].seenFileDialog);
     EXPECT_EQ(boxes[0].title, "PRINT");

@@ -7,9 +7,14 @@
 
 #include "filehelp.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -48,7 +53,7 @@ using Bootstrap = InOwnDirectory;
 
 TEST_F(Bootstrap, FirstStartWritesTheMasterFileAndEmptySetLists)
 {
-    EXPECT_TRUE(LabelFilesBootstrap());
+    EXPECT_EQ(LabelFilesBootstrap(), MASTER_WRITTEN);
 
     const std::string master = ReadWhole("dskmaste.txt");
     ASSERT_EQ(master.size(), 15u * 80u);
@@ -68,7 +73,7 @@ TEST_F(Bootstrap, KeepsSetListsThatAlreadyExist)
     WriteWhole("tavrhlnd.txt", sets);
     WriteWhole("tavrbon.txt", "partial");
 
-    EXPECT_TRUE(LabelFilesBootstrap());
+    EXPECT_EQ(LabelFilesBootstrap(), MASTER_WRITTEN);
 
     EXPECT_EQ(ReadWhole("tavrhlnd.txt"), sets);
     EXPECT_EQ(ReadWhole("tavrbon.txt"), "partial");
@@ -84,7 +89,8 @@ TEST_F(Bootstrap, AMasterFileOfAnyKindMeansNothingIsCreatedOrChanged)
         { "readable and writable", [] { WriteWhole("dskmaste.txt", "not the usual records"); } },
         { "read-only",             [] { WriteWhole("dskmaste.txt", "not the usual records");
                                         chmod("dskmaste.txt", 0444); } },
-        { "empty",                 [] { WriteWhole("dskmaste.txt", ""); } },
+        { "whole records",         [] { WriteWhole("dskmaste.txt", Record("mine.txt") + Record("")
+                                                                   + std::string(13 * 80, 'x')); } },
         /* A directory cannot be opened for writing even by root, who
            passes every permission check. */
         { "a directory",           [] { std::filesystem::create_directory("dskmaste.txt"); } },
@@ -103,7 +109,7 @@ TEST_F(Bootstrap, AMasterFileOfAnyKindMeansNothingIsCreatedOrChanged)
         const std::string master = std::filesystem::is_regular_file("dskmaste.txt")
                                  ? ReadWhole("dskmaste.txt") : "";
 
-        EXPECT_FALSE(LabelFilesBootstrap());
+        EXPECT_NE(LabelFilesBootstrap(), MASTER_WRITTEN);
 
         EXPECT_EQ(Entries(), before);
         EXPECT_EQ(ReadWhole("tavrsony.txt"), Record("a saved set.txt"));
@@ -125,7 +131,7 @@ TEST_F(Bootstrap, ASecondStartChangesNothing)
 {
     ASSERT_TRUE(LabelFilesBootstrap());
     WriteWhole("tavrkod.txt", Record("kodak set.txt"));
-    EXPECT_FALSE(LabelFilesBootstrap());
+    EXPECT_EQ(LabelFilesBootstrap(), MASTER_UNTOUCHED);
     EXPECT_EQ(ReadWhole("dskmaste.txt"), MasterBytes());
     EXPECT_EQ(ReadWhole("tavrkod.txt"), Record("kodak set.txt"));
     EXPECT_EQ(Entries(), AllLabelFiles());
@@ -168,14 +174,18 @@ TEST_F(MasterFile, AnUnreadableRecordLeavesNoStaleName)
     }
 }
 
-TEST_F(MasterFile, ARecordWithoutAZeroByteIsCutAtByte79)
+/* 80 bytes without a zero byte are damaged: their first 79 bytes would
+   name another file. */
+TEST_F(MasterFile, ARecordWithoutAZeroByteIsDamaged)
 {
-    WriteWhole("dskmaste.txt", std::string(80, 'A') + std::string(80, 'B'));
+    WriteWhole("dskmaste.txt", std::string(80, 'A') + Record("tavrbasf.txt"));
     char name[81];
-    name[80] = '#';                                    /* just past the buffer */
-    ASSERT_TRUE(ReadMasterRecord(0, name));
-    EXPECT_EQ(std::string(name), std::string(79, 'A'));
-    EXPECT_EQ(name[80], '#');
+    memset(name, '#', sizeof name);
+    EXPECT_FALSE(ReadMasterRecord(0, name));
+    EXPECT_EQ(std::string(name, 80), std::string(80, '\0'));
+    EXPECT_EQ(name[80], '#');                          /* just past the buffer */
+    ASSERT_TRUE(ReadMasterRecord(1, name));
+    EXPECT_STREQ(name, "tavrbasf.txt");
 }
 
 using SetList = InOwnDirectory;
@@ -205,14 +215,17 @@ TEST_F(SetList, ReadsCompleteRecordsByIndexAndStopsAtAPartialOne)
     EXPECT_STREQ(rec, "/media/disk/b.txt");
 }
 
-TEST_F(SetList, ARecordWithoutAZeroByteIsCutAtByte79)
+TEST_F(SetList, ARecordWithoutAZeroByteIsDamaged)
 {
     WriteWhole("tavrdys.txt", std::string(80, 'p') + Record("next.txt"));
     char rec[81];
+    strcpy(rec, "before");
     rec[80] = '#';
-    ASSERT_TRUE(ReadSetListRecord("tavrdys.txt", 0, rec));
-    EXPECT_EQ(std::string(rec), std::string(79, 'p'));
+    EXPECT_FALSE(ReadSetListRecord("tavrdys.txt", 0, rec));
+    EXPECT_STREQ(rec, "before");
     EXPECT_EQ(rec[80], '#');
+    ASSERT_TRUE(ReadSetListRecord("tavrdys.txt", 1, rec));
+    EXPECT_STREQ(rec, "next.txt");
 }
 
 TEST_F(SetList, AppendsTheWholeBufferAtTheEnd)
@@ -254,3 +267,125 @@ TEST_F(SetList, AppendNeedsAnExistingList)
 }
 
 } // namespace
+
+/* ---- whole or nothing, and several instances ---------------------------- */
+
+namespace {
+
+/* Runs fn with writes limited to `bytes` per file, as on a full disk. */
+template <class Fn> auto WithFileSizeLimit(rlim_t bytes, Fn fn)
+{
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = bytes;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    auto result = fn();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    return result;
+}
+
+}
+
+/* A start that cannot write the master file whole leaves none, nor a
+   temporary file: the next start writes it. */
+TEST_F(Bootstrap, AFailedFirstStartLeavesNoMasterFileAndTheNextOneWritesIt)
+{
+    EXPECT_EQ(WithFileSizeLimit(1000, [] { return LabelFilesBootstrap(); }), MASTER_FAILED);
+    EXPECT_FALSE(Exists("dskmaste.txt"));
+    std::vector<std::string> lists(ListNames, ListNames + 15);
+    std::sort(lists.begin(), lists.end());
+    EXPECT_EQ(Entries(), lists);                      /* the empty lists, and nothing else */
+
+    EXPECT_EQ(LabelFilesBootstrap(), MASTER_WRITTEN);
+    EXPECT_EQ(ReadWhole("dskmaste.txt"), MasterBytes());
+    EXPECT_EQ(Entries(), AllLabelFiles());
+}
+
+/* The 0-byte master file that older builds left after such a start is
+   written whole; one with bytes but not every layout's record is left
+   as it is and reported. */
+TEST_F(Bootstrap, AnEmptyMasterFileIsWrittenAndAPartialOneIsReported)
+{
+    WriteWhole("dskmaste.txt", "");
+    WriteWhole("tavrkod.txt", Record("kodak set.txt"));
+    EXPECT_EQ(LabelFilesBootstrap(), MASTER_WRITTEN);
+    EXPECT_EQ(ReadWhole("dskmaste.txt"), MasterBytes());
+    EXPECT_EQ(ReadWhole("tavrkod.txt"), Record("kodak set.txt"));
+    EXPECT_EQ(Entries(), AllLabelFiles());
+
+    const std::string partials[] = { MasterBytes().substr(0, 15 * 80 - 1), MasterBytes().substr(0, 3 * 80),
+                                     MasterBytes().substr(0, 100) };
+    for (const std::string& partial : partials)
+    {
+        SCOPED_TRACE(partial.size());
+        WriteWhole("dskmaste.txt", partial);
+        EXPECT_EQ(LabelFilesBootstrap(), MASTER_PARTIAL);
+        EXPECT_EQ(ReadWhole("dskmaste.txt"), partial);
+        EXPECT_EQ(Entries(), AllLabelFiles());
+    }
+}
+
+/* Two processes appending at once keep every record of both, each whole. */
+TEST_F(SetList, TwoProcessesAppendingAtOnceLoseNoRecord)
+{
+    WriteWhole("tavrmgm.txt", "");
+    const int each = 500;
+    pid_t children[2];
+    for (int c = 0; c < 2; c++)
+    {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0)
+        {
+            bool all = true;
+            for (int i = 0; i < each; i++)
+            {
+                std::string rec = Record("/proc" + std::to_string(c) + "/set" + std::to_string(i) + ".txt");
+                all = AppendSetListRecord("tavrmgm.txt", rec.data()) && all;
+            }
+            _exit(all ? 0 : 1);
+        }
+    }
+    for (pid_t child : children)
+    {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an append reported failure";
+    }
+
+    std::vector<std::string> paths;
+    ASSERT_TRUE(ReadSetList("tavrmgm.txt", paths));
+    EXPECT_EQ(ReadWhole("tavrmgm.txt").size(), 2u * each * 80);
+    std::vector<std::string> want;
+    for (int c = 0; c < 2; c++)
+        for (int i = 0; i < each; i++)
+            want.push_back("/proc" + std::to_string(c) + "/set" + std::to_string(i) + ".txt");
+    std::sort(want.begin(), want.end());
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, want);
+}
+
+/* One reading gives every sound record in order; damaged ones (no zero
+   byte) and a partial one at the end are left out. */
+TEST_F(SetList, TheWholeListInOneReading)
+{
+    std::string file = Record("/a.txt") + std::string(80, 'q') + Record("/b.txt");
+    for (int i = 0; i < 3000; i++)                      /* past any one piece read */
+        file += Record("/n" + std::to_string(i));
+    file += "/partial";
+    WriteWhole("tavrsony.txt", file);
+
+    std::vector<std::string> paths;
+    ASSERT_TRUE(ReadSetList("tavrsony.txt", paths));
+    ASSERT_EQ(paths.size(), 3002u);
+    EXPECT_EQ(paths[0], "/a.txt");
+    EXPECT_EQ(paths[1], "/b.txt");
+    EXPECT_EQ(paths[2], "/n0");
+    EXPECT_EQ(paths[3001], "/n2999");
+
+    EXPECT_FALSE(ReadSetList("missing.txt", paths));
+    EXPECT_TRUE(paths.empty());
+}

@@ -143,7 +143,10 @@ TEST_F(LabelSet, ReadingBackReproducesEveryLayoutExactly)
                 int len = (p * 7 + j * 11) % 43;       /* 0 (blank) up to 42 */
                 std::string line;
                 for (int i = 0; i < len; i++)
-                    line += (char)(0x21 + (p * 31 + j * 5 + i) % 0xDE);  /* windows-1252 bytes too */
+                {
+                    char c = (char)(0x21 + (p * 31 + j * 5 + i) % 0xDE);  /* windows-1252 bytes too */
+                    line += c == '\x7F' ? 'D' : c;                       /* DEL is no text */
+                }
                 lines.push_back(line);
             }
             Store(p, lines);
@@ -191,6 +194,16 @@ TEST_F(LabelSet, RefusesADamagedFileAndKeepsTheStore)
         { "zero byte in a text",
           Bytes("3\0" "1\0" "1\0" "1\0" "1\0" "1\0", 12) + Bytes("A\0C     ", 8)
           + Repeat(Bytes("0\0", 2), 6 * 9) },
+        /* control characters, which typing refuses */
+        { "line feed in a text",      Highland.substr(0, 13) + "\n" + Highland.substr(14) },
+        { "tab in a text",            Highland.substr(0, 12) + "\t" + Highland.substr(13) },
+        { "carriage return in a text", Highland.substr(0, 14) + "\r" + Highland.substr(15) },
+        { "DEL in a text",            Highland.substr(0, 19) + "\x7F" + Highland.substr(20) },
+        { "escape in a text",         Highland.substr(0, 16) + "\x1B" + Highland.substr(17) },
+        /* a file of another layout, or with anything after its last block */
+        { "bytes after the last block", Highland + "trailing bytes" },
+        { "one byte after the last block", Highland + "x" },
+        { "a file of twelve positions", Highland + Repeat(Bytes("0\0", 2), 6 * 2) },
     };
     for (const auto& c : cases)
     {
@@ -217,7 +230,6 @@ TEST_F(LabelSet, ReadsOnlyWhatTheLayoutNeeds)
 
     const Damage cases[] =
     {
-        { "bytes after the last block", Highland + "trailing bytes" },
         { "non-digit after one digit",  oddSecond },
     };
     for (const auto& c : cases)

@@ -58,7 +58,7 @@ protected:
     }
 
     HWND owner = 0;
-    char name[80];
+    char name[sizeof szFileName];
     char title[14] = {};
     std::vector<TestModalStep> seen;
 };
@@ -95,7 +95,7 @@ TEST_F(SaveDialog, AChosenNameGivesItsPathTitleAndOffsets)
         memset(area, 'x', sizeof area);
         ASSERT_TRUE(Run(folder + "start.txt", { Choose(c.typed) }, area));
 
-        EXPECT_EQ(std::string(name, sizeof name), Record(folder + c.file));
+        EXPECT_EQ(std::string(name), folder + c.file);
         EXPECT_STREQ(area, c.title);
         EXPECT_EQ(std::string(area + 14, sizeof area - 14), std::string(sizeof area - 14, 'x'));
         EXPECT_EQ(ofn.nFileOffset, folder.size());
@@ -126,7 +126,7 @@ TEST_F(SaveDialog, OpensWithTheProposedPathAndAddsTheExtension)
     EXPECT_EQ(filterIndex, 0);
 
     std::string want = (dir / "sets" / "Monday.txt").string();
-    EXPECT_EQ(std::string(name, sizeof name), Record(want));
+    EXPECT_EQ(std::string(name, sizeof name), want + std::string(sizeof name - want.size(), '\0'));
     EXPECT_STREQ(title, "Monday.txt");
     EXPECT_EQ(std::string(ofn.lpstrFile + ofn.nFileOffset), "Monday.txt");
     EXPECT_EQ(std::string(ofn.lpstrFile + ofn.nFileExtension), "txt");
@@ -160,16 +160,17 @@ TEST_F(SaveDialog, CancelLeavesTheBufferAlone)
     EXPECT_STREQ(name, "/some/where.txt");
 }
 
-/* The buffer holds 79 bytes and the zero. A longer path (here one
-   that grows past 79 by its default extension) is refused inside the
-   dialog, with a word of explanation, and the user chooses again;
-   79 bytes are taken whole. */
+/* The buffer holds its size less one byte and the zero. A longer path
+   (here one that grows past that by its default extension) is refused
+   inside the dialog, with a word of explanation, and the user chooses
+   again; a path of the most bytes is taken whole. */
 TEST_F(SaveDialog, RefusesAPathThatDoesNotFitAndLetsTheUserChooseAgain)
 {
+    const size_t most = sizeof szFileName - 1;
     std::string folder = dir.string() + "/";
     ASSERT_LT(folder.size(), 60u) << "the test folder leaves too little room for the names";
-    std::string fits(79 - folder.size() - 4, 'a');       /* + ".txt" = 79 bytes */
-    std::string longer(80 - folder.size() - 4, 'b');     /* + ".txt" = 80 bytes */
+    std::string fits(most - folder.size() - 4, 'a');       /* + ".txt" = the most */
+    std::string longer(most + 1 - folder.size() - 4, 'b'); /* + ".txt" = one more */
 
     TestModalStep refusal = Answer(IDOK);
     ASSERT_TRUE(Run(folder + "start.txt", { Choose(longer), refusal, Choose(fits) }));
@@ -177,12 +178,12 @@ TEST_F(SaveDialog, RefusesAPathThatDoesNotFitAndLetsTheUserChooseAgain)
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_TRUE(seen[0].seenFileDialog);
     EXPECT_FALSE(seen[1].seenFileDialog);
-    EXPECT_NE(seen[1].text.find("79"), std::string::npos) << seen[1].text;
+    EXPECT_NE(seen[1].text.find(std::to_string(most)), std::string::npos) << seen[1].text;
     EXPECT_TRUE(seen[2].seenFileDialog);
 
     std::string want = folder + fits + ".txt";
-    ASSERT_EQ(want.size(), 79u);
-    EXPECT_EQ(std::string(name, sizeof name), Record(want));
+    ASSERT_EQ(want.size(), most);
+    EXPECT_EQ(std::string(name, sizeof name), want + '\0');
 }
 
 /* "*.txt" and "*.asc" take either case; "*.*" every file, also one
@@ -211,6 +212,50 @@ TEST_F(SaveDialog, TheFiltersMatchBothCasesAndAllFilesMatchesEverything)
     EXPECT_EQ(shown[0], (std::vector<std::string>{ "B.TXT", "a.txt", "sub" }));
     EXPECT_EQ(shown[1], (std::vector<std::string>{ "D.ASC", "c.asc", "sub" }));
     EXPECT_EQ(shown[2], (std::vector<std::string>{ "B.TXT", "D.ASC", "a.txt", "c.asc", "e.dat", "noext", "sub" }));
+}
+
+/* With no folder proposed, the first dialog opens in the documents
+   folder that user-dirs.dirs names, and every later one where a name
+   was last chosen, kept in quenlo.ini beside win.ini, so that a new
+   start finds it too. A kept folder that is gone falls back to the
+   documents folder. */
+TEST_F(SaveDialog, OpensInTheDocumentsFolderFirstAndThenWhereTheUserSavedLast)
+{
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    std::string oldConfig = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
+    setenv("HOME", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
+    fs::create_directories(dir / "cfg");
+    fs::create_directories(dir / "My Papers");
+    fs::create_directories(dir / "labels");
+    WriteWhole(dir / "cfg" / "user-dirs.dirs", "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                               "XDG_DOCUMENTS_DIR=\"$HOME/My Papers\"\n");
+    TestModalStep cancel;
+    cancel.fileDialog = true;
+    cancel.answer = IDCANCEL;
+
+    EXPECT_FALSE(Run("", { cancel }));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].folder, (dir / "My Papers").string());
+
+    ASSERT_TRUE(Run("", { Choose((dir / "labels" / "week.txt").string()) }));
+    EXPECT_EQ(ReadWhole(dir / "cfg" / "quenlo" / "quenlo.ini"),
+              "[Save Label Set]\nfolder=" + (dir / "labels").string() + "\n");
+    EXPECT_FALSE(Run("", { cancel }));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].folder, (dir / "labels").string());
+
+    /* what a new start reads, written by hand; then a folder that is gone */
+    fs::create_directories(dir / "elsewhere");
+    WriteWhole(dir / "cfg" / "quenlo" / "quenlo.ini", "[Save Label Set]\r\nFolder=" + (dir / "elsewhere").string() + "\r\n");
+    EXPECT_FALSE(Run("", { cancel }));
+    EXPECT_EQ(seen[0].folder, (dir / "elsewhere").string());
+    fs::remove(dir / "elsewhere");
+    EXPECT_FALSE(Run("", { cancel }));
+    EXPECT_EQ(seen[0].folder, (dir / "My Papers").string());
+
+    setenv("HOME", oldHome.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
 }
 
 TEST(FileTitle, IsTheNameWithoutItsFolder)

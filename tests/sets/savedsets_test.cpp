@@ -8,7 +8,10 @@
 
 #include <csignal>
 #include <cstring>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +26,8 @@ const char* const Saved   = "Label Set has been saved in file %s.";
 const char* const Taken   = "Name Chosen Is Already Taken for Another Label Set. Override and Use Anyway?";
 const char* const InUse   = "Puzzle Name Chosen Is Already In Use. Please Choose Another";
 const char* const NotSaved = "Label Set could not be saved in file %s.";
+const char* const SetAsked = "Labels have changed since the Label Set was last saved or loaded. "
+                             "Save the Label Set first?";
 
 std::string Said(const char* format, const std::string& path)
 {
@@ -79,6 +84,19 @@ protected:
     }
 
     std::string At(const char* name) { return (dir / name).string(); }
+
+    /* Presses "Okay, Use Labels" with the boxes answered by the steps
+       (by default No to the questions about what is not saved); what
+       the boxes showed. */
+    std::vector<TestModalStep> Load(HWND dlg, std::vector<TestModalStep> steps = { Answer(IDNO), Answer(IDNO) })
+    {
+        TestModalScript(std::move(steps));
+        Command(dlg, 249);
+        std::vector<TestModalStep> seen = TestModalScriptEnd();
+        while (!seen.empty() && !seen.back().seen)
+            seen.pop_back();
+        return seen;
+    }
 };
 
 /* An empty set list: nothing to load until the first save, which adds
@@ -104,8 +122,10 @@ TEST_F(SavedSets, TheFirstSaveAddsAnUnselectedEntryThatLoads)
             EXPECT_EQ(SendDlgItemMessage(dlg, 248, CB_GETCURSEL, 0, 0), CB_ERR);
             EXPECT_TRUE(Enabled(dlg, 249));
 
-            Command(dlg, 286);                 /* the sheet empty again */
-            Command(dlg, 249);
+            Command(dlg, 286);                 /* the sheet empty again, which is not saved */
+            auto asked = Load(dlg);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].text, SetAsked);
         },
         [&](HWND dlg) {
             EXPECT_EQ(std::string(Labelptrs[0], 9), Bytes("ABC     \0", 9));
@@ -133,9 +153,9 @@ TEST_F(SavedSets, CancellingTheFirstSaveWritesNothing)
 }
 
 /* Opening lists one entry per complete record, the file title of
-   each; a record without its zero byte ends at byte 79, a partial
-   record at the end is no record. szFileName is left holding the
-   last complete record. */
+   each; a record without its zero byte is damaged and left out (its
+   first 79 bytes name another file), a partial record at the end is
+   no record. szFileName is left holding the last sound record. */
 TEST_F(SavedSets, OpeningListsTheCompleteRecords)
 {
     std::string unterminated = "/" + std::string(79, 'n');    /* 80 bytes, no zero */
@@ -144,10 +164,10 @@ TEST_F(SavedSets, OpeningListsTheCompleteRecords)
                + Record("/x/last.txt").substr(0, 40));
     RunEditor(IndxBASF, {
         [&](HWND dlg) {
-            EXPECT_EQ(ComboItems(dlg, 248), (std::vector<std::string>{ "MONDAY.TXT", "b.txt", std::string(78, 'n') }));
+            EXPECT_EQ(ComboItems(dlg, 248), (std::vector<std::string>{ "MONDAY.TXT", "b.txt" }));
             EXPECT_EQ(SendDlgItemMessage(dlg, 248, CB_GETCURSEL, 0, 0), 0);
             EXPECT_TRUE(Enabled(dlg, 249));
-            EXPECT_EQ(std::string(szFileName), unterminated.substr(0, 79));
+            EXPECT_EQ(std::string(szFileName), At("b.txt"));
         },
     });
 }
@@ -373,7 +393,9 @@ TEST_F(SavedSets, LoadingListsTheSetsLabels)
         [&](HWND dlg) {
             StoreAt(dlg, 5, { "gone after the load" });
             SelectPosition(dlg, 0);
-            Command(dlg, 249);
+            auto asked = Load(dlg);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].text, SetAsked);
         },
         [&](HWND dlg) {
             EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "1", "3" }));
@@ -385,14 +407,14 @@ TEST_F(SavedSets, LoadingListsTheSetsLabels)
 
             /* the shown position empty in the set: it joins as blanks */
             SelectPosition(dlg, 1);
-            Command(dlg, 249);
+            EXPECT_EQ(Load(dlg).size(), 0u) << "nothing changed since the load";
             EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "1", "2", "3" }));
             EXPECT_EQ(CountsOf(1), (std::vector<short>{ 1, 1, 1, 1, 1, 1 }));
 
             /* 2 and 10, position 2 shown: text order, 10 before 2 */
             SendDlgItemMessage(dlg, 248, CB_SETCURSEL, 1, 0);
             SelectPosition(dlg, 1);
-            Command(dlg, 249);
+            EXPECT_EQ(Load(dlg).size(), 0u) << "nothing changed since the load";
             EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "10", "2" }));
             EXPECT_EQ(TextOf(dlg, 255), "two");
         },
@@ -414,10 +436,17 @@ TEST_F(SavedSets, ADamagedOrMissingSetLoadsNothing)
             SetWindowText(GetDlgItem(dlg, 256), "typed");
             strcpy(szFileName, "/before");
             std::string store = Snapshot();
+            const std::string told[] = {
+                "File " + At("damaged.txt") + " is not a Label Set of this sheet. Nothing was loaded.",
+                "File " + At("missing.txt") + " could not be read. Nothing was loaded.",
+            };
             for (int entry : { 0, 1 })
             {
                 SendDlgItemMessage(dlg, 248, CB_SETCURSEL, (WPARAM)entry, 0);
-                Command(dlg, 249);
+                auto seen = Load(dlg, { Answer(IDOK) });
+                ASSERT_EQ(seen.size(), 1u) << entry;
+                EXPECT_EQ(seen[0].title, "Use Labels");
+                EXPECT_EQ(seen[0].text, told[entry]);
                 EXPECT_EQ(Snapshot(), store) << entry;
                 EXPECT_EQ(ListItems(dlg, 287), std::vector<std::string>{ "4" }) << entry;
                 EXPECT_EQ(TextOf(dlg, 256), "typed") << entry;
@@ -427,4 +456,371 @@ TEST_F(SavedSets, ADamagedOrMissingSetLoadsNothing)
     });
 }
 
+}
+
+/* ---- nothing lost, nothing silent ------------------------------------- */
+
+namespace {
+
+template <class Fn> void WithFileSizeLimit(rlim_t bytes, Fn fn)
+{
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = bytes;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    fn();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+}
+
+const char* const SavedNotListed = "Label Set has been saved in file %s, but it could not be added to the "
+                                   "List of Saved Label Sets: it cannot be chosen there.";
+
+std::vector<std::string> TemporaryFiles(const fs::path& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".~") != std::string::npos)
+            out.push_back(e.path().filename().string());
+    return out;
+}
+
+}
+
+/* The set file is written (128 bytes) but the set list, at 160 bytes,
+   cannot take another record under a 200-byte limit: the message says
+   so, and no entry is added that would load nothing. */
+TEST_F(SavedSets, AFailedAppendAfterAGoodSaveIsTold)
+{
+    WriteWhole(dir / "tavrhlnd.txt", Record(At("a.txt")) + Record(At("b.txt")));
+    std::string path = At("c.txt");
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "ABC" });
+            std::vector<TestModalStep> seen;
+            WithFileSizeLimit(200, [&] { seen = Save(dlg, { Choose(path), Answer(IDOK) }); });
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, Said(SavedNotListed, path));
+            EXPECT_EQ(ComboItems(dlg, 248), (std::vector<std::string>{ "a.txt", "b.txt" }));
+        },
+    });
+    EXPECT_EQ(ReadWhole(path), HighlandABC);
+    EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(At("a.txt")) + Record(At("b.txt")));
+}
+
+/* A label set of this sheet whose record is missing (a save cut off
+   before its append) is no one else's file: the name is offered like
+   a listed one, and Yes saves it and lists it. Another file with bytes
+   in it stays "in use". */
+TEST_F(SavedSets, AnUnlistedSetOfThisSheetCanBeSavedAgain)
+{
+    WriteWhole(dir / "orphan.txt", HighlandABC);
+    WriteWhole(dir / "letter.txt", "Dear Sir");
+    std::string orphan = At("orphan.txt"), letter = At("letter.txt");
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "XYZ" });
+            auto seen = Save(dlg, { Choose(letter), Answer(IDOK), Choose(orphan), Answer(IDYES), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 5u);
+            EXPECT_EQ(seen[1].text, InUse);
+            EXPECT_EQ(seen[3].text, Taken);
+            EXPECT_EQ(seen[4].text, Said(Saved, orphan));
+            EXPECT_EQ(ComboItems(dlg, 248), std::vector<std::string>{ "orphan.txt" });
+        },
+    });
+    std::string want = HighlandABC;
+    want.replace(12, 3, "XYZ");
+    EXPECT_EQ(ReadWhole(dir / "orphan.txt"), want);
+    EXPECT_EQ(ReadWhole(dir / "letter.txt"), "Dear Sir");
+    EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(orphan));
+}
+
+/* Saving over a listed set keeps its mode and saves through a link to
+   the file it names; stale temporary names of earlier runs are no
+   obstacle, and a failed save leaves no temporary file. */
+TEST_F(SavedSets, ASaveKeepsTheModeFollowsALinkAndLeavesNoTemporaryFile)
+{
+    std::string kept = At("kept.txt"), link = At("link.txt");
+    WriteWhole(dir / "kept.txt", HighlandABC);
+    chmod((dir / "kept.txt").c_str(), 0640);
+    WriteWhole(dir / "real.txt", HighlandABC);
+    fs::create_symlink("real.txt", dir / "link.txt");
+    for (int k = 0; k < 100; k++)
+        WriteWhole(dir / ("kept.txt.~" + std::to_string(k)), "stale");
+    WriteWhole(dir / "tavrhlnd.txt", Record(kept) + Record(link));
+
+    std::string want = HighlandABC;
+    want.replace(12, 3, "NEW");
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "NEW" });
+            auto seen = Save(dlg, { Choose(kept), Answer(IDYES), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 3u);
+            EXPECT_EQ(seen[2].text, Said(Saved, kept));
+            seen = Save(dlg, { Choose(link), Answer(IDYES), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 3u);
+            EXPECT_EQ(seen[2].text, Said(Saved, link));
+
+            std::vector<TestModalStep> failed;
+            StoreAt(dlg, 1, { "a longer label", "that does not fit" });
+            WithFileSizeLimit(100, [&] { failed = Save(dlg, { Choose(kept), Answer(IDYES), Answer(IDOK) }); });
+            ASSERT_EQ(failed.size(), 3u);
+            EXPECT_EQ(failed[2].text, Said(NotSaved, kept));
+        },
+    });
+    struct stat st;
+    ASSERT_EQ(stat((dir / "kept.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadWhole(dir / "kept.txt"), want);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(ReadWhole(dir / "real.txt"), want);
+    std::vector<std::string> temps = TemporaryFiles(dir);
+    EXPECT_EQ(temps.size(), 100u) << "only the stale ones of earlier runs";
+    for (const std::string& t : temps)
+        EXPECT_EQ(ReadWhole(dir / t), "stale") << t;
+}
+
+/* A set the user may not write is not replaced: the save fails as any
+   failed save does. Root may write any file, so this case needs an
+   ordinary user (the suite runs once more as one). */
+TEST_F(SavedSets, AReadOnlySetIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files; the run as an ordinary user covers this";
+    std::string path = At("locked.txt");
+    WriteWhole(dir / "locked.txt", HighlandABC);
+    chmod((dir / "locked.txt").c_str(), 0444);
+    WriteWhole(dir / "tavrhlnd.txt", Record(path));
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "NEW" });
+            auto seen = Save(dlg, { Choose(path), Answer(IDYES), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 3u);
+            EXPECT_EQ(seen[2].text, Said(NotSaved, path));
+        },
+    });
+    EXPECT_EQ(ReadWhole(dir / "locked.txt"), HighlandABC);
+    struct stat st;
+    ASSERT_EQ(stat((dir / "locked.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_TRUE(TemporaryFiles(dir).empty());
+}
+
+/* A name typed with quotes is one name, quotes and all. */
+TEST_F(SavedSets, AQuotedNameIsOneName)
+{
+    std::string typed = "my \"quoted\" name.txt";
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "ABC" });
+            fs::current_path(dir);
+            auto seen = Save(dlg, { Choose(At("x.txt")), Answer(IDOK) });   /* the dialog's folder: dir */
+            seen = Save(dlg, { Choose(typed), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, Said(Saved, At("my \"quoted\" name.txt")));
+        },
+    });
+    EXPECT_EQ(ReadWhole(dir / "my \"quoted\" name.txt"), HighlandABC);
+    EXPECT_FALSE(fs::exists(dir / "quoted.txt"));
+}
+
+/* Lines wider than their fields (42 W's on QC's first line, MEMOREX's
+   36-character line) are shown, stored and saved whole: a load and a
+   save give back the file's own bytes. */
+TEST_F(SavedSets, ALoadAndASaveGiveBackTheSameBytes)
+{
+    struct Case { short layout; const char* list; int slot; int count; };
+    const Case cases[] = { { IndxQC, "tavrqchk.txt", 0, 42 }, { IndxMEMOREX, "tavrmemx.txt", 13, 36 } };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.list);
+        const int n = Nrows[c.layout] * Ncols[c.layout], L = NumFullSpaces[c.layout];
+        std::vector<std::string> lines(L, " ");
+        lines[c.slot] = std::string(c.count, 'W');
+        std::string file = Block(lines, L) + Repeat(EmptyBlock(L), n - 1);
+        std::string path = At((std::string("wide") + c.list).c_str());
+        WriteWhole(path, file);
+        WriteWhole(dir / c.list, Record(path));
+        RunEditor(c.layout, {
+            [&](HWND dlg) {
+                EXPECT_EQ(Load(dlg).size(), 0u);
+                EXPECT_EQ(TextOf(dlg, 255 + c.slot), std::string(c.count, 'W'));
+                auto seen = Save(dlg, { Choose(path), Answer(IDYES), Answer(IDOK) });
+                ASSERT_EQ(seen.size(), 3u);
+            },
+        });
+        EXPECT_EQ(ReadWhole(path), file);
+    }
+}
+
+/* The set list is opened once when the editor opens, whatever its
+   length, and not again for a save's name check (only for the append). */
+TEST_F(SavedSets, TheSetListIsReadOnceAnOpening)
+{
+    std::string list;
+    for (int i = 0; i < 2000; i++)
+        list += Record(At(("s" + std::to_string(i) + ".txt").c_str()));
+    WriteWhole(dir / "tavrhlnd.txt", list);
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (dir / "tavrhlnd.txt").c_str(), IN_OPEN), 0);
+    auto opens = [watch]() {
+        int count = 0;
+        alignas(struct inotify_event) char buf[4096];
+        for (ssize_t got; (got = read(watch, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + got; p += sizeof(struct inotify_event) + ((struct inotify_event*)p)->len)
+                count++;
+        return count;
+    };
+    int atOpening = -1, atSave = -1;
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            atOpening = opens();
+            EXPECT_EQ(ComboItems(dlg, 248).size(), 2000u);
+            StoreAt(dlg, 0, { "ABC" });
+            Save(dlg, { Choose(At("s5.txt")), Answer(IDNO), Choose(At("new.txt")), Answer(IDOK) });
+            atSave = opens();
+        },
+    });
+    close(watch);
+    EXPECT_EQ(atOpening, 1);
+    EXPECT_EQ(atSave, 1) << "the append alone";
+}
+
+/* Loading over a typed label asks about it first; Cancel loads nothing. */
+TEST_F(SavedSets, LoadingOverATypedLabelAsksFirst)
+{
+    WriteWhole(dir / "set.txt", HighlandABC);
+    WriteWhole(dir / "tavrhlnd.txt", Record(At("set.txt")));
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            SelectPosition(dlg, 0);
+            SetWindowText(GetDlgItem(dlg, 255), "typed");
+            auto seen = Load(dlg, { Answer(IDCANCEL) });
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "Label 1 has changed. Save it?");
+            EXPECT_EQ(TextOf(dlg, 255), "typed");
+            EXPECT_FALSE(IsFilledLabel(0));
+
+            /* Yes stores it, then the set is not saved: No loads */
+            seen = Load(dlg, { Answer(IDYES), Answer(IDNO) });
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, SetAsked);
+            EXPECT_EQ(TextOf(dlg, 255), "ABC");
+        },
+    });
+}
+
+/* Closing with labels not saved: Yes opens Save Label Set; cancelling
+   it keeps the editor open, saving closes it. */
+TEST_F(SavedSets, ClosingWithUnsavedLabelsOffersTheSave)
+{
+    std::string path = At("closing.txt");
+    std::vector<TestModalStep> first, second;
+    int result = RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "ABC" });
+            TestModalScript({ Answer(IDYES), CancelDialog() });
+            Command(dlg, 226);
+            first = TestModalScriptEnd();
+            EXPECT_TRUE(IsWindow(dlg));
+            TestModalScript({ Answer(IDYES), Choose(path), Answer(IDOK) });
+            Command(dlg, 226);
+        },
+    });
+    second = TestModalScriptEnd();
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].text, SetAsked);
+    EXPECT_TRUE(first[1].seenFileDialog);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second[2].text, Said(Saved, path));
+    EXPECT_EQ(ReadWhole(path), HighlandABC);
+}
+
+/* Each entry loads the file its own record names, also when another
+   instance has changed the list since the opening; an entry whose
+   record is gone from the list says so and loads nothing. */
+TEST_F(SavedSets, AnEntryWhoseRecordIsGoneSaysSo)
+{
+    WriteWhole(dir / "a.txt", HighlandABC);
+    WriteWhole(dir / "b.txt", HighlandABC);
+    WriteWhole(dir / "tavrhlnd.txt", Record(At("a.txt")) + Record(At("b.txt")));
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            /* the other instance's list: b first, a gone */
+            WriteWhole(dir / "tavrhlnd.txt", Record(At("b.txt")) + Record(At("other.txt")));
+            SendDlgItemMessage(dlg, 248, CB_SETCURSEL, 1, 0);
+            EXPECT_EQ(Load(dlg).size(), 0u);
+            EXPECT_STREQ(szFileName, At("b.txt").c_str());
+            EXPECT_EQ(TextOf(dlg, 255), "ABC");
+
+            SendDlgItemMessage(dlg, 248, CB_SETCURSEL, 0, 0);
+            auto seen = Load(dlg, { Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "Label Set " + At("a.txt")
+                                    + " is no longer in the List of Saved Label Sets. Nothing was loaded.");
+            EXPECT_STREQ(szFileName, At("b.txt").c_str());
+        },
+    });
+}
+
+/* A path over 79 bytes in the home folder is recorded as "~/" and the
+   rest, which fits; it lists, loads and is known again by its full
+   path, and every message names the full path. One over 79 bytes
+   outside the home folder cannot be recorded and is refused. */
+TEST_F(SavedSets, ALongPathInTheHomeFolderIsRecordedFromTheTilde)
+{
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", dir.c_str(), 1);
+    fs::path deep = dir / "Documents" / "Labels for the office" / "year 2026";
+    fs::create_directories(deep);
+    std::string path = (deep / "first quarter.txt").string();
+    std::string rest = "~/Documents/Labels for the office/year 2026/first quarter.txt";
+    ASSERT_GT(path.size(), 79u);
+    ASSERT_LT(rest.size(), 80u);
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 0, { "ABC" });
+            auto seen = Save(dlg, { Choose(path), Answer(IDOK) });
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, Said(Saved, path));
+            EXPECT_EQ(ComboItems(dlg, 248), std::vector<std::string>{ "first quarter.txt" });
+
+            /* saving again under the same name: it is known as listed */
+            seen = Save(dlg, { Choose(path), Answer(IDNO), CancelDialog() });
+            ASSERT_GE(seen.size(), 2u);
+            EXPECT_EQ(seen[1].text, Taken);
+        },
+    });
+    EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(rest));
+    EXPECT_EQ(ReadWhole(path), HighlandABC);
+
+    /* the next opening lists it and loads it */
+    memset(szFileName, 0, sizeof szFileName);
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            EXPECT_EQ(ComboItems(dlg, 248), std::vector<std::string>{ "first quarter.txt" });
+            EXPECT_STREQ(szFileName, path.c_str());
+            EXPECT_EQ(Load(dlg).size(), 0u);
+            EXPECT_EQ(TextOf(dlg, 255), "ABC");
+        },
+    });
+
+    /* outside the home folder nothing shorter can name it */
+    setenv("HOME", "/nonexistent-home", 1);
+    RunEditor(IndxHIGHLAND, {
+        [&](HWND dlg) {
+            StoreAt(dlg, 1, { "XYZ" });
+            auto seen = Save(dlg, { Choose(path), Answer(IDOK), CancelDialog() });
+            ASSERT_EQ(seen.size(), 3u);
+            EXPECT_EQ(seen[1].text, "The path " + path + " is too long for the List of Saved Label Sets. "
+                                    "Please choose a shorter name or another folder.");
+        },
+    });
+    EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(rest));
+    EXPECT_EQ(ReadWhole(path), HighlandABC);
+    setenv("HOME", oldHome.c_str(), 1);
 }

@@ -29,19 +29,34 @@ static void ReadAsSetList(const uint8_t* data, size_t size)
     fwrite(data, 1, size, f);
     fclose(f);
 
+    /* every complete record with its zero byte is read, by index and
+       in one reading alike; the others are damaged */
+    size_t sound = 0;
+    for (size_t k = 0; k + RECORDSIZE <= size; k += RECORDSIZE)
+        if (memchr(data + k, 0, RECORDSIZE) != NULL)
+            sound++;
+
     char record[RECORDSIZE];
-    size_t i = 0;
-    while (ReadSetListRecord(name, (int)i, record))
-    {
-        CHECK(memchr(record, 0, sizeof record) != NULL);
-        char title[RECORDSIZE];
-        int r = GetFileTitle(record, title, sizeof title);
-        CHECK(r <= (int)sizeof title);
-        if (r == 0)
-            CHECK(strlen(title) < sizeof title);
-        i++;
-    }
-    CHECK(i == size / RECORDSIZE);
+    size_t i = 0, read = 0;
+    for (; i < size / RECORDSIZE; i++)
+        if (ReadSetListRecord(name, (int)i, record))
+        {
+            CHECK(memchr(record, 0, sizeof record) != NULL);
+            char title[RECORDSIZE];
+            int r = GetFileTitle(record, title, sizeof title);
+            CHECK(r <= (int)sizeof title);
+            if (r == 0)
+                CHECK(strlen(title) < sizeof title);
+            read++;
+        }
+    CHECK(read == sound);
+    CHECK(!ReadSetListRecord(name, (int)i, record));
+
+    std::vector<std::string> paths;
+    CHECK(ReadSetList(name, paths));
+    CHECK(paths.size() == sound);
+    for (const std::string& p : paths)
+        CHECK(p.find('\0') == std::string::npos);
     remove(name);
 }
 

@@ -14,6 +14,7 @@
 
 #include "setshelp.h"
 #include "common/program.h"
+#include "common/closing.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/program.h"
@@ -48,7 +49,7 @@ namespace setsrun
                 Schedule(steps, i + 1);
             }
             else if (IsWindow(dlg))
-                SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+                CancelDiscarding(dlg);
         });
     }
 }
