@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,6 +53,36 @@ namespace layer
         explicit StaticCtl(QWidget* parent) : QWidget(parent)
         {
             setFocusPolicy(Qt::NoFocus);
+        }
+
+        /* The font the text is drawn in: the control's own, or, where
+           that would cut the text (a font the program chose for a
+           note), the same face a little narrower, then smaller, so
+           that a static never loses words. */
+        QFont DrawFont() const
+        {
+            QFont f = font();
+            int frame = StaticFrame(style);
+            QSize inner = size() - QSize(2 * frame, 2 * frame);
+            if (text.isEmpty() || StaticTextFits(f, style, text, inner))
+                return f;
+            int stretch = f.stretch() > 0 ? f.stretch() : 100;
+            for (int k = 1; k <= 5; ++k)
+            {
+                QFont g = f;
+                g.setStretch(std::max(1, stretch * (100 - 5 * k) / 100));
+                if (StaticTextFits(g, style, text, inner))
+                    return g;
+            }
+            QFont g = f;
+            g.setStretch(std::max(1, stretch * 75 / 100));
+            for (int px = QFontInfo(f).pixelSize() - 1; px >= 6; --px)
+            {
+                g.setPixelSize(px);
+                if (StaticTextFits(g, style, text, inner))
+                    return g;
+            }
+            return g;
         }
 
     protected:
@@ -103,14 +134,8 @@ namespace layer
 
             if (!text.isEmpty())
             {
-                int align = Qt::AlignTop | Qt::TextWordWrap;
-                switch (style & 0x0F)
-                {
-                case SS_CENTER: align |= Qt::AlignHCenter; break;
-                case SS_RIGHT:  align |= Qt::AlignRight; break;
-                default:        align |= Qt::AlignLeft; break;
-                }
-                p.setFont(font());
+                int align = StaticTextFlags(style);
+                p.setFont(DrawFont());
                 if (dc && dc->bkMode == OPAQUE && !BrushColor(hbr, &bg))
                 {
                     QRect br = p.boundingRect(inner, align, text);
@@ -122,6 +147,12 @@ namespace layer
             FreeDC(hdc);
         }
     };
+
+    QFont StaticDrawFont(QWidget* w)
+    {
+        auto s = dynamic_cast<StaticCtl*>(w);
+        return s ? s->DrawFont() : w->font();
+    }
 
     /* ---- button ------------------------------------------------------ */
     class ButtonCtl : public QPushButton
@@ -515,7 +546,7 @@ namespace layer
             {
                 int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
                 int frame = (style & WS_BORDER) ? 2 : 0;
-                if (cy - frame < QFontMetrics(SystemFont()).height() + bar)
+                if (cy - frame < QFontMetrics(UnitsOf(parent).font).height() + bar)
                     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             }
             l->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
@@ -567,7 +598,7 @@ namespace layer
             break;
         }
 
-        widget->setFont(SystemFont());
+        widget->setFont(UnitsOf(parent).font);
         widget->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
         if (style & WS_DISABLED)
             widget->setEnabled(false);
@@ -580,6 +611,24 @@ namespace layer
         else
             widget->hide();
         return hwnd;
+    }
+
+    static void ApplyColumns(Window* w, ListCtl* l);
+
+    void PlaceControl(HWND hwnd)
+    {
+        Window* w = Win(hwnd);
+        if (!w || !w->widget || !w->placed)
+            return;
+        const Units& u = UnitsOf(w->parent);
+        QRect r = u.Rect(w->dx, w->dy, w->dcx, w->dcy);
+        if (w->font == 0)
+            w->widget->setFont(u.font);
+        if (w->kind == Kind::ComboBox)
+            r.setHeight(std::min(r.height(), w->widget->sizeHint().height()));
+        w->widget->setGeometry(r);
+        if (w->kind == Kind::ListBox && w->columnAsked)
+            ApplyColumns(w, static_cast<ListCtl*>(w->widget.data()));
     }
 
     /* An item's text into the caller's buffer, which (as the program
@@ -605,6 +654,25 @@ namespace layer
         std::memcpy(buf, b.constData(), n);
         buf[n] = 0;
         return static_cast<LRESULT>(n);
+    }
+
+    /* The columns of a multi-column list: as wide as the program asked
+       (at the units it asked at), and never narrower than the widest
+       entry with the room the item view keeps around its text, so that
+       every number shows whole. A row taller than the list would wrap
+       even the first item into a second column: a one-row list gets
+       rows of its own height. */
+    static void ApplyColumns(Window* w, ListCtl* l)
+    {
+        int base = UnitsOf(w->parent).baseX;
+        int width = w->columnBase > 0 ? w->columnAsked * base / w->columnBase : w->columnAsked;
+        for (int k = 0; k < l->count(); ++k)
+            width = std::max(width, l->sizeHintForIndex(l->model()->index(k, 0)).width() + 1);
+        int row = l->fontMetrics().height() + 2;
+        int room = l->height() - 2 * l->frameWidth() - 1;   /* Qt wraps at the last pixel */
+        if (room > 0 && room < row)
+            row = room;
+        l->setGridSize(QSize(width, row));
     }
 
     static LRESULT ListProc(Window* w, ListCtl* l, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -640,6 +708,8 @@ namespace layer
             l->quiet = true;
             l->insertItem(at, s);
             l->quiet = false;
+            if (w->columnAsked)
+                ApplyColumns(w, l);
             return at;
         }
         case LB_DELETESTRING:
@@ -747,17 +817,10 @@ namespace layer
                 l->scrollToItem(l->item(i), QAbstractItemView::PositionAtTop);
             return 0;
         case LB_SETCOLUMNWIDTH:
-        {
-            /* A row taller than the list would wrap even the first item
-               into a second column: a one-row list gets rows of its own
-               height. */
-            int row = l->fontMetrics().height() + 2;
-            int room = l->height() - 2 * l->frameWidth() - 1;   /* Qt wraps at the last pixel */
-            if (room > 0 && room < row)
-                row = room;
-            l->setGridSize(QSize(static_cast<int>(wParam), row));
+            w->columnAsked = static_cast<int>(wParam);
+            w->columnBase = UnitsOf(w->parent).baseX;
+            ApplyColumns(w, l);
             return 0;
-        }
         }
         return 0;
     }

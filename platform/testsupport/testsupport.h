@@ -144,6 +144,11 @@ void TestTypeUnicode(const char* utf8);
 void        TestSetClipboard(const char* utf8);
 std::string TestClipboard();
 
+/* Every text among a window's controls that does not show whole in
+   the font that draws it (static and button texts, list entries),
+   each described with what it needs and what it has. */
+std::vector<std::string> TestClippedTexts(HWND hwnd);
+
 /* The column width a multi-column list box was given, in pixels. */
 int  TestListColumnWidth(HWND list);
 

@@ -107,10 +107,14 @@ TEST(EditorOpening, EveryLayoutOpensWithPositionOneShownAndTheButtonsOff)
             EXPECT_EQ(ListItems(dlg, IDC_TOLIST), Numbers(n));
             EXPECT_EQ(SendDlgItemMessage(dlg, IDC_TOLIST, LB_GETSELCOUNT, 0, 0), 0);
 
-            /* 2w for up to 9 positions, 2w + w/2 for 10 and 12; the copy lists always 2w + w/2 */
-            EXPECT_EQ(TestListColumnWidth(GetDlgItem(dlg, IDC_POSITIONS)), n <= 9 ? 14 : 17);
-            EXPECT_EQ(TestListColumnWidth(GetDlgItem(dlg, IDC_FROMLIST)), 17);
-            EXPECT_EQ(TestListColumnWidth(GetDlgItem(dlg, IDC_TOLIST)), 17);
+            /* 2w for up to 9 positions, 2w + w/2 for 10 and 12; the copy
+               lists always 2w + w/2; wider where the widest number and
+               the room the list keeps around it need more */
+            EXPECT_GE(TestListColumnWidth(GetDlgItem(dlg, IDC_POSITIONS)), n <= 9 ? 14 : 17);
+            EXPECT_GE(TestListColumnWidth(GetDlgItem(dlg, IDC_FROMLIST)), 17);
+            EXPECT_GE(TestListColumnWidth(GetDlgItem(dlg, IDC_TOLIST)), 17);
+            for (const std::string& cut : TestClippedTexts(dlg))
+                EXPECT_EQ(cut.find(" entry "), std::string::npos) << cut;
 
             /* the store: n empty positions of L lines */
             EXPECT_EQ(StorePositions, n);

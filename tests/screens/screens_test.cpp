@@ -1,0 +1,155 @@
+/*-----------------------------------------------------------------
+   screens_test.cpp -- what a user sees on today's screens: every
+                       editor and the main window laid out in the
+                       desktop's font at the screen of this run
+                       (QUENLO_SCREEN_SIZE), with the units the layer
+                       chooses, checked by measurement
+
+   - no text of a control is cut (statics, buttons, list entries, in
+     the font that draws each one, nor by the window's edge);
+   - the editor fills its maximised window: its controls reach at
+     least 85 % of the client area's width or height, and none lies
+     outside it;
+   - in the main window the description box covers no part of SAMPLE
+     ONE, and SAMPLE TWO shows every row of its sheet inside the
+     client area.
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/quenlo2s.h"
+#include "catalogue/catalogue.h"
+#include "editor/editorrun.h"
+#include "testsupport.h"
+
+namespace
+{
+    std::string Joined(const std::vector<std::string>& v)
+    {
+        std::string s;
+        for (const std::string& t : v)
+            s += "\n  " + t;
+        return s;
+    }
+
+    /* The bounding box of the pixels of one colour. */
+    struct Box { int l = 1 << 20, t = 1 << 20, r = -1, b = -1; bool Empty() const { return r < 0; } };
+
+    Box BoxOf(const TestImage& img, COLORREF c)
+    {
+        Box box;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (img.At(x, y) == c)
+                {
+                    box.l = std::min(box.l, x);
+                    box.t = std::min(box.t, y);
+                    box.r = std::max(box.r, x + 1);
+                    box.b = std::max(box.b, y + 1);
+                }
+        return box;
+    }
+
+    /* The runs of colour c down column x: one per square of a column
+       of SAMPLE TWO, whose left sides are blue and 2 pixels apart. */
+    int RunsDown(const TestImage& img, int x, COLORREF c)
+    {
+        int runs = 0;
+        bool in = false;
+        for (int y = 0; y < img.height; ++y)
+        {
+            bool on = img.At(x, y) == c;
+            if (on && !in)
+                ++runs;
+            in = on;
+        }
+        return runs;
+    }
+
+    const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255);
+}
+
+TEST(Screens, EveryEditorShowsItsTextsWholeAndFillsItsWindow)
+{
+    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+    {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        RunEditor(layout, { [&](HWND dlg) {
+            std::vector<std::string> cut = TestClippedTexts(dlg);
+            EXPECT_TRUE(cut.empty()) << "texts cut:" << Joined(cut);
+
+            RECT client;
+            GetClientRect(dlg, &client);
+            int right = 0, bottom = 0;
+            for (HWND c : TestChildren(dlg))
+                if (IsWindowVisible(c))
+                {
+                    /* a control beyond the window is reported above */
+                    RECT r = TestWidgetRect(c);
+                    right = std::max<int>(right, std::min(r.right, client.right));
+                    bottom = std::max<int>(bottom, std::min(r.bottom, client.bottom));
+                }
+            double across = double(right) / client.right, down = double(bottom) / client.bottom;
+            EXPECT_GE(std::max(across, down), 0.85)
+                << "the controls reach " << right << " x " << bottom << " of " << client.right << " x " << client.bottom;
+            SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
+        } });
+    }
+}
+
+TEST(Screens, TheMainWindowShowsItsTextsAndBothSamplesWhole)
+{
+    UnregisterClass(szAppName, 1);
+    ASSERT_NE(Register(1), 0);
+    MainWindow = Create(1, SW_SHOWNORMAL);
+    ASSERT_NE(MainWindow, 0);
+    TestPump(20);
+
+    std::vector<std::string> cut = TestClippedTexts(MainWindow);
+    EXPECT_TRUE(cut.empty()) << "texts cut:" << Joined(cut);
+
+    HWND description = 0;
+    for (HWND c : TestChildren(MainWindow))
+    {
+        char buf[300] = {};
+        GetWindowText(c, buf, sizeof buf);
+        if (std::string(buf).rfind(" 3.5 Quenlo V2", 0) == 0)
+            description = c;
+    }
+    ASSERT_NE(description, 0);
+    RECT d = TestWidgetRect(description);
+    RECT client;
+    GetClientRect(MainWindow, &client);
+
+    for (int p = 0; p < NUMBRANDS; ++p)
+    {
+        short layout = LayoutOfListPos(p);
+        SCOPED_TRACE("brand " + std::to_string(p));
+        TestClick(child, p);
+        TestPump(10);
+        /* the samples as painted, without the box in front of them */
+        ShowWindow(description, SW_HIDE);
+        TestPump(10);
+        TestImage img = TestGrabClient(MainWindow);
+        ShowWindow(description, SW_SHOW);
+
+        Box one = BoxOf(img, Red);
+        ASSERT_FALSE(one.Empty());
+        bool apart = one.b <= d.top || one.t >= d.bottom || one.r <= d.left || one.l >= d.right;
+        EXPECT_TRUE(apart) << "SAMPLE ONE spans " << one.l << ".." << one.r << " x " << one.t << ".." << one.b
+                           << ", the description box " << d.left << ".." << d.right << " x " << d.top << ".." << d.bottom;
+
+        Box two = BoxOf(img, Blue);
+        ASSERT_FALSE(two.Empty());
+        EXPECT_LE(two.b, client.bottom);
+        EXPECT_EQ(RunsDown(img, two.l, Blue), NumLabels[layout]) << "rows of squares seen down x = " << two.l;
+    }
+
+    DestroyWindow(MainWindow);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        ;
+    MainWindow = 0;
+}
