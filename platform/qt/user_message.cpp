@@ -221,6 +221,15 @@ namespace layer
 
     void RunModalLoop(HWND hDlg)
     {
+        /* A dialog opened by a key handed back to its widget (the space
+           bar releasing a button) takes its own keys through the loop
+           like any other: Esc, Enter and Tab work however it opened. */
+        struct KeysOwn
+        {
+            bool old = passKeys;
+            KeysOwn() { passKeys = false; }
+            ~KeysOwn() { passKeys = old; }
+        } keysOwn;
         ++loopDepth;
         while (Win(hDlg) && !Win(hDlg)->ended)
         {
@@ -443,6 +452,17 @@ static int DefaultId(HWND hDlg)
     return IDOK;
 }
 
+/* A control reached with the keyboard shows it: the style draws its
+   focus frame once the window has seen the focus move by key. */
+static void ShowKeyboardFocus(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->widget)
+        return;
+    w->widget->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    w->widget->update();
+}
+
 BOOL IsDialogMessage(HWND hDlg, LPMSG msg)
 {
     Window* d = Win(hDlg);
@@ -476,6 +496,7 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG msg)
                     else
                         i = (at - stops.begin() + 1) % stops.size();
                     SetFocus(stops[i]);
+                    ShowKeyboardFocus(stops[i]);
                 }
                 return TRUE;
             }
