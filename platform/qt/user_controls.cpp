@@ -406,7 +406,19 @@ namespace layer
         void focusOutEvent(QFocusEvent* e) override
         {
             QLineEdit::focusOutEvent(e);
+            if (e->reason() != Qt::PopupFocusReason)
+                ShowBeginning();
             FocusNote(this, e, false, EN_SETFOCUS, EN_KILLFOCUS);
+        }
+
+    public:
+        /* A line wider than its field (a wider font chosen since it was
+           filled) scrolls only while the cursor moves through it; left
+           alone it shows its beginning. */
+        void ShowBeginning()
+        {
+            if (!Scrolls() && fontMetrics().horizontalAdvance(text()) > Room() - 1)
+                setCursorPosition(0);
         }
 
     private:
@@ -904,7 +916,9 @@ namespace layer
         {
         case WM_SETFONT:
             w->font = static_cast<HFONT>(wParam);
-            widget->setFont(QtFontOf(w->font));
+            widget->setFont(w->font ? QtFontOf(w->font) : UnitsOf(w->parent).font);
+            if (w->kind == Kind::Edit)
+                static_cast<EditCtl*>(widget)->ShowBeginning();
             if (LOWORD(lParam))
                 widget->update();
             return 0;
@@ -930,6 +944,7 @@ namespace layer
                 e->quiet = true;
                 e->setting = true;
                 e->setText(s);
+                e->setCursorPosition(0);           /* a new text shows its beginning */
                 e->setting = false;
                 e->quiet = false;
                 break;

@@ -136,6 +136,11 @@ std::vector<std::string> TestFileDialogFiles();
    any difference means the text moved. */
 bool TestEditScrolled(HWND edit);
 
+/* Whether a one-line edit shows the beginning of its text (it looks
+   the same as with the cursor at the start). Moves the cursor there
+   and back: call it once a step has done its work. */
+bool TestEditShowsBeginning(HWND edit);
+
 /* Types text given as UTF-8 into the focus widget, one character per
    key, also characters that windows-1252 cannot hold. */
 void TestTypeUnicode(const char* utf8);

@@ -46,6 +46,23 @@ bool TestEditScrolled(HWND hwnd)
     return atStart != atEnd;
 }
 
+bool TestEditShowsBeginning(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    auto e = w ? qobject_cast<QLineEdit*>(w->widget.data()) : nullptr;
+    if (!e)
+        return false;
+    bool readOnly = e->isReadOnly();
+    e->setReadOnly(true);
+    QImage now = Render(e);
+    int cursor = e->cursorPosition();
+    e->setCursorPosition(0);
+    QImage atStart = Render(e);
+    e->setCursorPosition(cursor);
+    e->setReadOnly(readOnly);
+    return now == atStart;
+}
+
 void TestTypeUnicode(const char* utf8)
 {
     for (QChar c : QString::fromUtf8(utf8))

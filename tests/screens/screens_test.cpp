@@ -7,6 +7,8 @@
 
    - no text of a control is cut (statics, buttons, list entries, in
      the font that draws each one, nor by the window's edge);
+   - the label's standard lines follow each other evenly, each
+     starting where the one above ends;
    - the editor fills its maximised window: its controls reach at
      least 85 % of the client area's width or height, and none lies
      outside it;
@@ -79,6 +81,23 @@ TEST(Screens, EveryEditorShowsItsTextsWholeAndFillsItsWindow)
         RunEditor(layout, { [&](HWND dlg) {
             std::vector<std::string> cut = TestClippedTexts(dlg);
             EXPECT_TRUE(cut.empty()) << "texts cut:" << Joined(cut);
+
+            /* the standard lines (as wide and high as line 258, in its
+               column) follow each other at one pitch */
+            RECT std = TestWidgetRect(GetDlgItem(dlg, IDC_STDLINE));
+            std::vector<int> tops;
+            for (int id = IDC_FIRSTLINE; id < IDC_FIRSTLINE + NumFullSpaces[layout]; ++id)
+            {
+                HWND line = GetDlgItem(dlg, id);
+                RECT r = TestWidgetRect(line);
+                if (IsWindowVisible(line) && r.left == std.left && r.right == std.right
+                    && r.bottom - r.top == std.bottom - std.top)
+                    tops.push_back(r.top);
+            }
+            std::sort(tops.begin(), tops.end());
+            ASSERT_GE(tops.size(), 4u);
+            for (size_t k = 1; k < tops.size(); ++k)
+                EXPECT_EQ(tops[k] - tops[k - 1], std.bottom - std.top) << "between the lines at " << tops[k - 1] << " and " << tops[k];
 
             RECT client;
             GetClientRect(dlg, &client);
