@@ -281,8 +281,7 @@ void StoreLabel(HWND hwnd)
 
     if (!exists)
     {
-        std::snprintf(bfr, sizeof bfr, "%d", POSindex + 1);
-        SendDlgItemMessage(hwnd, IDC_FROMLIST, LB_ADDSTRING, 0, (LPARAM)bfr);
+        AddToFromList(hwnd, POSindex + 1);
         std::memset(bfr, 0, sizeof bfr);
         if (Positions() > 9)
             SortFromList(hwnd);

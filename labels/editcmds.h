@@ -19,6 +19,7 @@ int  DisplaySet(HWND hDlg);             /* command 249 */
 
 /* ---- copy labels (copylabels.cpp) ------------------------------ */
 void SortFromList(HWND hDlg);           /* the FROM list 287 into numeric order */
+void AddToFromList(HWND hDlg, int number);  /* a number into 287 at its numeric place */
 void CopyLabels(HWND hDlg);             /* command 289 */
 
 /* ---- disk information (diskinfo.cpp) --------------------------- */
