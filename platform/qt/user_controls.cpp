@@ -255,13 +255,19 @@ namespace layer
 
         explicit ComboCtl(QWidget* parent) : QComboBox(parent) {}
 
-        /* The owner hears of the list dropping down before it shows. */
+        /* The owner hears of the list dropping down before it shows.
+           The list drops down as wide as its widest entry (a printer
+           font's name with " Italic Bold", a saved set's title), never
+           narrower than the box. */
         void showPopup() override
         {
             if (HWND h = HwndOf(this))
                 NotifyParent(h, CBN_DROPDOWN);
             if (HwndOf(this))
                 ListColours(this, view());
+            int widest = view()->sizeHintForColumn(0) + 2 * view()->frameWidth()
+                       + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+            view()->setMinimumWidth(std::max(width(), widest));
             QComboBox::showPopup();
         }
 
@@ -549,7 +555,10 @@ namespace layer
             }
             l->setVerticalScrollBarPolicy((style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
                                           : (style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            l->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            /* a list of one column shows an entry wider than itself by
+               scrolling across (the directory lines of a diskette) */
+            l->setHorizontalScrollBarPolicy(((style & WS_HSCROLL) || !(style & LBS_MULTICOLUMN))
+                                            ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             /* A multi-column list one row high (the editor's position
                list) would give its whole height to the scroll bar and
                show no item at all: it goes without the bar and scrolls

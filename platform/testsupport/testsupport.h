@@ -154,6 +154,10 @@ std::string TestClipboard();
    each described with what it needs and what it has. */
 std::vector<std::string> TestClippedTexts(HWND hwnd);
 
+/* Drops a drop-down list down and counts the entries wider than the
+   list that shows them; -1 for a control that is none. */
+int TestDropDownCutEntries(HWND combo);
+
 /* The column width a multi-column list box was given, in pixels. */
 int  TestListColumnWidth(HWND list);
 

@@ -3,7 +3,9 @@
                               and lists, on Qt
   -----------------------------------------------------------------*/
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -110,6 +112,23 @@ bool TestFrameHasCaption(HWND hwnd)
 {
     Window* w = Win(TopLevelOf(hwnd));
     return w && w->widget && (w->widget->windowFlags() & Qt::WindowTitleHint);
+}
+
+int TestDropDownCutEntries(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    auto c = w ? qobject_cast<QComboBox*>(w->widget.data()) : nullptr;
+    if (!c)
+        return -1;
+    c->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView* v = c->view();
+    int cut = 0;
+    for (int k = 0; k < c->count(); ++k)
+        if (v->sizeHintForIndex(c->model()->index(k, 0)).width() > v->viewport()->width())
+            ++cut;
+    c->hidePopup();
+    return cut;
 }
 
 /* ---- texts that do not show whole ------------------------------------- */

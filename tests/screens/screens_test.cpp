@@ -7,6 +7,9 @@
 
    - no text of a control is cut (statics, buttons, list entries, in
      the font that draws each one, nor by the window's edge);
+   - a list shows an entry wider than itself in full by its own
+     means: a scroll bar across, a drop-down as wide as its widest
+     entry;
    - the label's standard lines follow each other evenly, each
      starting where the one above ends;
    - the editor fills its maximised window: its controls reach at
@@ -79,8 +82,17 @@ TEST(Screens, EveryEditorShowsItsTextsWholeAndFillsItsWindow)
     {
         SCOPED_TRACE("layout " + std::to_string(layout));
         RunEditor(layout, { [&](HWND dlg) {
+            /* entries wider than their lists: a directory line, a saved
+               set's long title, a printer font's longest variant */
+            const char* line = "LETTERS  TXT     12345 12-22-2026  9:40a  (the letters to the bank)";
+            SendDlgItemMessage(dlg, IDC_DIRLIST, LB_ADDSTRING, 0, (LPARAM)line);
+            SendDlgItemMessage(dlg, 248, CB_ADDSTRING, 0, (LPARAM)"letters to the bank and the insurance, 1995");
+            SendDlgItemMessage(dlg, IDC_FONTLIST, CB_ADDSTRING, 0, (LPARAM)"DejaVu Sans Mono Italic Bold");
+
             std::vector<std::string> cut = TestClippedTexts(dlg);
             EXPECT_TRUE(cut.empty()) << "texts cut:" << Joined(cut);
+            for (int id : { 248, IDC_FONTLIST })
+                EXPECT_EQ(TestDropDownCutEntries(GetDlgItem(dlg, id)), 0) << "the drop-down list " << id;
 
             /* the standard lines (as wide and high as line 258, in its
                column) follow each other at one pitch */
