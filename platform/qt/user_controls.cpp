@@ -597,7 +597,9 @@ namespace layer
                     NotifyParent(h, CBN_SELCHANGE);
             });
             widget = c;
-            /* the height in the template includes the dropped-down list */
+            /* the height in the template includes the dropped-down
+               list: the box is as high as its font needs */
+            c->setFont(UnitsOf(parent).font);
             cy = std::min(cy, c->sizeHint().height());
             break;
         }

@@ -220,6 +220,12 @@ std::vector<std::string> TestClippedTexts(HWND hwnd)
             }
             break;
         }
+        case Kind::ComboBox:
+            /* the box shows its entry in full height */
+            if (widget->height() < widget->sizeHint().height())
+                out.push_back(name + ": " + std::to_string(widget->height()) + " pixels high, its font needs "
+                              + std::to_string(widget->sizeHint().height()));
+            break;
         default:
             break;
         }
