@@ -328,7 +328,7 @@ TEST(MainWindowLoop, AnEditorOpenedWithTheSpaceBarClosesWithEsc)
                         if (IsWindow(editor))
                             return false;
                         closed = true;
-                        TestTypeKey('X', true);
+                        TestTriggerMenu(MainWindow, "E&xit\tShift+X");
                         return true;
                     });
                     return true;
@@ -372,7 +372,7 @@ TEST(MainWindowLoop, AButtonReachedWithTabShowsTheFocus)
                     return false;
                 TestPump(10);
                 after = pixels(exitButton);
-                TestTypeKey('X', true);
+                TestTriggerMenu(MainWindow, "E&xit\tShift+X");
                 return true;
             });
             return true;

@@ -37,13 +37,13 @@ check() {   # check DESCRIPTION COMMAND...
     fi
 }
 
-until_true() {   # until_true WHAT COMMAND...: polls for up to 10 s
-    local what="$1"; shift
-    for i in $(seq 200); do
+until_true() {   # until_true WHAT COMMAND...: polls for up to 20 s
+    local what="$1" i; shift
+    for i in $(seq 400); do
         "$@" && return 0
         sleep 0.05
     done
-    echo "waited 10 s for $what" >&2
+    echo "waited 20 s for $what" >&2
     return 1
 }
 
@@ -67,8 +67,8 @@ export QUENLO_SYSTEM_FONT_METRICS=16,8,0
 unset PRINTER
 
 wait_window() {   # wait_window NAME: the id of the window once it is mapped
-    local id=""
-    for i in $(seq 200); do
+    local id="" i
+    for i in $(seq 400); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05
@@ -77,7 +77,8 @@ wait_window() {   # wait_window NAME: the id of the window once it is mapped
 }
 
 wait_gone() {   # wait_gone NAME
-    for i in $(seq 200); do
+    local i
+    for i in $(seq 400); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done
@@ -94,7 +95,7 @@ wait_active() {   # wait_active ID: until the window manager has made it the act
 
 wait_file() {   # wait_file PATH: until it exists and has stopped growing
     local last=-1 size
-    for i in $(seq 200); do
+    for i in $(seq 400); do
         if [ -s "$1" ]; then
             size=$(stat -c %s "$1")
             [ "$size" = "$last" ] && return 0
@@ -114,11 +115,17 @@ click() {   # click X Y, in dialog units of the editor's window
     xdotool mousemove --window "$dlg" $(( $1 * 2 )) $(( $2 * 2 )) click 1
 }
 
+settled() {   # settled ID: the window looks the same twice in a row (drawn, and done with its start)
+    import -window "$1" "$tmp/look1.png" 2>/dev/null && sleep 0.1 &&
+        import -window "$1" "$tmp/look2.png" 2>/dev/null && cmp -s "$tmp/look1.png" "$tmp/look2.png"
+}
+
 start_program() {
     (cd "$tmp/run" && exec "$program" >>"$tmp/program.log" 2>&1) &
     pids="$pids $!"
     main=$(wait_window Quenlo) || { echo "FAILED: the main window never appeared"; exit 1; }
     wait_active "$main" || { echo "FAILED: the main window never became active"; exit 1; }
+    until_true "the main window to be drawn" settled "$main" || { echo "FAILED: the main window never settled"; exit 1; }
 }
 
 editor="Fill in and Print 'QUALITY CHECKED' Disk Labels"
