@@ -182,6 +182,10 @@ BOOL PRINTBOOKPROC(HWND hDlg, UINT Message, WPARAM wParam, LPARAM lParam)
             Editor_LabelArea(hDlg);
         return TRUE;
 
+    case WM_SIZE:                      /* laid out again for a new client area */
+        RefitLabelFonts(hDlg);
+        return TRUE;
+
     case WM_CTLCOLOR:
         return (BOOL)Editor_OnCtlColor(hDlg, (HDC)wParam, (HWND)LOWORD(lParam), HIWORD(lParam));
 

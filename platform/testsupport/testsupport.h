@@ -154,6 +154,10 @@ std::string TestClipboard();
    each described with what it needs and what it has. */
 std::vector<std::string> TestClippedTexts(HWND hwnd);
 
+/* Gives a top-level window a new size, as a window manager or a
+   panel coming and going does. */
+void TestResizeWindow(HWND hwnd, int width, int height);
+
 /* Drops a drop-down list down and counts the entries wider than the
    list that shows them; -1 for a control that is none. */
 int TestDropDownCutEntries(HWND combo);

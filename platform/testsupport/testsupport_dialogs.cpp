@@ -114,6 +114,15 @@ bool TestFrameHasCaption(HWND hwnd)
     return w && w->widget && (w->widget->windowFlags() & Qt::WindowTitleHint);
 }
 
+void TestResizeWindow(HWND hwnd, int width, int height)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->widget)
+        return;
+    w->widget->resize(width, height);
+    QCoreApplication::processEvents();
+}
+
 int TestDropDownCutEntries(HWND hwnd)
 {
     Window* w = Win(hwnd);

@@ -76,57 +76,104 @@ namespace
     const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255);
 }
 
+namespace
+{
+    /* What every editor must show, at the units of its client area. */
+    void CheckEditor(HWND dlg, short layout)
+    {
+        /* entries wider than their lists: a directory line, a saved
+           set's long title, a printer font's longest variant */
+        const char* line = "LETTERS  TXT     12345 12-22-2026  9:40a  (the letters to the bank)";
+        SendDlgItemMessage(dlg, IDC_DIRLIST, LB_ADDSTRING, 0, (LPARAM)line);
+        SendDlgItemMessage(dlg, 248, CB_ADDSTRING, 0, (LPARAM)"letters to the bank and the insurance, 1995");
+        SendDlgItemMessage(dlg, IDC_FONTLIST, CB_ADDSTRING, 0, (LPARAM)"DejaVu Sans Mono Italic Bold");
+
+        std::vector<std::string> cut = TestClippedTexts(dlg);
+        EXPECT_TRUE(cut.empty()) << "texts cut:" << Joined(cut);
+        for (int id : { 248, IDC_FONTLIST })
+            EXPECT_EQ(TestDropDownCutEntries(GetDlgItem(dlg, id)), 0) << "the drop-down list " << id;
+
+        /* the standard lines (as wide and high as line 258, in its
+           column) follow each other at one pitch */
+        RECT std = TestWidgetRect(GetDlgItem(dlg, IDC_STDLINE));
+        std::vector<int> tops;
+        for (int id = IDC_FIRSTLINE; id < IDC_FIRSTLINE + NumFullSpaces[layout]; ++id)
+        {
+            HWND line = GetDlgItem(dlg, id);
+            RECT r = TestWidgetRect(line);
+            if (IsWindowVisible(line) && r.left == std.left && r.right == std.right
+                && r.bottom - r.top == std.bottom - std.top)
+                tops.push_back(r.top);
+        }
+        std::sort(tops.begin(), tops.end());
+        ASSERT_GE(tops.size(), 4u);
+        for (size_t k = 1; k < tops.size(); ++k)
+            EXPECT_EQ(tops[k] - tops[k - 1], std.bottom - std.top) << "between the lines at " << tops[k - 1] << " and " << tops[k];
+
+        RECT client;
+        GetClientRect(dlg, &client);
+        int right = 0, bottom = 0;
+        for (HWND c : TestChildren(dlg))
+            if (IsWindowVisible(c))
+            {
+                /* a control beyond the window is reported above */
+                RECT r = TestWidgetRect(c);
+                right = std::max<int>(right, std::min(r.right, client.right));
+                bottom = std::max<int>(bottom, std::min(r.bottom, client.bottom));
+            }
+        double across = double(right) / client.right, down = double(bottom) / client.bottom;
+        EXPECT_GE(std::max(across, down), 0.85)
+            << "the controls reach " << right << " x " << bottom << " of " << client.right << " x " << client.bottom;
+    }
+}
+
 TEST(Screens, EveryEditorShowsItsTextsWholeAndFillsItsWindow)
 {
     for (short layout = 0; layout < NUMLAYOUTS; ++layout)
     {
         SCOPED_TRACE("layout " + std::to_string(layout));
         RunEditor(layout, { [&](HWND dlg) {
-            /* entries wider than their lists: a directory line, a saved
-               set's long title, a printer font's longest variant */
-            const char* line = "LETTERS  TXT     12345 12-22-2026  9:40a  (the letters to the bank)";
-            SendDlgItemMessage(dlg, IDC_DIRLIST, LB_ADDSTRING, 0, (LPARAM)line);
-            SendDlgItemMessage(dlg, 248, CB_ADDSTRING, 0, (LPARAM)"letters to the bank and the insurance, 1995");
-            SendDlgItemMessage(dlg, IDC_FONTLIST, CB_ADDSTRING, 0, (LPARAM)"DejaVu Sans Mono Italic Bold");
-
-            std::vector<std::string> cut = TestClippedTexts(dlg);
-            EXPECT_TRUE(cut.empty()) << "texts cut:" << Joined(cut);
-            for (int id : { 248, IDC_FONTLIST })
-                EXPECT_EQ(TestDropDownCutEntries(GetDlgItem(dlg, id)), 0) << "the drop-down list " << id;
-
-            /* the standard lines (as wide and high as line 258, in its
-               column) follow each other at one pitch */
-            RECT std = TestWidgetRect(GetDlgItem(dlg, IDC_STDLINE));
-            std::vector<int> tops;
-            for (int id = IDC_FIRSTLINE; id < IDC_FIRSTLINE + NumFullSpaces[layout]; ++id)
-            {
-                HWND line = GetDlgItem(dlg, id);
-                RECT r = TestWidgetRect(line);
-                if (IsWindowVisible(line) && r.left == std.left && r.right == std.right
-                    && r.bottom - r.top == std.bottom - std.top)
-                    tops.push_back(r.top);
-            }
-            std::sort(tops.begin(), tops.end());
-            ASSERT_GE(tops.size(), 4u);
-            for (size_t k = 1; k < tops.size(); ++k)
-                EXPECT_EQ(tops[k] - tops[k - 1], std.bottom - std.top) << "between the lines at " << tops[k - 1] << " and " << tops[k];
-
-            RECT client;
-            GetClientRect(dlg, &client);
-            int right = 0, bottom = 0;
-            for (HWND c : TestChildren(dlg))
-                if (IsWindowVisible(c))
-                {
-                    /* a control beyond the window is reported above */
-                    RECT r = TestWidgetRect(c);
-                    right = std::max<int>(right, std::min(r.right, client.right));
-                    bottom = std::max<int>(bottom, std::min(r.bottom, client.bottom));
-                }
-            double across = double(right) / client.right, down = double(bottom) / client.bottom;
-            EXPECT_GE(std::max(across, down), 0.85)
-                << "the controls reach " << right << " x " << bottom << " of " << client.right << " x " << client.bottom;
+            CheckEditor(dlg, layout);
             SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
         } });
+    }
+}
+
+/* A client area that shrinks (a panel comes, the window manager
+   places the frame) lays the editor out again: it fills the smaller
+   area, its texts still show whole, and the display font follows the
+   new size of the standard line (h - h / 3 high where that is less
+   than the system font's height). */
+TEST(Screens, AnEditorIsLaidOutAgainWhenItsClientAreaChanges)
+{
+    for (short layout : { IndxQC, IndxMEMOREX, IndxBONUS })
+    {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        RunEditor(layout, {
+            [&](HWND dlg) {
+                RECT before;
+                GetWindowRect(GetDlgItem(dlg, IDC_STDLINE), &before);
+                RECT client;
+                GetClientRect(dlg, &client);
+                TestResizeWindow(dlg, client.right * 3 / 4, client.bottom * 3 / 4);
+                RECT after;
+                GetWindowRect(GetDlgItem(dlg, IDC_STDLINE), &after);
+                EXPECT_LT(after.bottom - after.top, before.bottom - before.top);
+            },
+            [&](HWND dlg) {
+                CheckEditor(dlg, layout);
+                RECT r;
+                GetWindowRect(GetDlgItem(dlg, IDC_STDLINE), &r);
+                HDC hdc = GetDC(dlg);
+                TEXTMETRIC t;
+                GetTextMetrics(hdc, &t);
+                ReleaseDC(dlg, hdc);
+                int h = r.bottom - r.top;
+                EXPECT_EQ(Displaylf.lfHeight, std::min<int>(h - h / 3, t.tmHeight));
+                EXPECT_EQ(Displaylf.lfWidth, (r.right - r.left) / 46);
+                SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
+            },
+        });
     }
 }
 
