@@ -201,6 +201,26 @@ namespace layer
             Keys().erase(m.lPrivate);
     }
 
+    /* Keys typed ahead of a Tab follow the focus it moved: a Tab and
+       a space typed together press the button the Tab went to, not the
+       list both were typed in. */
+    static void RetargetQueuedKeys(QWidget* from, QWidget* to, HWND hwnd)
+    {
+        if (!from || !to || from == to)
+            return;
+        for (MSG& m : Queue())
+        {
+            if (m.message != WM_KEYDOWN && m.message != WM_KEYUP)
+                continue;
+            auto it = Keys().find(m.lPrivate);
+            if (it != Keys().end() && it->second.receiver == from)
+            {
+                it->second.receiver = to;
+                m.hwnd = hwnd;
+            }
+        }
+    }
+
     /* One message from the queue, waiting on Qt's events until there
        is one. */
     static void WaitMessage(MSG* msg)
@@ -495,8 +515,11 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG msg)
                         i = (at - stops.begin() + stops.size() - 1) % stops.size();
                     else
                         i = (at - stops.begin() + 1) % stops.size();
+                    QPointer<QWidget> before = QApplication::focusWidget();
                     SetFocus(stops[i]);
                     ShowKeyboardFocus(stops[i]);
+                    if (Window* t = Win(stops[i]); t && t->widget && before)
+                        RetargetQueuedKeys(before, t->widget, stops[i]);
                 }
                 return TRUE;
             }

@@ -6,13 +6,14 @@
    the screen, so that a dialog of the same units filled a larger
    screen as it filled a small one. The same is done here: the font
    is the desktop's UI font at the pixel size at which a dialog
-   template fills the area it is shown in. One vertical unit is an
-   eighth of the font's height, rounded up so that ten units (one
-   line of the editor's label) are a whole number of pixels. One
-   horizontal unit is a quarter of the average width, or more where
-   a text of the template needs it: every caption and button text
-   then fits its control in the font that draws it, because the
-   widest of them was measured in that font.
+   template fills the area it is shown in. Eight vertical units are
+   the font's line, or a list's row inside its frame where that is
+   more, counted by tens so that ten units (one line of the editor's
+   label) are a whole number of pixels. One horizontal unit is a
+   quarter of the average width, or more where a text of the
+   template needs it: every caption and button text then fits its
+   control in the font that draws it, because each of them was
+   measured in that font.
 
    QUENLO_SCREEN_SIZE=WxH and QUENLO_SYSTEM_FONT_METRICS=height,
    width[,external leading] fix the screen and the units for tests

@@ -383,3 +383,31 @@ TEST(MainWindowLoop, AButtonReachedWithTabShowsTheFocus)
     ASSERT_EQ(before.size(), after.size());
     EXPECT_NE(before, after);
 }
+
+/* Tab and the space bar typed together, before the program has taken
+   either: the space follows the focus the Tab moved and presses LABEL
+   CHOICE MADE. */
+TEST(MainWindowLoop, TabAndSpaceTypedAheadOpenTheEditor)
+{
+    HWND editor = 0;
+    int rc = RunProgram([&] {
+        TestTypeKey(VK_TAB);
+        TestTypeKey(VK_SPACE);
+        TestPoll("the editor on the screen", [&] {
+            HWND d = TestTopDialog();
+            if (!d || d == MainWindow || !IsWindowVisible(d))
+                return false;
+            editor = d;
+            TestTypeKey(VK_ESCAPE);
+            TestPoll("the editor closed", [&] {
+                if (IsWindow(editor))
+                    return false;
+                TestTriggerMenu(MainWindow, "E&xit\tShift+X");
+                return true;
+            });
+            return true;
+        });
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(editor, 0);
+}
