@@ -235,8 +235,18 @@ BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
     CreateWindow("static", "Shows # of Lines, and approximate proportions. Not shown to exact scale.",
                  WS_CHILD | WS_VISIBLE | SS_LEFT,
                  Sample1X, 2 * h, Side, 3 * h, hwnd, static_cast<HMENU>(-1), hInstance, nullptr);
+    /* The description stands at 18 x tmHeight unless SAMPLE ONE (a
+       label at most Side high) reaches that far: then just below it,
+       so that it never covers the sample. */
+    const short lowest = Sample1Y + Side;     /* the last row SAMPLE ONE can draw on */
+    short descTop = 18 * h > lowest ? 18 * h : lowest + h / 2;
+    short descHigh = 9 * h;
+    /* moved down, it keeps clear of the screen's bottom (where the
+       window's frame and menu bar leave no room) as far as it can */
+    if (descTop > 18 * h && descTop + descHigh > ScreenY - 3 * h)
+        descHigh = ScreenY - 3 * h - descTop > 5 * h ? ScreenY - 3 * h - descTop : 5 * h;
     CreateWindow("static", DescriptionText, WS_CHILD | WS_VISIBLE | SS_CENTER | WS_THICKFRAME,
-                 Sample1X, 18 * h, third, 9 * h, hwnd, static_cast<HMENU>(-1), hInstance, nullptr);
+                 Sample1X, descTop, third, descHigh, hwnd, static_cast<HMENU>(-1), hInstance, nullptr);
     CreateWindow("static", "SAMPLE TWO", WS_CHILD | WS_VISIBLE | SS_CENTER,
                  right, h, third - 9 * tm.tmAveCharWidth, h, hwnd, static_cast<HMENU>(-1), hInstance, nullptr);
     CreateWindow("static", "Shows Orientation and Number of Labels on a sheet.", WS_CHILD | WS_VISIBLE | SS_LEFT,

@@ -110,7 +110,7 @@ static void SampleOne(HDC PaintDC, short i, short DSide, float top)
     }
 }
 
-static void SampleTwo(HDC PaintDC, short i, float top)
+static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
 {
     HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 
@@ -127,7 +127,11 @@ static void SampleTwo(HDC PaintDC, short i, float top)
     else if (i == IndxVERBATIM)
         LabW = TruncMul(samp2W, 0.25f);
 
-    short by  = ScreenY - 4 * tm.tmHeight;
+    /* the sheet's lowest row from the window's client area, not the
+       screen: a menu bar, a frame or a panel never hides its end */
+    RECT client;
+    GetClientRect(hwnd, &client);
+    short by  = static_cast<short>(client.bottom - 4 * tm.tmHeight);
     short bmL = (by - y) / num;
     if (bmL < LabW)
         LabW = bmL;
@@ -262,7 +266,7 @@ void Quenlo_OnPaint(HWND hwnd)
     RedPen = static_cast<HPEN>(SelectObject(PaintDC, SysPen));
     SysPen = static_cast<HPEN>(SelectObject(PaintDC, BluePen));
 
-    SampleTwo(PaintDC, i, top);
+    SampleTwo(hwnd, PaintDC, i, top);
 
     /* 17. */
     BluePen = static_cast<HPEN>(SelectObject(PaintDC, SysPen));

@@ -79,6 +79,10 @@ void SizeDisplayFont(short lineWidth, short lineHeight, short tmHeight);
    dialog is on the screen. */
 void CreateLabelToFill(HWND hwnd);
 
+/* Makes the display font (and a chosen line font) again for the size
+   the lines have after the dialog was laid out anew. */
+void RefitLabelFonts(HWND hwnd);
+
 /* Puts the printer font chosen in list 230 on the lines and records
    the choice (face, and weight and slant in LogFontPtr[face]). */
 void ResetLineFonts(HWND hwnd);

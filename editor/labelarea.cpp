@@ -113,6 +113,43 @@ void CreateLabelToFill(HWND hwnd)
             SendMessage(h, WM_SETFONT, (WPARAM)NwFont, TRUE);
 }
 
+/* The dialog was laid out again for a new client area: the display
+   font follows the new size of the standard line, a chosen printer
+   font the display font's height. The character limits stay. */
+void RefitLabelFonts(HWND hwnd)
+{
+    if (NwFont == 0)
+        return;
+    const short L = NumFullSpaces[LBindex];
+    LOGFONT before = Displaylf;
+    RECT r;
+    GetWindowRect(GetDlgItem(hwnd, IDC_STDLINE), &r);
+    HDC hdc = GetDC(hwnd);
+    GetTextMetrics(hdc, &tm);
+    ReleaseDC(hwnd, hdc);
+    SizeDisplayFont((short)(r.right - r.left), (short)(r.bottom - r.top), tm.tmHeight);
+    if (std::memcmp(&before, &Displaylf, sizeof Displaylf) == 0)
+        return;
+
+    HFONT old = NwFont;
+    NwFont = CreateFontIndirect(&Displaylf);
+    const int s = (LBindex == IndxMEMOREX) ? 1 : 0;
+    if (LFont == 0)
+        for (int j = s; j < L; j++)
+            SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETFONT, (WPARAM)NwFont, FALSE);
+    static const int quiet[] = { IDC_DIRLIST, IDC_DIRENTRY };
+    static const int redrawn[] = { IDC_SHEETNOTE, IDC_FEEDHINT, IDC_NOTE, IDC_FONTCAPTION };
+    for (int id : quiet)
+        if (HWND h = GetDlgItem(hwnd, id))
+            SendMessage(h, WM_SETFONT, (WPARAM)NwFont, FALSE);
+    for (int id : redrawn)
+        if (HWND h = GetDlgItem(hwnd, id))
+            SendMessage(h, WM_SETFONT, (WPARAM)NwFont, TRUE);
+    DeleteObject(old);
+    if (LFont != 0)
+        ResetLineFonts(hwnd);
+}
+
 /* Takes the line font off the lines and deletes it. */
 static void DropLineFont(HWND hwnd)
 {

@@ -215,6 +215,10 @@ BOOL PRINTBOOKPROC(HWND hDlg, UINT Message, WPARAM wParam, LPARAM lParam)
             Editor_LabelArea(hDlg);
         return TRUE;
 
+    case WM_SIZE:                      /* laid out again for a new client area */
+        RefitLabelFonts(hDlg);
+        return TRUE;
+
     case WM_CTLCOLOR:
         return (BOOL)Editor_OnCtlColor(hDlg, (HDC)wParam, (HWND)LOWORD(lParam), HIWORD(lParam));
 
@@ -359,8 +363,7 @@ void StoreLabel(HWND hwnd)
 
     if (!exists)
     {
-        std::snprintf(bfr, sizeof bfr, "%d", POSindex + 1);
-        SendDlgItemMessage(hwnd, IDC_FROMLIST, LB_ADDSTRING, 0, (LPARAM)bfr);
+        AddToFromList(hwnd, POSindex + 1);
         std::memset(bfr, 0, sizeof bfr);
         if (Positions() > 9)
             SortFromList(hwnd);

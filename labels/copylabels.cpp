@@ -3,10 +3,11 @@
                      (SortFromList) and the copy command 289
 
    The FROM list 287 holds the number of every filled label once, as
-   decimal text. It is a sorted list, so "10" goes before "2"; on the
-   sheets of more than 9 positions SortFromList moves the two-digit
-   numbers behind the one-digit ones. The TO list 288 holds 1 .. n,
-   entry i standing for position i.
+   decimal text, in numeric order: a number goes in at its numeric
+   place (AddToFromList), never at its place in text order, where
+   "10" would stand before "2"; SortFromList puts a list back into
+   numeric order. The TO list 288 holds 1 .. n, entry i standing for
+   position i.
   -----------------------------------------------------------------*/
 #include "labels/editcmds.h"
 
@@ -35,37 +36,48 @@ static int ListText(HWND hList, int i, char* buf, int cb)
     return (int)strlen(buf);
 }
 
-/* One pass over the list: every two-digit entry is taken out and put
-   back at the index the last entry had when the pass began. The list
-   is one shorter after the deletion, so that index is the end; i
-   stays where it is, because the next entry has moved up into it.
-   The pass meets the two-digit entries in list order and appends
-   them in that order, which gives numeric order from text order
-   ("1", "10", "11", "12", "2" ... "9") but keeps "12" before "10"
-   when it met them so ("1, 12, 2, 10" gives "1, 2, 12, 10"). */
+/* The list into numeric order: each entry, from the second on, is
+   taken out and put back in front of the first entry before it that
+   is greater, so equal numbers keep their order ("1, 12, 2, 10"
+   gives "1, 2, 10, 12"). */
 void SortFromList(HWND hDlg)
 {
     HWND hFrom = GetDlgItem(hDlg, IDC_FROMLIST);
-    char text[16];
+    char text[16], other[16];
 
     if (!hFrom)
         return;
 
-    int c    = (int)SendMessage(hFrom, LB_GETCOUNT, 0, 0);
-    int last = c - 1;
-    int i    = 0;
-
-    while (i < c)
+    int c = (int)SendMessage(hFrom, LB_GETCOUNT, 0, 0);
+    for (int i = 1; i < c; i++)
     {
-        if (ListText(hFrom, i, text, sizeof text) == 2)
-        {
-            SendMessage(hFrom, LB_DELETESTRING, (WPARAM)i, 0);
-            SendMessage(hFrom, LB_INSERTSTRING, (WPARAM)last, (LPARAM)text);
-            c--;
-        }
-        else
-            i++;
+        ListText(hFrom, i, text, sizeof text);
+        int number = atoi(text);
+        int at = i;
+        while (at > 0 && ListText(hFrom, at - 1, other, sizeof other) >= 0 && atoi(other) > number)
+            at--;
+        if (at == i)
+            continue;
+        SendMessage(hFrom, LB_DELETESTRING, (WPARAM)i, 0);
+        SendMessage(hFrom, LB_INSERTSTRING, (WPARAM)at, (LPARAM)text);
     }
+}
+
+/* A number goes into the FROM list at its numeric place (after the
+   last entry that is not greater), whatever the sheet's size. */
+void AddToFromList(HWND hDlg, int number)
+{
+    HWND hFrom = GetDlgItem(hDlg, IDC_FROMLIST);
+    char text[16], other[16];
+
+    if (!hFrom)
+        return;
+    snprintf(text, sizeof text, "%d", number);
+    int c = (int)SendMessage(hFrom, LB_GETCOUNT, 0, 0);
+    int at = c;
+    while (at > 0 && ListText(hFrom, at - 1, other, sizeof other) >= 0 && atoi(other) > number)
+        at--;
+    SendMessage(hFrom, LB_INSERTSTRING, (WPARAM)at, (LPARAM)text);
 }
 
 /* Whether the FROM list already holds the number */
@@ -108,7 +120,6 @@ void CopyLabels(HWND hDlg)
     HWND hFrom    = GetDlgItem(hDlg, IDC_FROMLIST);
     HWND hTo      = GetDlgItem(hDlg, IDC_TOLIST);
     HWND hPos     = GetDlgItem(hDlg, IDC_POSLIST);
-    char text[16];
     int  targets[MAXLABELS];
     int  nTargets;
 
@@ -140,10 +151,7 @@ void CopyLabels(HWND hDlg)
     /* 5. the numbers of targets that are not listed yet */
     for (int k = 0; k < nTargets; k++)
         if (!FromListHolds(hFrom, targets[k] + 1))
-        {
-            snprintf(text, sizeof text, "%d", targets[k] + 1);
-            SendMessage(hFrom, LB_ADDSTRING, 0, (LPARAM)text);
-        }
+            AddToFromList(hDlg, targets[k] + 1);
 
     /* 6. numeric order on the larger sheets, copied or not */
     if (n > 9)

@@ -32,6 +32,7 @@ int  DisplaySet(HWND hDlg);             /* command 249: 1 when a set was loaded 
 /* ---- copy labels (copylabels.cpp) ------------------------------ */
 void SortFromList(HWND hDlg);           /* the FROM list 287 into numeric order */
 BOOL CopyHasSource(HWND hDlg);          /* whether command 289 would copy (and show position 1 again) */
+void AddToFromList(HWND hDlg, int number);  /* a number into 287 at its numeric place */
 void CopyLabels(HWND hDlg);             /* command 289 */
 
 /* ---- disk information (diskinfo.cpp) --------------------------- */

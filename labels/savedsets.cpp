@@ -348,7 +348,6 @@ int DisplaySet(HWND hDlg)
 {
     const int n = Nrows[LBindex] * Ncols[LBindex];
     BOOL filled[MAXLABELS];
-    char number[16];
     std::string path;
 
     int i = (int)SendDlgItemMessage(hDlg, IDC_SETLIST, CB_GETCURSEL, 0, 0);
@@ -392,16 +391,12 @@ int DisplaySet(HWND hDlg)
     memset(szFileName, 0, sizeof szFileName);
     memcpy(szFileName, path.data(), path.size());
 
-    /* the FROM list: the filled positions, at their places in text
-       order (no SortFromList here) */
+    /* the FROM list: the filled positions, in numeric order */
     HWND hFrom = GetDlgItem(hDlg, IDC_FROMLIST);
     SendMessage(hFrom, LB_RESETCONTENT, 0, 0);
     for (int p = 0; p < n && p < MAXLABELS; p++)
         if (filled[p])
-        {
-            snprintf(number, sizeof number, "%d", p + 1);
-            SendMessage(hFrom, LB_ADDSTRING, 0, (LPARAM)number);
-        }
+            AddToFromList(hDlg, p + 1);
 
     /* show the selected position, then store it from its lines */
     SendMessage(hDlg, WM_SHOWPOSITION, 0, 0);

@@ -458,14 +458,14 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC t)
     FontRec* f = FontOf(dc->font);
     if (!f)
     {
-        /* the system font */
-        const SysMetrics& m = Metrics();
-        QFontMetrics fm(SystemFont());
-        t->tmHeight = static_cast<short>(m.tmHeight);
-        t->tmAveCharWidth = static_cast<short>(m.tmAveCharWidth);
-        t->tmExternalLeading = static_cast<short>(m.tmExternalLeading);
-        t->tmAscent = static_cast<short>(std::min(fm.ascent(), m.tmHeight));
-        t->tmDescent = static_cast<short>(m.tmHeight - t->tmAscent);
+        /* the system font of the context's window */
+        const Units& u = UnitsOf(dc->hwnd);
+        QFontMetrics fm(u.font);
+        t->tmHeight = static_cast<short>(u.baseY);
+        t->tmAveCharWidth = static_cast<short>(u.baseX);
+        t->tmExternalLeading = static_cast<short>(u.leading);
+        t->tmAscent = static_cast<short>(std::min(fm.ascent(), u.baseY));
+        t->tmDescent = static_cast<short>(u.baseY - t->tmAscent);
         t->tmMaxCharWidth = static_cast<short>(fm.maxWidth());
         t->tmWeight = FW_NORMAL;
         t->tmCharSet = ANSI_CHARSET;
@@ -732,10 +732,11 @@ DWORD GetTextExtent(HDC hdc, LPCSTR s, int n)
     DWORD extent;
     if (!f)
     {
-        QFont sys = SystemFont();
+        const Units& u = UnitsOf(dc->hwnd);
+        QFont sys = u.font;
         sys.setKerning(false);
         QFontMetricsF fm(sys);
-        extent = static_cast<DWORD>(MAKELONG(std::lround(fm.horizontalAdvance(text)), Metrics().tmHeight));
+        extent = static_cast<DWORD>(MAKELONG(std::lround(fm.horizontalAdvance(text)), u.baseY));
     }
     else
     {

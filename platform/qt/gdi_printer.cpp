@@ -444,6 +444,23 @@ namespace layer
     }
 
     /* ---- font families ------------------------------------------- */
+    /* Families that are no faces of their own, or that cannot write a
+       label: fontconfig's generic aliases (the same faces as families
+       listed under their own names) and the symbol faces, which pass
+       every writing-system test but draw symbols for letters. */
+    static const char* const NotPrinterFamilies[] = {
+        "Sans Serif", "Serif", "Monospace",      /* aliases */
+        "D050000L", "Standard Symbols PS",       /* symbols */
+    };
+
+    static bool IsNotPrinterFamily(const QString& name)
+    {
+        for (const char* n : NotPrinterFamilies)
+            if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
     QStringList LatinFontFamilies()
     {
         QStringList out;
@@ -455,7 +472,8 @@ namespace layer
                 name.truncate(bracket);
             bool ok = false;
             QByteArray bytes = ToAnsi(name, &ok);
-            if (!ok || bytes.isEmpty() || bytes.size() > LF_FACESIZE - 1 || out.contains(name))
+            if (!ok || bytes.isEmpty() || bytes.size() > LF_FACESIZE - 1 || out.contains(name)
+                || IsNotPrinterFamily(name))
                 continue;
             out.append(name);
         }

@@ -20,12 +20,33 @@
 #include <vector>
 
 #include "platform.h"
+#include "resource.h"
 
 class QPainter;
 class QKeyEvent;
 
 namespace layer
 {
+    /* The system font and the dialog units that go with it: baseX is
+       four horizontal units (the tmAveCharWidth the program sees),
+       baseY eight vertical ones (its tmHeight). Chosen units count
+       the vertical ones by ten (tenY pixels), so that a line of the
+       editor's label, ten units high, is a whole number of pixels and
+       the lines are evenly spaced. */
+    struct Units
+    {
+        int   baseX = 0, baseY = 0, leading = 0;
+        int   tenY = 0;          /* pixels per ten vertical units; 0: baseY per eight */
+        int   pixelSize = 0;
+        QFont font;
+        int   X(int x) const;
+        int   Y(int y) const;
+        QRect Rect(int x, int y, int cx, int cy) const;
+        bool  operator==(const Units& o) const
+        {
+            return baseX == o.baseX && baseY == o.baseY && tenY == o.tenY && leading == o.leading && font == o.font;
+        }
+    };
     /* ---- window table ----------------------------------------- */
     enum class Kind { Frame, Dialog, Static, Button, ListBox, ComboBox, Edit };
 
@@ -58,6 +79,11 @@ namespace layer
         QRegion           paintRegion;
         bool              eraseNow = false;
 
+        /* top-level windows: their system font and units */
+        bool              hasUnits = false;
+        Units             units;
+        const DLGTEMPLATEDEF* dlgTemplate = nullptr;
+
         /* dialogs */
         bool              ended   = false;
         int               result  = 0;
@@ -65,6 +91,13 @@ namespace layer
 
         /* edits */
         int               limit   = 0;         /* EM_LIMITTEXT; 0 = none */
+
+        /* controls of a dialog template: their place in dialog units,
+           so that the dialog can be laid out again */
+        bool              placed  = false;
+        short             dx = 0, dy = 0, dcx = 0, dcy = 0;
+        int               columnAsked = 0;     /* LB_SETCOLUMNWIDTH, pixels */
+        int               columnBase  = 0;     /* the horizontal base it was asked at */
     };
 
     Window* Win(HWND hwnd);                    /* null for a handle that is not a window */
@@ -106,7 +139,9 @@ namespace layer
        reaches a later window given the same handle. */
     void    PurgeMessages(HWND hwnd);
 
-    /* ---- system metrics ---------------------------------------- */
+    /* ---- system metrics (user_units.cpp) ------------------------ */
+    /* The screen, and the units a test fixed (QUENLO_SCREEN_SIZE,
+       QUENLO_SYSTEM_FONT_METRICS). */
     struct SysMetrics
     {
         int  screenW = 0, screenH = 0;
@@ -114,13 +149,37 @@ namespace layer
         bool fixedScreen = false, fixedFont = false;
     };
     const SysMetrics& Metrics();
+
+    /* The units at which a template (null: none) fills an area. */
+    Units ChooseUnits(const DLGTEMPLATEDEF* t, QSize area);
+    /* A dialog that is not maximised: the font of these units, the
+       horizontal base its texts need. */
+    Units DialogUnitsAt(const DLGTEMPLATEDEF* t, const Units& like);
+    /* Lays a dialog's controls out again at its units: places, the
+       system font, list columns; then tells the procedure (WM_SIZE). */
+    void  RelayoutDialog(HWND hDlg);
+    /* Places one control of a template at its window's units. */
+    void  PlaceControl(HWND hwnd);
+    /* Those of windows that are not dialogs, and of no window. */
+    const Units& ScreenUnits();
+    /* The units of the top-level window a window belongs to. */
+    const Units& UnitsOf(HWND hwnd);
     QFont SystemFont();
+    QSize MaximisedArea();
+
+    /* Measures shared by the units and the controls. */
+    int   StaticTextFlags(DWORD style);
+    int   StaticFrame(DWORD style);
+    bool  StaticTextFits(const QFont& f, DWORD style, const QString& text, QSize inner);
+    int   ButtonTextRoom(const QFont& f, QSize size);
+    bool  ButtonTextFits(const QFont& f, const QString& text, QSize size);
+    int   ListRowHeight(const QFont& f);
+    /* The font a static draws its text in (user_controls.cpp). */
+    QFont StaticDrawFont(QWidget* staticControl);
+
     /* Shows a top-level window maximised, with or without a window
        manager. */
     void  ShowMaximised(QWidget* window);
-    /* dialog units to pixels */
-    int   DluX(int x);
-    int   DluY(int y);
 
     /* ---- device contexts and drawing objects ------------------- */
     enum class DcKind { Screen, Paint, Printer, Info };
@@ -169,4 +228,5 @@ namespace layer
 
     /* ---- resources --------------------------------------------- */
     bool    SameName(LPCSTR a, LPCSTR b);     /* without regard to case */
+    std::vector<const DLGTEMPLATEDEF*> MaximisedDialogResources();
 }

@@ -37,6 +37,15 @@ namespace layer
                 return t;
         return nullptr;
     }
+
+    std::vector<const DLGTEMPLATEDEF*> MaximisedDialogResources()
+    {
+        std::vector<const DLGTEMPLATEDEF*> out;
+        for (const DLGTEMPLATEDEF* t : Registry<DLGTEMPLATEDEF>())
+            if (t->style & WS_MAXIMIZE)
+                out.push_back(t);
+        return out;
+    }
 }
 
 using namespace layer;

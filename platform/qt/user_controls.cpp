@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,6 +59,36 @@ namespace layer
         explicit StaticCtl(QWidget* parent) : QWidget(parent)
         {
             setFocusPolicy(Qt::NoFocus);
+        }
+
+        /* The font the text is drawn in: the control's own, or, where
+           that would cut the text (a font the program chose for a
+           note), the same face a little narrower, then smaller, so
+           that a static never loses words. */
+        QFont DrawFont() const
+        {
+            QFont f = font();
+            int frame = StaticFrame(style);
+            QSize inner = size() - QSize(2 * frame, 2 * frame);
+            if (text.isEmpty() || StaticTextFits(f, style, text, inner))
+                return f;
+            int stretch = f.stretch() > 0 ? f.stretch() : 100;
+            for (int k = 1; k <= 5; ++k)
+            {
+                QFont g = f;
+                g.setStretch(std::max(1, stretch * (100 - 5 * k) / 100));
+                if (StaticTextFits(g, style, text, inner))
+                    return g;
+            }
+            QFont g = f;
+            g.setStretch(std::max(1, stretch * 75 / 100));
+            for (int px = QFontInfo(f).pixelSize() - 1; px >= 6; --px)
+            {
+                g.setPixelSize(px);
+                if (StaticTextFits(g, style, text, inner))
+                    return g;
+            }
+            return g;
         }
 
     protected:
@@ -112,14 +143,8 @@ namespace layer
 
             if (!text.isEmpty())
             {
-                int align = Qt::AlignTop | Qt::TextWordWrap;
-                switch (style & 0x0F)
-                {
-                case SS_CENTER: align |= Qt::AlignHCenter; break;
-                case SS_RIGHT:  align |= Qt::AlignRight; break;
-                default:        align |= Qt::AlignLeft; break;
-                }
-                p.setFont(font());
+                int align = StaticTextFlags(style);
+                p.setFont(DrawFont());
                 if (dc && dc->bkMode == OPAQUE && !BrushColor(hbr, &bg))
                 {
                     QRect br = p.boundingRect(inner, align, text);
@@ -131,6 +156,12 @@ namespace layer
             FreeDC(hdc);
         }
     };
+
+    QFont StaticDrawFont(QWidget* w)
+    {
+        auto s = dynamic_cast<StaticCtl*>(w);
+        return s ? s->DrawFont() : w->font();
+    }
 
     /* ---- button ------------------------------------------------------ */
     class ButtonCtl : public QPushButton
@@ -282,13 +313,19 @@ namespace layer
 
         explicit ComboCtl(QWidget* parent) : QComboBox(parent) {}
 
-        /* The owner hears of the list dropping down before it shows. */
+        /* The owner hears of the list dropping down before it shows.
+           The list drops down as wide as its widest entry (a printer
+           font's name with " Italic Bold", a saved set's title), never
+           narrower than the box. */
         void showPopup() override
         {
             if (HWND h = HwndOf(this))
                 NotifyParent(h, CBN_DROPDOWN);
             if (HwndOf(this))
                 ListColours(this, view());
+            int widest = view()->sizeHintForColumn(0) + 2 * view()->frameWidth()
+                       + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+            view()->setMinimumWidth(std::max(width(), widest));
             QComboBox::showPopup();
         }
 
@@ -422,7 +459,19 @@ namespace layer
         void focusOutEvent(QFocusEvent* e) override
         {
             QLineEdit::focusOutEvent(e);
+            if (e->reason() != Qt::PopupFocusReason)
+                ShowBeginning();
             FocusNote(this, e, false, EN_SETFOCUS, EN_KILLFOCUS);
+        }
+
+    public:
+        /* A line wider than its field (a wider font chosen since it was
+           filled) scrolls only while the cursor moves through it; left
+           alone it shows its beginning. */
+        void ShowBeginning()
+        {
+            if (!Scrolls() && fontMetrics().horizontalAdvance(text()) > Room() - 1)
+                setCursorPosition(0);
         }
 
     private:
@@ -553,7 +602,10 @@ namespace layer
             }
             l->setVerticalScrollBarPolicy((style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
                                           : (style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            l->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            /* a list of one column shows an entry wider than itself by
+               scrolling across (the directory lines of a diskette) */
+            l->setHorizontalScrollBarPolicy(((style & WS_HSCROLL) || !(style & LBS_MULTICOLUMN))
+                                            ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             /* A multi-column list one row high (the editor's position
                list) would give its whole height to the scroll bar and
                show no item at all: it goes without the bar and scrolls
@@ -562,7 +614,7 @@ namespace layer
             {
                 int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
                 int frame = (style & WS_BORDER) ? 2 : 0;
-                if (cy - frame < QFontMetrics(SystemFont()).height() + bar)
+                if (cy - frame < QFontMetrics(UnitsOf(parent).font).height() + bar)
                     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             }
             l->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
@@ -592,7 +644,9 @@ namespace layer
                     NotifyParent(h, CBN_SELCHANGE);
             });
             widget = c;
-            /* the height in the template includes the dropped-down list */
+            /* the height in the template includes the dropped-down
+               list: the box is as high as its font needs */
+            c->setFont(UnitsOf(parent).font);
             cy = std::min(cy, c->sizeHint().height());
             break;
         }
@@ -614,7 +668,7 @@ namespace layer
             break;
         }
 
-        widget->setFont(SystemFont());
+        widget->setFont(UnitsOf(parent).font);
         widget->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
         if (style & WS_DISABLED)
             widget->setEnabled(false);
@@ -627,6 +681,24 @@ namespace layer
         else
             widget->hide();
         return hwnd;
+    }
+
+    static void ApplyColumns(Window* w, ListCtl* l);
+
+    void PlaceControl(HWND hwnd)
+    {
+        Window* w = Win(hwnd);
+        if (!w || !w->widget || !w->placed)
+            return;
+        const Units& u = UnitsOf(w->parent);
+        QRect r = u.Rect(w->dx, w->dy, w->dcx, w->dcy);
+        if (w->font == 0)
+            w->widget->setFont(u.font);
+        if (w->kind == Kind::ComboBox)
+            r.setHeight(std::min(r.height(), w->widget->sizeHint().height()));
+        w->widget->setGeometry(r);
+        if (w->kind == Kind::ListBox && w->columnAsked)
+            ApplyColumns(w, static_cast<ListCtl*>(w->widget.data()));
     }
 
     /* An item's text into the caller's buffer, which (as the program
@@ -652,6 +724,25 @@ namespace layer
         std::memcpy(buf, b.constData(), n);
         buf[n] = 0;
         return static_cast<LRESULT>(n);
+    }
+
+    /* The columns of a multi-column list: as wide as the program asked
+       (at the units it asked at), and never narrower than the widest
+       entry with the room the item view keeps around its text, so that
+       every number shows whole. A row taller than the list would wrap
+       even the first item into a second column: a one-row list gets
+       rows of its own height. */
+    static void ApplyColumns(Window* w, ListCtl* l)
+    {
+        int base = UnitsOf(w->parent).baseX;
+        int width = w->columnBase > 0 ? w->columnAsked * base / w->columnBase : w->columnAsked;
+        for (int k = 0; k < l->count(); ++k)
+            width = std::max(width, l->sizeHintForIndex(l->model()->index(k, 0)).width() + 1);
+        int row = l->fontMetrics().height() + 2;
+        int room = l->height() - 2 * l->frameWidth() - 1;   /* Qt wraps at the last pixel */
+        if (room > 0 && room < row)
+            row = room;
+        l->setGridSize(QSize(width, row));
     }
 
     static LRESULT ListProc(Window* w, ListCtl* l, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -687,6 +778,8 @@ namespace layer
             l->quiet = true;
             l->insertItem(at, s);
             l->quiet = false;
+            if (w->columnAsked)
+                ApplyColumns(w, l);
             return at;
         }
         case LB_DELETESTRING:
@@ -794,17 +887,10 @@ namespace layer
                 l->scrollToItem(l->item(i), QAbstractItemView::PositionAtTop);
             return 0;
         case LB_SETCOLUMNWIDTH:
-        {
-            /* A row taller than the list would wrap even the first item
-               into a second column: a one-row list gets rows of its own
-               height. */
-            int row = l->fontMetrics().height() + 2;
-            int room = l->height() - 2 * l->frameWidth() - 1;   /* Qt wraps at the last pixel */
-            if (room > 0 && room < row)
-                row = room;
-            l->setGridSize(QSize(static_cast<int>(wParam), row));
+            w->columnAsked = static_cast<int>(wParam);
+            w->columnBase = UnitsOf(w->parent).baseX;
+            ApplyColumns(w, l);
             return 0;
-        }
         }
         return 0;
     }
@@ -888,7 +974,9 @@ namespace layer
         {
         case WM_SETFONT:
             w->font = static_cast<HFONT>(wParam);
-            widget->setFont(QtFontOf(w->font));
+            widget->setFont(w->font ? QtFontOf(w->font) : UnitsOf(w->parent).font);
+            if (w->kind == Kind::Edit)
+                static_cast<EditCtl*>(widget)->ShowBeginning();
             if (LOWORD(lParam))
                 widget->update();
             return 0;
@@ -914,7 +1002,7 @@ namespace layer
                 e->quiet = true;
                 e->setting = true;
                 e->setText(s);
-                e->setCursorPosition(0);
+                e->setCursorPosition(0);           /* a new text shows its beginning */
                 e->setting = false;
                 e->quiet = false;
                 break;

@@ -34,12 +34,22 @@ namespace layer
 
     protected:
         /* The client area is the whole frame, also when the frame is
-           maximised beyond the template's size. */
+           maximised beyond the template's size. A maximised dialog's
+           units follow its client area: once the window manager has
+           placed it (or a panel came or went), it is laid out again. */
         void resizeEvent(QResizeEvent* e) override
         {
             QWidget::resizeEvent(e);
             if (client)
                 client->setGeometry(rect());
+            Window* w = Win(hwnd);
+            if (!w || !w->dlgTemplate || !(w->dlgTemplate->style & WS_MAXIMIZE) || !isVisible())
+                return;
+            Units u = ChooseUnits(w->dlgTemplate, size());
+            if (u == w->units)
+                return;
+            w->units = u;
+            RelayoutDialog(hwnd);
         }
 
         void closeEvent(QCloseEvent* e) override
@@ -105,8 +115,12 @@ namespace layer
         dlg->setWindowFlags(flags);
         auto client = new DialogClient(dlg);
         dlg->client = client;
-        client->setGeometry(0, 0, DluX(t->cx), DluY(t->cy));
-        dlg->resize(DluX(t->cx), DluY(t->cy));
+        w->dlgTemplate = t;
+        w->hasUnits = true;
+        w->units = (t->style & WS_MAXIMIZE) ? ChooseUnits(t, MaximisedArea()) : DialogUnitsAt(t, ScreenUnits());
+        const Units& u = w->units;
+        client->setGeometry(0, 0, u.X(t->cx), u.Y(t->cy));
+        dlg->resize(u.X(t->cx), u.Y(t->cy));
         Bind(hwnd, dlg);
         w->widget = dlg;
         w->client = client;
@@ -127,8 +141,17 @@ namespace layer
             {
                 const DLGITEMDEF& it = t->runs[r].items[i];
                 bool inside = it.x < t->cx && it.y < t->cy && it.x + it.cx > 0 && it.y + it.cy > 0;
-                CreateControl(it.kind, it.text, it.style | WS_CHILD | (inside ? WS_VISIBLE : 0),
-                              DluX(it.x), DluY(it.y), DluX(it.cx), DluY(it.cy), hwnd, it.id);
+                QRect r = Win(hwnd)->units.Rect(it.x, it.y, it.cx, it.cy);
+                HWND c = CreateControl(it.kind, it.text, it.style | WS_CHILD | (inside ? WS_VISIBLE : 0),
+                                       r.x(), r.y(), r.width(), r.height(), hwnd, it.id);
+                if (Window* k = Win(c))
+                {
+                    k->placed = true;
+                    k->dx = it.x;
+                    k->dy = it.y;
+                    k->dcx = it.cx;
+                    k->dcy = it.cy;
+                }
             }
 
         /* WM_INITDIALOG: the focus goes to the first tab stop unless

@@ -207,6 +207,26 @@ namespace layer
             Keys().erase(m.lPrivate);
     }
 
+    /* Keys typed ahead of a Tab follow the focus it moved: a Tab and
+       a space typed together press the button the Tab went to, not the
+       list both were typed in. */
+    static void RetargetQueuedKeys(QWidget* from, QWidget* to, HWND hwnd)
+    {
+        if (!from || !to || from == to)
+            return;
+        for (MSG& m : Queue())
+        {
+            if (m.message != WM_KEYDOWN && m.message != WM_KEYUP)
+                continue;
+            auto it = Keys().find(m.lPrivate);
+            if (it != Keys().end() && it->second.receiver == from)
+            {
+                it->second.receiver = to;
+                m.hwnd = hwnd;
+            }
+        }
+    }
+
     /* One message from the queue, waiting on Qt's events until there
        is one. */
     static void WaitMessage(MSG* msg)
@@ -227,6 +247,15 @@ namespace layer
 
     void RunModalLoop(HWND hDlg)
     {
+        /* A dialog opened by a key handed back to its widget (the space
+           bar releasing a button) takes its own keys through the loop
+           like any other: Esc, Enter and Tab work however it opened. */
+        struct KeysOwn
+        {
+            bool old = passKeys;
+            KeysOwn() { passKeys = false; }
+            ~KeysOwn() { passKeys = old; }
+        } keysOwn;
         ++loopDepth;
         while (Win(hDlg) && !Win(hDlg)->ended)
         {
@@ -449,6 +478,17 @@ static int DefaultId(HWND hDlg)
     return IDOK;
 }
 
+/* A control reached with the keyboard shows it: the style draws its
+   focus frame once the window has seen the focus move by key. */
+static void ShowKeyboardFocus(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->widget)
+        return;
+    w->widget->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    w->widget->update();
+}
+
 BOOL IsDialogMessage(HWND hDlg, LPMSG msg)
 {
     Window* d = Win(hDlg);
@@ -481,7 +521,11 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG msg)
                         i = (at - stops.begin() + stops.size() - 1) % stops.size();
                     else
                         i = (at - stops.begin() + 1) % stops.size();
+                    QPointer<QWidget> before = QApplication::focusWidget();
                     SetFocus(stops[i]);
+                    ShowKeyboardFocus(stops[i]);
+                    if (Window* t = Win(stops[i]); t && t->widget && before)
+                        RetargetQueuedKeys(before, t->widget, stops[i]);
                 }
                 return TRUE;
             }

@@ -150,58 +150,6 @@ namespace layer
         SendMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), MAKELPARAM(control, code));
     }
 
-    /* ---- system metrics ----------------------------------------- */
-    /* QUENLO_SCREEN_SIZE=WxH and QUENLO_SYSTEM_FONT_METRICS=height,
-       average width[,external leading] fix what otherwise comes from
-       the screen and the desktop's UI font. */
-    const SysMetrics& Metrics()
-    {
-        static SysMetrics m;
-        static bool done = false;
-        if (done)
-            return m;
-        done = true;
-
-        const char* screen = std::getenv("QUENLO_SCREEN_SIZE");
-        if (screen && std::sscanf(screen, "%dx%d", &m.screenW, &m.screenH) == 2)
-            m.fixedScreen = true;
-        else if (QScreen* s = QGuiApplication::primaryScreen())
-        {
-            m.screenW = s->geometry().width();
-            m.screenH = s->geometry().height();
-        }
-
-        const char* font = std::getenv("QUENLO_SYSTEM_FONT_METRICS");
-        int lead = 0;
-        int n = font ? std::sscanf(font, "%d,%d,%d", &m.tmHeight, &m.tmAveCharWidth, &lead) : 0;
-        if (n >= 2)
-        {
-            m.tmExternalLeading = n == 3 ? lead : 0;
-            m.fixedFont = true;
-        }
-        else
-        {
-            QFontMetrics fm(SystemFont());
-            m.tmHeight = fm.height();
-            /* the average over the letters, rounded, as the 16-bit
-               platform measures its system font for dialog units */
-            static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-            m.tmAveCharWidth = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
-            m.tmExternalLeading = std::max(0, fm.leading());
-        }
-        return m;
-    }
-
-    QFont SystemFont()
-    {
-        return QApplication::font();
-    }
-
-    /* One horizontal dialog unit is a quarter of the system font's
-       average width, one vertical unit an eighth of its height. */
-    int DluX(int x) { return x * Metrics().tmAveCharWidth / 4; }
-    int DluY(int y) { return y * Metrics().tmHeight / 8; }
-
     /* ---- classes -------------------------------------------------- */
     static std::vector<std::unique_ptr<ClassRec>>& Classes()
     {

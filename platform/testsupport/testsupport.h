@@ -140,6 +140,11 @@ std::vector<std::string> TestFileDialogFiles();
    any difference means the text moved. */
 bool TestEditScrolled(HWND edit);
 
+/* Whether a one-line edit shows the beginning of its text (it looks
+   the same as with the cursor at the start). Moves the cursor there
+   and back: call it once a step has done its work. */
+bool TestEditShowsBeginning(HWND edit);
+
 /* Types text given as UTF-8 into the focus widget, one character per
    key, also characters that windows-1252 cannot hold. */
 void TestTypeUnicode(const char* utf8);
@@ -147,6 +152,19 @@ void TestTypeUnicode(const char* utf8);
 /* The clipboard's text, as UTF-8. */
 void        TestSetClipboard(const char* utf8);
 std::string TestClipboard();
+
+/* Every text among a window's controls that does not show whole in
+   the font that draws it (static and button texts, list entries),
+   each described with what it needs and what it has. */
+std::vector<std::string> TestClippedTexts(HWND hwnd);
+
+/* Gives a top-level window a new size, as a window manager or a
+   panel coming and going does. */
+void TestResizeWindow(HWND hwnd, int width, int height);
+
+/* Drops a drop-down list down and counts the entries wider than the
+   list that shows them; -1 for a control that is none. */
+int TestDropDownCutEntries(HWND combo);
 
 /* The column width a multi-column list box was given, in pixels. */
 int  TestListColumnWidth(HWND list);

@@ -324,3 +324,115 @@ TEST(MainWindowLoop, ClosingTheWindowAndTheExitButtonEndTheProgram)
     EXPECT_EQ(RunProgram([] { TestCloseWindow(MainWindow); }), 0);
     EXPECT_EQ(RunProgram([] { TestClick(GetDlgItem(MainWindow, 3000)); }), 0);
 }
+
+/* The editor opened from the keyboard with the space bar on "LABEL
+   CHOICE MADE" takes its keys like one opened with Enter: Tab moves
+   on from the position list, Esc closes it. */
+TEST(MainWindowLoop, AnEditorOpenedWithTheSpaceBarClosesWithEsc)
+{
+    HWND editor = 0;
+    int focusAfterTab = 0;
+    bool closed = false;
+    int rc = RunProgram([&] {
+        TestTypeKey(VK_TAB);                       /* to LABEL CHOICE MADE */
+        TestPoll("the focus on LABEL CHOICE MADE", [&] {
+            if (GetDlgCtrlID(GetFocus()) != IDM_CHOICE)
+                return false;
+            TestPoll("the editor on the screen", [&] {
+                HWND d = TestTopDialog();
+                if (!d || d == MainWindow || !IsWindowVisible(d))
+                    return false;
+                editor = d;
+                TestTypeKey(VK_TAB);               /* from the position list to the first line */
+                TestPoll("the focus moved on", [&] {
+                    if (GetFocus() == GetDlgItem(editor, 201))
+                        return false;
+                    focusAfterTab = GetDlgCtrlID(GetFocus());
+                    TestTypeKey(VK_ESCAPE);
+                    TestPoll("the editor closed", [&] {
+                        if (IsWindow(editor))
+                            return false;
+                        closed = true;
+                        TestTriggerMenu(MainWindow, "E&xit\tShift+X");
+                        return true;
+                    });
+                    return true;
+                });
+                return true;
+            });
+            TestTypeKey(VK_SPACE);
+            return true;
+        });
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(editor, 0);
+    EXPECT_EQ(focusAfterTab, 255);
+    EXPECT_TRUE(closed);
+}
+
+/* A push button reached with Tab shows the focus: its pixels differ
+   from the same button without it. */
+TEST(MainWindowLoop, AButtonReachedWithTabShowsTheFocus)
+{
+    std::vector<COLORREF> before, after;
+    auto pixels = [](HWND button) {
+        RECT r = TestWidgetRect(button);
+        TestImage img = TestGrabClient(MainWindow);
+        std::vector<COLORREF> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                out.push_back(img.At(x, y));
+        return out;
+    };
+    int rc = RunProgram([&] {
+        HWND exitButton = GetDlgItem(MainWindow, IDM_EXIT);
+        before = pixels(exitButton);
+        TestTypeKey(VK_TAB);
+        TestPoll("the focus on LABEL CHOICE MADE", [&, exitButton] {
+            if (GetDlgCtrlID(GetFocus()) != IDM_CHOICE)
+                return false;
+            TestTypeKey(VK_TAB);
+            TestPoll("the focus on EXIT PROGRAM", [&, exitButton] {
+                if (GetFocus() != exitButton)
+                    return false;
+                TestPump(10);
+                after = pixels(exitButton);
+                TestTriggerMenu(MainWindow, "E&xit\tShift+X");
+                return true;
+            });
+            return true;
+        });
+    });
+    EXPECT_EQ(rc, 0);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.size(), after.size());
+    EXPECT_NE(before, after);
+}
+
+/* Tab and the space bar typed together, before the program has taken
+   either: the space follows the focus the Tab moved and presses LABEL
+   CHOICE MADE. */
+TEST(MainWindowLoop, TabAndSpaceTypedAheadOpenTheEditor)
+{
+    HWND editor = 0;
+    int rc = RunProgram([&] {
+        TestTypeKey(VK_TAB);
+        TestTypeKey(VK_SPACE);
+        TestPoll("the editor on the screen", [&] {
+            HWND d = TestTopDialog();
+            if (!d || d == MainWindow || !IsWindowVisible(d))
+                return false;
+            editor = d;
+            TestTypeKey(VK_ESCAPE);
+            TestPoll("the editor closed", [&] {
+                if (IsWindow(editor))
+                    return false;
+                TestTriggerMenu(MainWindow, "E&xit\tShift+X");
+                return true;
+            });
+            return true;
+        });
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(editor, 0);
+}

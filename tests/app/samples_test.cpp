@@ -118,13 +118,23 @@ TEST_F(SamplesTest, MemorexWithItsSixteenVerticals)
 TEST_F(SamplesTest, BasfSquaresAndStrips)
 {
     TestImage img = Choose(IndxBASF);
-    /* LabW = 53 (bmL), strips [515, 528) and [535, 548) in every row */
+    /* SAMPLE TWO ends above the client area's bottom, not the
+       screen's: the client area is the test screen less the menu bar,
+       640 x 463, so by = 463 - 4 x 16 = 399 and bmL = (399 - 96) / 6
+       = 50 < 60, LabW = 50; shaded = trunc(50 x 0.25) = 12, lineSp =
+       trunc(50 x 0.15) = 7, spacB = 7. Strips [475 + 50 - 12, 525) =
+       [513, 525) and [475 + 50 + 7, 532 + 12) = [532, 544); the left
+       square's first line at 525 - 12 - 7 = 506; row r at 96 + 52 r,
+       the last (r = 5) spanning [356, 406). */
+    RECT client;
+    GetClientRect(MainWindow, &client);
+    ASSERT_EQ(client.bottom, 463) << "the worked numbers below assume a 17-pixel menu bar";
     Check(img, {
-        { 515, 100, B, "left strip" }, { 527, 100, B, "left strip end" }, { 514, 100, W, "left of it" },
-        { 535, 100, B, "right strip" }, { 547, 100, B, "right strip end" }, { 548, 100, W, "right of it" },
-        { 508, 100, B, "first line of the left square" }, { 509, 100, W, "beside it" },
-        { 515, 380, B, "strip in the last row" }, { 500, 371, B, "last row's top" },
-        { 500, 423, B, "last row's bottom [371, 424)" }, { 500, 424, W, "below the last row" },
+        { 513, 100, B, "left strip" }, { 524, 100, B, "left strip end" }, { 512, 100, W, "left of it" },
+        { 532, 100, B, "right strip" }, { 543, 100, B, "right strip end" }, { 544, 100, W, "right of it" },
+        { 506, 100, B, "first line of the left square" }, { 507, 100, W, "beside it" },
+        { 513, 380, B, "strip in the last row" }, { 500, 356, B, "last row's top" },
+        { 500, 405, B, "last row's bottom [356, 406)" }, { 500, 406, W, "below the last row" },
     });
 }
 

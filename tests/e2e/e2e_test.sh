@@ -1,24 +1,28 @@
 #!/bin/bash
-# End to end: the real program under Xvfb, driven with xdotool as a
-# user would, printing to PDF files through the PDF printer named in
-# a win.ini of a fresh configuration folder.
+# End to end: the real program under Xvfb and a window manager
+# (openbox), driven with xdotool as a user would, printing to PDF
+# files through the PDF printer named in a win.ini of a fresh
+# configuration folder.
 #
 #   e2e_test.sh PROGRAM
 #
 # The system font is fixed at 16 x 8 pixels, so one dialog unit is
 # two pixels each way and a control of the editor templates is
-# clicked at its place; the dialogs open maximised at the screen's
-# origin (no window manager).
+# clicked at its place in the editor's window. Every wait is for a
+# condition (a window shown or gone, the focus, a file written) and
+# has a deadline; none is a fixed pause.
 set -u
 program="$1"
 tmp="$(mktemp -d)"
 pass=0
 fail=0
 xvfb=""
+wm=""
 
 pids=""
 cleanup() {
     [ -n "$pids" ] && kill $pids 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$tmp"
 }
@@ -33,14 +37,28 @@ check() {   # check DESCRIPTION COMMAND...
     fi
 }
 
-# ---- a display of our own -----------------------------------------
+until_true() {   # until_true WHAT COMMAND...: polls for up to 20 s
+    local what="$1" i; shift
+    for i in $(seq 400); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    echo "waited 20 s for $what" >&2
+    return 1
+}
+
+# ---- a display of our own, with a window manager -----------------------
 for n in $(seq 150 220); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY="$display"
-for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+until_true "the X server" xdpyinfo >/dev/null 2>&1 || { echo "FAILED: no X server"; exit 1; }
+openbox >/dev/null 2>&1 &
+wm=$!
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+until_true "the window manager" wm_up || { echo "FAILED: openbox did not start"; exit 1; }
 
 mkdir -p "$tmp/config/quenlo" "$tmp/run" "$tmp/sets"
 printf '[windows]\ndevice=PDF file,PDF,%s\n' "$tmp/sheet.pdf" > "$tmp/config/quenlo/win.ini"
@@ -49,8 +67,8 @@ export QUENLO_SYSTEM_FONT_METRICS=16,8,0
 unset PRINTER
 
 wait_window() {   # wait_window NAME: the id of the window once it is mapped
-    local id=""
-    for i in $(seq 200); do
+    local id="" i
+    for i in $(seq 400); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05
@@ -59,16 +77,25 @@ wait_window() {   # wait_window NAME: the id of the window once it is mapped
 }
 
 wait_gone() {   # wait_gone NAME
-    for i in $(seq 200); do
+    local i
+    for i in $(seq 400); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done
     return 1
 }
 
+wait_active() {   # wait_active ID: until the window manager has made it the active window
+    local id="$1"
+    is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; }
+    is_active && return 0
+    xdotool windowactivate "$id" 2>/dev/null
+    until_true "window $id to be active" is_active
+}
+
 wait_file() {   # wait_file PATH: until it exists and has stopped growing
     local last=-1 size
-    for i in $(seq 200); do
+    for i in $(seq 400); do
         if [ -s "$1" ]; then
             size=$(stat -c %s "$1")
             [ "$size" = "$last" ] && return 0
@@ -84,32 +111,35 @@ shot() {    # shot NAME: a screenshot when E2E_SHOTS names a folder
     return 0
 }
 
-click() {   # click X Y, in dialog units
-    xdotool mousemove $(( $1 * 2 )) $(( $2 * 2 )) click 1
-    sleep 0.15
+click() {   # click X Y, in dialog units of the editor's window
+    xdotool mousemove --window "$dlg" $(( $1 * 2 )) $(( $2 * 2 )) click 1
+}
+
+settled() {   # settled ID: the window looks the same twice in a row (drawn, and done with its start)
+    import -window "$1" "$tmp/look1.png" 2>/dev/null && sleep 0.1 &&
+        import -window "$1" "$tmp/look2.png" 2>/dev/null && cmp -s "$tmp/look1.png" "$tmp/look2.png"
 }
 
 start_program() {
     (cd "$tmp/run" && exec "$program" >>"$tmp/program.log" 2>&1) &
     pids="$pids $!"
     main=$(wait_window Quenlo) || { echo "FAILED: the main window never appeared"; exit 1; }
-    xdotool windowfocus "$main"
-    sleep 0.3
+    wait_active "$main" || { echo "FAILED: the main window never became active"; exit 1; }
+    until_true "the main window to be drawn" settled "$main" || { echo "FAILED: the main window never settled"; exit 1; }
 }
 
 editor="Fill in and Print 'QUALITY CHECKED' Disk Labels"
 
-open_editor() {   # Enter in the brand list presses LABEL CHOICE MADE
-    xdotool key Return
+open_editor() {   # open_editor [KEYS]: Enter in the brand list presses LABEL CHOICE MADE
+    xdotool key ${1:-Return}
     dlg=$(wait_window "$editor") || { echo "FAILED: the editor never opened"; exit 1; }
-    sleep 0.4
+    wait_active "$dlg" || { echo "FAILED: the editor never became active"; exit 1; }
 }
 
-answer() {   # answer TITLE KEY...: once the window is up, the keys go to it
+answer() {   # answer TITLE KEY...: once the window is up and active, the keys go to it
     local id
     id=$(wait_window "$1") || { echo "FAILED: no window \"$1\""; return 1; }
-    xdotool windowfocus "$id"
-    sleep 0.2
+    wait_active "$id" || return 1
     shift
     xdotool "$@"
 }
@@ -133,7 +163,8 @@ near() {   # near VALUE EXPECTED TOLERANCE
 # ---- first run: type, store, copy, print, save the set -------------
 start_program
 check "the first start made the master file" test "$(stat -c %s "$tmp/run/dskmaste.txt" 2>/dev/null)" = 1200
-open_editor
+open_editor "Tab space"                    # from the brand list to LABEL CHOICE MADE, pressed with the space bar
+check "Tab and the space bar opened the editor" test -n "$dlg"
 
 click 122 69                               # line 255
 xdotool type --delay 20 "DISK ONE"
@@ -170,8 +201,7 @@ xdotool type --delay 10 "$tmp/sets/backup"
 shot save-dialog
 xdotool key Return
 answer "Save All Labels" key Return        # "Label Set has been saved in file ..."
-sleep 0.3
-check "the label set was saved with the default extension" test -f "$tmp/sets/backup.txt"
+check "the label set was saved with the default extension" wait_file "$tmp/sets/backup.txt"
 
 # the bytes: two filled labels (8 and 11 characters, six empty lines),
 # four empty ones
@@ -189,8 +219,10 @@ check "the set list holds one 80-byte record" test "$(stat -c %s "$tmp/run/tavrq
 check "the record is the set's path" \
     test "$(head -c 80 "$tmp/run/tavrqchk.txt" | tr -d '\0')" = "$tmp/sets/backup.txt"
 
-xdotool key Escape                         # closes the editor like QUIT
+wait_active "$dlg"
+xdotool key Escape                         # closes the editor like QUIT, though opened with the space bar
 check "Esc closed the editor" wait_gone "$editor"
+wait_active "$main"
 xdotool key shift+x
 check "Shift+X ended the program" wait_gone Quenlo
 
@@ -198,7 +230,6 @@ check "Shift+X ended the program" wait_gone Quenlo
 start_program
 open_editor
 click 256 11                               # 249 "Okay, Use Labels Selected Below"
-sleep 0.4
 print_sheet "$tmp/second.pdf"
 check "the loaded set prints the same labels" \
     test "$(pdftotext "$tmp/second.pdf" - | grep -c 'Backup 1995')" = 2
@@ -218,11 +249,11 @@ check "and the dates were all that was taken out" \
     test "$(cmp -l "$tmp/second.pdf" "$tmp/cmdline.pdf" 2>/dev/null | wc -l)" -le 14
 click 82 206                               # 226 "QUIT"
 check "QUIT closed the editor" wait_gone "$editor"
+wait_active "$main"
 
 # ---- BASF: its first row prints upside down ----------------------------
 editor="Fill in and Print 'BASF' or 'FUJIFILM' Disk Labels"
 xdotool key Down                           # the brand list: BASF
-sleep 0.2
 open_editor
 click 122 63                               # line 255
 xdotool type --delay 20 "TURNED"
@@ -248,10 +279,15 @@ read -r xmax ymax <<<"$(pdftotext -bbox "$tmp/basf.pdf" - 2>/dev/null |
     awk -F'"' '/>TURNED</ { print $6, $8; exit }')"
 check "the first row's line is turned: it ends at x 357.0 (x $xmax)" near "$xmax" 357.0 0.6
 check "and stands above its reference point at y 231.8 (y $ymax)" near "$ymax" 231.8 0.6
+# The stored label was never saved in a set: closing asks first, and
+# No closes without saving.
+wait_active "$dlg"
 xdotool key Escape
-wait_gone "$editor" >/dev/null
+check "closing with a label not saved in a set asks to save the set" answer "Save Label Set" key n
+check "No closed the editor" wait_gone "$editor"
+wait_active "$main"
 xdotool key shift+x
-wait_gone Quenlo >/dev/null
+check "Shift+X ended the program" wait_gone Quenlo
 
 echo "$pass passed, $fail failed"
 [ "$fail" -eq 0 ]

@@ -359,3 +359,46 @@ TEST(Edits, CtrlInsertCopiesAndShiftInsertPastes)
         },
     });
 }
+
+/* A line filled in a narrow font and then given a wide one is wider
+   than its field: left alone it shows its beginning; it scrolls while
+   the cursor moves through it, and shows its beginning again once
+   the focus has left it. */
+TEST(Edits, ALineWiderThanItsFieldShowsItsBeginningUnlessTheCursorIsInIt)
+{
+    LOGFONT lf = {};
+    lf.lfHeight = 8;
+    std::strncpy(lf.lfFaceName, "DejaVu Sans", LF_FACESIZE - 1);
+    HFONT narrow = CreateFontIndirect(&lf);
+    lf.lfHeight = 20;
+    lf.lfWeight = 700;
+    std::strncpy(lf.lfFaceName, "DejaVu Sans Mono", LF_FACESIZE - 1);
+    HFONT wide = CreateFontIndirect(&lf);
+    const std::string text = "Backup of the letters to the bank, 1995";
+    RunTest({
+        [&](HWND dlg) {
+            HWND line = Ctl(dlg, 101);
+            SendMessage(line, WM_SETFONT, narrow, FALSE);
+            SetText(line, text);
+            ASSERT_EQ(Text(line), text);
+            EXPECT_FALSE(TestEditScrolled(line));
+            SendMessage(line, WM_SETFONT, wide, FALSE);
+            EXPECT_TRUE(TestEditScrolled(line)) << "the wide font should not hold the whole line";
+            EXPECT_TRUE(TestEditShowsBeginning(line));
+            SetFocus(line);
+            for (size_t k = 0; k < text.size(); ++k)
+                TestTypeKey(VK_RIGHT);
+        },
+        [&](HWND dlg) {
+            EXPECT_FALSE(TestEditShowsBeginning(Ctl(dlg, 101))) << "the cursor at the end shows the end";
+            SetFocus(Ctl(dlg, 105));
+        },
+        [&](HWND dlg) {
+            EXPECT_TRUE(TestEditShowsBeginning(Ctl(dlg, 101)));
+            EXPECT_EQ(Text(Ctl(dlg, 101)), text);
+            EndDialog(dlg, 1);
+        },
+    });
+    DeleteObject(narrow);
+    DeleteObject(wide);
+}

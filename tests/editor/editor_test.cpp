@@ -108,10 +108,14 @@ TEST(EditorOpening, EveryLayoutOpensWithPositionOneShownAndTheButtonsOff)
             EXPECT_EQ(ListItems(dlg, IDC_TOLIST), Numbers(n));
             EXPECT_EQ(SendDlgItemMessage(dlg, IDC_TOLIST, LB_GETSELCOUNT, 0, 0), 0);
 
-            /* 2w for up to 9 positions, 2w + w/2 for 10 and 12; the copy lists always 2w + w/2 */
-            EXPECT_EQ(TestListColumnWidth(GetDlgItem(dlg, IDC_POSITIONS)), n <= 9 ? 14 : 17);
-            EXPECT_EQ(TestListColumnWidth(GetDlgItem(dlg, IDC_FROMLIST)), 17);
-            EXPECT_EQ(TestListColumnWidth(GetDlgItem(dlg, IDC_TOLIST)), 17);
+            /* 2w for up to 9 positions, 2w + w/2 for 10 and 12; the copy
+               lists always 2w + w/2; wider where the widest number and
+               the room the list keeps around it need more */
+            EXPECT_GE(TestListColumnWidth(GetDlgItem(dlg, IDC_POSITIONS)), n <= 9 ? 14 : 17);
+            EXPECT_GE(TestListColumnWidth(GetDlgItem(dlg, IDC_FROMLIST)), 17);
+            EXPECT_GE(TestListColumnWidth(GetDlgItem(dlg, IDC_TOLIST)), 17);
+            for (const std::string& cut : TestClippedTexts(dlg))
+                EXPECT_EQ(cut.find(" entry "), std::string::npos) << cut;
 
             /* the store: n empty positions of L lines */
             EXPECT_EQ(StorePositions, n);
@@ -395,10 +399,9 @@ TEST(EditorLabels, ErasingLeavesEraseOnAndTheOtherButtonsFollowTheSheet)
     });
 }
 
-/* The FROM list keeps numeric order on a sheet of 12 positions. Its
-   sorted insertion is a search over the list's current order, so 12
-   stored after 1, 2, 10 lands behind 1, and the reordering moves it
-   to the end in the order the pass meets it: 1, 2, 12, 10. */
+/* The FROM list keeps numeric order on a sheet of 12 positions: each
+   number goes in at its numeric place, so 12 stored after 1, 2, 10
+   stands last, 1, 2, 10, 12 (never 1, 2, 12, 10). */
 TEST(EditorLabels, TheFromListOfATwelvePositionSheet)
 {
     std::vector<DialogStep> steps;
@@ -413,7 +416,7 @@ TEST(EditorLabels, TheFromListOfATwelvePositionSheet)
     });
     steps.push_back([](HWND dlg) { Click(dlg, IDC_SAVELABEL); });
     steps.push_back([](HWND dlg) {
-        EXPECT_EQ(ListItems(dlg, IDC_FROMLIST), (std::vector<std::string>{ "1", "2", "12", "10" }));
+        EXPECT_EQ(ListItems(dlg, IDC_FROMLIST), (std::vector<std::string>{ "1", "2", "10", "12" }));
         /* storing a filled label again adds nothing */
         Click(dlg, IDC_SAVELABEL);
     });
@@ -429,12 +432,12 @@ TEST(EditorLabels, TheFromListOfATwelvePositionSheet)
     });
     RunEditor(Indx3M, steps);
 
-    /* 11 after 2, 10 searches "2, 10" and lands at the end; 12 after
-       1, 2, 10, 11 likewise: a search from the front alone would put
-       both right behind the first entry */
+    /* each at its numeric place, also 11 after 2, 10 and 12 after
+       1, 2, 10, 11, and 3 stored last between 2 and 10 */
     std::vector<std::pair<int, std::vector<std::string>>> stores = {
         { 1, { "2" } }, { 9, { "2", "10" } }, { 10, { "2", "10", "11" } },
         { 0, { "1", "2", "10", "11" } }, { 11, { "1", "2", "10", "11", "12" } },
+        { 2, { "1", "2", "3", "10", "11", "12" } },
     };
     steps.clear();
     for (auto& s : stores)

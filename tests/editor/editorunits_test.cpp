@@ -24,9 +24,12 @@ TEST(EditorUnits, TheDisplayFontOfAStandardLineAtTwoPixelsPerUnit)
             EXPECT_EQ(Displaylf.lfWeight, 800);
             EXPECT_EQ(labw, 288);
             EXPECT_EQ(CW, 6);
-            /* the position list's columns: 2w or 2w + w/2 with w = 8 */
+            /* the position list's columns: at least 2w or 2w + w/2 with
+               w = 8, and as wide as its widest number needs */
             int n = (int)SendDlgItemMessage(dlg, IDC_POSITIONS, LB_GETCOUNT, 0, 0);
-            EXPECT_EQ(TestListColumnWidth(GetDlgItem(dlg, IDC_POSITIONS)), n <= 9 ? 16 : 20);
+            EXPECT_GE(TestListColumnWidth(GetDlgItem(dlg, IDC_POSITIONS)), n <= 9 ? 16 : 20);
+            for (const std::string& cut : TestClippedTexts(dlg))
+                EXPECT_EQ(cut.find("control 201 entry"), std::string::npos) << cut;
             SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
         } });
     }

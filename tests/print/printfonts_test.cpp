@@ -103,7 +103,8 @@ TEST_F(PrintFontsTest, FourEntriesPerFamily)
 }
 
 /* The families of a real printer: those that write Latin text,
-   each once, none longer than the record's 31 characters. */
+   each once, none longer than the record's 31 characters, without
+   fontconfig's aliases and the symbol faces. */
 TEST_F(PrintFontsTest, PdfPrinterOffersTheInstalledFamilies)
 {
     SetDeviceEntry("PDF file,PDF,labels.pdf");
@@ -119,4 +120,7 @@ TEST_F(PrintFontsTest, PdfPrinterOffersTheInstalledFamilies)
         EXPECT_EQ(n.find(" ["), std::string::npos) << n;
         EXPECT_LE(n.size(), 31u) << n;
     }
+    /* no alias of a listed family, no face of symbols */
+    for (const char* f : { "Sans Serif", "Serif", "Monospace", "D050000L", "Standard Symbols PS" })
+        EXPECT_EQ(std::count(names.begin(), names.end(), f), 0) << f;
 }

@@ -6,15 +6,15 @@
 
 namespace {
 
-/* Each two-digit entry goes to the end, in the order the pass meets
-   it; one-digit entries keep their order. */
-TEST(SortFromList, MovesTwoDigitEntriesBehindInTheOrderItMeetsThem)
+/* Any order of the entries becomes numeric order. */
+TEST(SortFromList, PutsTheEntriesInNumericOrder)
 {
     using List = std::vector<std::string>;
     struct Case { List before, after; };
     const Case cases[] = {
         { { "1", "10", "11", "12", "2", "3" }, { "1", "2", "3", "10", "11", "12" } },   /* text order */
-        { { "1", "12", "2", "10" },            { "1", "2", "12", "10" } },              /* 12 met before 10 */
+        { { "1", "12", "2", "10" },            { "1", "2", "10", "12" } },              /* 12 met before 10 */
+        { { "12", "11", "9", "10", "1" },      { "1", "9", "10", "11", "12" } },
         { { "1", "2", "3", "10", "11", "12" }, { "1", "2", "3", "10", "11", "12" } },   /* already numeric */
         { { "10", "2" },                       { "2", "10" } },
         { { "2", "5", "6" },                   { "2", "5", "6" } },

@@ -411,11 +411,11 @@ TEST_F(SavedSets, LoadingListsTheSetsLabels)
             EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "1", "2", "3" }));
             EXPECT_EQ(CountsOf(1), (std::vector<short>{ 1, 1, 1, 1, 1, 1 }));
 
-            /* 2 and 10, position 2 shown: text order, 10 before 2 */
+            /* 2 and 10, position 2 shown: numeric order, 2 before 10 */
             SendDlgItemMessage(dlg, 248, CB_SETCURSEL, 1, 0);
             SelectPosition(dlg, 1);
             EXPECT_EQ(Load(dlg).size(), 0u) << "nothing changed since the load";
-            EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "10", "2" }));
+            EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "2", "10" }));
             EXPECT_EQ(TextOf(dlg, 255), "two");
         },
     });

@@ -1,0 +1,364 @@
+/*-----------------------------------------------------------------
+   user_units.cpp -- the system font and the dialog units, chosen for
+                     the screen and measured in the font that draws
+
+   The 16-bit platform's display drivers grew the system font with
+   the screen, so that a dialog of the same units filled a larger
+   screen as it filled a small one. The same is done here: the font
+   is the desktop's UI font at the pixel size at which a dialog
+   template fills the area it is shown in. Eight vertical units are
+   the font's line, or a list's row inside its frame where that is
+   more, counted by tens so that ten units (one line of the editor's
+   label) are a whole number of pixels. One horizontal unit is a
+   quarter of the average width, or more where a text of the
+   template needs it: every caption and button text then fits its
+   control in the font that draws it, because each of them was
+   measured in that font.
+
+   QUENLO_SCREEN_SIZE=WxH and QUENLO_SYSTEM_FONT_METRICS=height,
+   width[,external leading] fix the screen and the units for tests
+   that need exact pixels; the font then takes the largest size at
+   which every text still fits those units.
+  -----------------------------------------------------------------*/
+#include <QApplication>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
+#include "convert.h"
+#include "layer.h"
+
+namespace layer
+{
+    static QFont DesktopFont()
+    {
+        return QApplication::font();
+    }
+
+    /* The desktop's UI font at a pixel size, without kerning (the
+       16-bit platform does not kern; texts are measured the same way). */
+    static QFont FontAt(int px)
+    {
+        QFont f = DesktopFont();
+        f.setPixelSize(std::max(1, px));
+        f.setKerning(false);
+        return f;
+    }
+
+    static int AverageWidth(const QFont& f)
+    {
+        /* the average over the letters, rounded, as the 16-bit
+           platform measures its system font for dialog units */
+        static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        return (QFontMetrics(f).horizontalAdvance(letters) / 26 + 1) / 2;
+    }
+
+    /* One row of a list box in this font: the item view makes it as
+       high as the font. */
+    int ListRowHeight(const QFont& f)
+    {
+        return QFontMetrics(f).height();
+    }
+
+    /* Pixels per ten vertical units: eight units hold a line of a
+       caption, and a row of a list inside its frame (the editor's
+       one-row lists). */
+    static int EightUnitsDown(const QFont& f)
+    {
+        static const int frame = [] {
+            QListWidget probe;                       /* a bordered list, as the controls make it */
+            probe.setFrameShape(QFrame::Box);
+            return probe.frameWidth();
+        }();
+        int h = ListRowHeight(f) + 2 * frame + 1;     /* the frame, and the pixel Qt wraps at */
+        return std::max(h, QFontMetrics(f).lineSpacing()); /* a line of a caption */
+    }
+
+    static int TenUnitsDown(const QFont& f)
+    {
+        return (EightUnitsDown(f) * 10 + 7) / 8;
+    }
+
+    /* ---- what a text needs ------------------------------------------ */
+    int StaticTextFlags(DWORD style)
+    {
+        int align = Qt::AlignTop | Qt::TextWordWrap;
+        switch (style & 0x0F)
+        {
+        case SS_CENTER: align |= Qt::AlignHCenter; break;
+        case SS_RIGHT:  align |= Qt::AlignRight; break;
+        default:        align |= Qt::AlignLeft; break;
+        }
+        return align;
+    }
+
+    int StaticFrame(DWORD style)
+    {
+        return (style & WS_THICKFRAME) ? 3 : (style & WS_BORDER) ? 1 : 0;
+    }
+
+    bool StaticTextFits(const QFont& f, DWORD style, const QString& text, QSize inner)
+    {
+        if (text.isEmpty())
+            return true;
+        if (inner.width() <= 0 || inner.height() <= 0)
+            return false;
+        QRect box(0, 0, inner.width(), inner.height());
+        QRect need = QFontMetrics(f).boundingRect(box, StaticTextFlags(style), text);
+        return need.width() <= inner.width() && need.height() <= inner.height();
+    }
+
+    /* Room a push button keeps around its text. */
+    int ButtonTextRoom(const QFont& f, QSize size)
+    {
+        QStyleOptionButton opt;
+        opt.rect = QRect(QPoint(0, 0), size);
+        opt.fontMetrics = QFontMetrics(f);
+        QRect r = QApplication::style()->subElementRect(QStyle::SE_PushButtonContents, &opt, nullptr);
+        return r.width() - 4;
+    }
+
+    bool ButtonTextFits(const QFont& f, const QString& text, QSize size)
+    {
+        QFontMetrics fm(f);
+        return fm.horizontalAdvance(text) <= ButtonTextRoom(f, size) && fm.height() <= size.height() - 2;
+    }
+
+    /* ---- units -------------------------------------------------------- */
+    int Units::X(int x) const { return x * baseX / 4; }
+    int Units::Y(int y) const { return tenY ? y * tenY / 10 : y * baseY / 8; }
+    QRect Units::Rect(int x, int y, int cx, int cy) const
+    {
+        /* edges mapped, not sizes: controls that meet in units meet in pixels */
+        int l = X(x), t = Y(y);
+        return QRect(l, t, std::max(0, X(x + cx) - l), std::max(0, Y(y + cy) - t));
+    }
+
+    static bool Inside(const DLGTEMPLATEDEF* t, const DLGITEMDEF& it)
+    {
+        return it.x < t->cx && it.y < t->cy && it.x + it.cx > 0 && it.y + it.cy > 0;
+    }
+
+    /* Whether every text of the template fits its control at these units. */
+    static bool TextsFit(const DLGTEMPLATEDEF* t, const Units& u)
+    {
+        for (int r = 0; r < t->nruns; ++r)
+            for (int i = 0; i < t->runs[r].count; ++i)
+            {
+                const DLGITEMDEF& it = t->runs[r].items[i];
+                if (!it.text || !it.text[0] || !Inside(t, it))
+                    continue;
+                QRect rc = u.Rect(it.x, it.y, it.cx, it.cy);
+                QString text = FromAnsi(it.text);
+                if (SameName(it.kind, "static"))
+                {
+                    int fr = StaticFrame(it.style);
+                    if (!StaticTextFits(u.font, it.style, text, rc.size() - QSize(2 * fr, 2 * fr)))
+                        return false;
+                }
+                else if (SameName(it.kind, "button"))
+                {
+                    if (!ButtonTextFits(u.font, text, rc.size()))
+                        return false;
+                }
+            }
+        return true;
+    }
+
+    /* The smallest horizontal base at which the template's texts fit,
+       starting from the font's average width. */
+    static int HorizontalBase(const DLGTEMPLATEDEF* t, Units u, int most)
+    {
+        u.baseX = std::max(1, AverageWidth(u.font));
+        if (!t || TextsFit(t, u))
+            return u.baseX;
+        int lo = u.baseX, hi = most + 1;      /* lo does not fit, hi stands for "too wide" */
+        while (hi - lo > 1)
+        {
+            u.baseX = (lo + hi) / 2;
+            if (TextsFit(t, u))
+                hi = u.baseX;
+            else
+                lo = u.baseX;
+        }
+        return hi;
+    }
+
+    static Units UnitsAtSize(const DLGTEMPLATEDEF* t, int px, int mostX)
+    {
+        Units u;
+        u.font = FontAt(px);
+        u.pixelSize = px;
+        u.tenY = TenUnitsDown(u.font);
+        u.baseY = u.Y(8);
+        u.baseX = HorizontalBase(t, u, mostX);
+        u.leading = std::max(0, QFontMetrics(u.font).leading());
+        return u;
+    }
+
+    static bool Within(const DLGTEMPLATEDEF* t, const Units& u, QSize area)
+    {
+        int cx = t ? t->cx : 320, cy = t ? t->cy : 230;
+        return u.X(cx) <= area.width() && u.Y(cy) <= area.height() && (!t || TextsFit(t, u));
+    }
+
+    Units ChooseUnits(const DLGTEMPLATEDEF* t, QSize area)
+    {
+        static std::map<std::tuple<const void*, int, int>, Units> cache;
+        auto key = std::make_tuple(static_cast<const void*>(t), area.width(), area.height());
+        if (auto it = cache.find(key); it != cache.end())
+            return it->second;
+
+        const SysMetrics& m = Metrics();
+        Units best;
+        if (m.fixedFont)
+        {
+            /* the units are given: the largest font that fits them */
+            best.baseX = m.tmAveCharWidth;
+            best.baseY = m.tmHeight;
+            best.leading = m.tmExternalLeading;
+            int px = 6;
+            for (int p = std::max(6, m.tmHeight); p >= 6; --p)
+            {
+                Units u = best;
+                u.font = FontAt(p);
+                if (EightUnitsDown(u.font) > m.tmHeight)
+                    continue;
+                if (!t || TextsFit(t, u))
+                {
+                    px = p;
+                    break;
+                }
+            }
+            best.font = FontAt(px);
+            best.pixelSize = px;
+        }
+        else
+        {
+            /* the largest pixel size at which the template is within
+               the area, its texts fitting: from the largest whose
+               height alone would do, downward (the measures of a font
+               do not grow evenly with its size) */
+            int cy = t ? t->cy : 230;
+            int mostX = std::max(1, area.width() * 4 / std::max<int>(1, t ? t->cx : 320));
+            int lo = 6;
+            for (int p = 6; p < 2000; ++p)
+            {
+                Units u;
+                u.font = FontAt(p);
+                u.tenY = TenUnitsDown(u.font);
+                if (u.Y(cy) > area.height())
+                    break;
+                lo = p;
+            }
+            while (lo > 6 && !Within(t, UnitsAtSize(t, lo, mostX), area))
+                --lo;
+            best = UnitsAtSize(t, lo, mostX);
+        }
+        cache[key] = best;
+        return best;
+    }
+
+    Units DialogUnitsAt(const DLGTEMPLATEDEF* t, const Units& like)
+    {
+        if (Metrics().fixedFont)
+            return ChooseUnits(t, MaximisedArea());
+        return UnitsAtSize(t, like.pixelSize, 1 << 12);
+    }
+
+    void RelayoutDialog(HWND hDlg)
+    {
+        Window* w = Win(hDlg);
+        if (!w)
+            return;
+        std::vector<HWND> kids = w->children;
+        for (HWND c : kids)
+            PlaceControl(c);
+        if (Win(hDlg) && w->client)
+            SendMessage(hDlg, WM_SIZE, 0, MAKELPARAM(w->client->width(), w->client->height()));
+    }
+
+    /* ---- the screen ----------------------------------------------------- */
+    const SysMetrics& Metrics()
+    {
+        static SysMetrics m;
+        static bool done = false;
+        if (done)
+            return m;
+        done = true;
+
+        const char* screen = std::getenv("QUENLO_SCREEN_SIZE");
+        if (screen && std::sscanf(screen, "%dx%d", &m.screenW, &m.screenH) == 2)
+            m.fixedScreen = true;
+        else if (QScreen* s = QGuiApplication::primaryScreen())
+        {
+            m.screenW = s->geometry().width();
+            m.screenH = s->geometry().height();
+        }
+
+        const char* font = std::getenv("QUENLO_SYSTEM_FONT_METRICS");
+        int lead = 0;
+        int n = font ? std::sscanf(font, "%d,%d,%d", &m.tmHeight, &m.tmAveCharWidth, &lead) : 0;
+        if (n >= 2 && m.tmHeight > 0 && m.tmAveCharWidth > 0)
+        {
+            m.tmExternalLeading = n == 3 ? lead : 0;
+            m.fixedFont = true;
+        }
+        return m;
+    }
+
+    /* Where a maximised window is shown before the window manager has
+       said more: the screen's available area (the whole test screen). */
+    QSize MaximisedArea()
+    {
+        const SysMetrics& m = Metrics();
+        if (m.fixedScreen)
+            return QSize(m.screenW, m.screenH);
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            return s->availableGeometry().size();
+        return QSize(m.screenW, m.screenH);
+    }
+
+    /* The program-wide units (windows that are not dialogs, and the
+       context of no window): the smallest of those at which the
+       maximised dialog templates fill the screen's available area, so
+       that the main window's font is the editor's. */
+    const Units& ScreenUnits()
+    {
+        static Units u;
+        static bool done = false;
+        if (done)
+            return u;
+        done = true;
+        bool any = false;
+        for (const DLGTEMPLATEDEF* t : MaximisedDialogResources())
+        {
+            Units c = ChooseUnits(t, MaximisedArea());
+            if (!any || c.pixelSize < u.pixelSize || (c.pixelSize == u.pixelSize && c.baseX > u.baseX))
+                u = c;
+            any = true;
+        }
+        if (!any)
+            u = ChooseUnits(nullptr, MaximisedArea());
+        return u;
+    }
+
+    const Units& UnitsOf(HWND hwnd)
+    {
+        Window* w = Win(TopLevelOf(hwnd));
+        return (w && w->hasUnits) ? w->units : ScreenUnits();
+    }
+
+    QFont SystemFont()
+    {
+        return ScreenUnits().font;
+    }
+}

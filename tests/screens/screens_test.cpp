@@ -1,0 +1,233 @@
+/*-----------------------------------------------------------------
+   screens_test.cpp -- what a user sees on today's screens: every
+                       editor and the main window laid out in the
+                       desktop's font at the screen of this run
+                       (QUENLO_SCREEN_SIZE), with the units the layer
+                       chooses, checked by measurement
+
+   - no text of a control is cut (statics, buttons, list entries, in
+     the font that draws each one, nor by the window's edge);
+   - a list shows an entry wider than itself in full by its own
+     means: a scroll bar across, a drop-down as wide as its widest
+     entry;
+   - the label's standard lines follow each other evenly, each
+     starting where the one above ends;
+   - the editor fills its maximised window: its controls reach at
+     least 85 % of the client area's width or height, and none lies
+     outside it;
+   - in the main window the description box covers no part of SAMPLE
+     ONE, and SAMPLE TWO shows every row of its sheet inside the
+     client area.
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/quenlo2s.h"
+#include "catalogue/catalogue.h"
+#include "editor/editorrun.h"
+#include "testsupport.h"
+
+namespace
+{
+    std::string Joined(const std::vector<std::string>& v)
+    {
+        std::string s;
+        for (const std::string& t : v)
+            s += "\n  " + t;
+        return s;
+    }
+
+    /* The bounding box of the pixels of one colour. */
+    struct Box { int l = 1 << 20, t = 1 << 20, r = -1, b = -1; bool Empty() const { return r < 0; } };
+
+    Box BoxOf(const TestImage& img, COLORREF c)
+    {
+        Box box;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (img.At(x, y) == c)
+                {
+                    box.l = std::min(box.l, x);
+                    box.t = std::min(box.t, y);
+                    box.r = std::max(box.r, x + 1);
+                    box.b = std::max(box.b, y + 1);
+                }
+        return box;
+    }
+
+    /* The runs of colour c down column x: one per square of a column
+       of SAMPLE TWO, whose left sides are blue and 2 pixels apart. */
+    int RunsDown(const TestImage& img, int x, COLORREF c)
+    {
+        int runs = 0;
+        bool in = false;
+        for (int y = 0; y < img.height; ++y)
+        {
+            bool on = img.At(x, y) == c;
+            if (on && !in)
+                ++runs;
+            in = on;
+        }
+        return runs;
+    }
+
+    const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255);
+}
+
+namespace
+{
+    /* What every editor must show, at the units of its client area. */
+    void CheckEditor(HWND dlg, short layout)
+    {
+        /* entries wider than their lists: a directory line, a saved
+           set's long title, a printer font's longest variant */
+        const char* line = "LETTERS  TXT     12345 12-22-2026  9:40a  (the letters to the bank)";
+        SendDlgItemMessage(dlg, IDC_DIRLIST, LB_ADDSTRING, 0, (LPARAM)line);
+        SendDlgItemMessage(dlg, 248, CB_ADDSTRING, 0, (LPARAM)"letters to the bank and the insurance, 1995");
+        SendDlgItemMessage(dlg, IDC_FONTLIST, CB_ADDSTRING, 0, (LPARAM)"DejaVu Sans Mono Italic Bold");
+
+        std::vector<std::string> cut = TestClippedTexts(dlg);
+        EXPECT_TRUE(cut.empty()) << "texts cut:" << Joined(cut);
+        for (int id : { 248, IDC_FONTLIST })
+            EXPECT_EQ(TestDropDownCutEntries(GetDlgItem(dlg, id)), 0) << "the drop-down list " << id;
+
+        /* the standard lines (as wide and high as line 258, in its
+           column) follow each other at one pitch */
+        RECT std = TestWidgetRect(GetDlgItem(dlg, IDC_STDLINE));
+        std::vector<int> tops;
+        for (int id = IDC_FIRSTLINE; id < IDC_FIRSTLINE + NumFullSpaces[layout]; ++id)
+        {
+            HWND line = GetDlgItem(dlg, id);
+            RECT r = TestWidgetRect(line);
+            if (IsWindowVisible(line) && r.left == std.left && r.right == std.right
+                && r.bottom - r.top == std.bottom - std.top)
+                tops.push_back(r.top);
+        }
+        std::sort(tops.begin(), tops.end());
+        ASSERT_GE(tops.size(), 4u);
+        for (size_t k = 1; k < tops.size(); ++k)
+            EXPECT_EQ(tops[k] - tops[k - 1], std.bottom - std.top) << "between the lines at " << tops[k - 1] << " and " << tops[k];
+
+        RECT client;
+        GetClientRect(dlg, &client);
+        int right = 0, bottom = 0;
+        for (HWND c : TestChildren(dlg))
+            if (IsWindowVisible(c))
+            {
+                /* a control beyond the window is reported above */
+                RECT r = TestWidgetRect(c);
+                right = std::max<int>(right, std::min(r.right, client.right));
+                bottom = std::max<int>(bottom, std::min(r.bottom, client.bottom));
+            }
+        double across = double(right) / client.right, down = double(bottom) / client.bottom;
+        EXPECT_GE(std::max(across, down), 0.85)
+            << "the controls reach " << right << " x " << bottom << " of " << client.right << " x " << client.bottom;
+    }
+}
+
+TEST(Screens, EveryEditorShowsItsTextsWholeAndFillsItsWindow)
+{
+    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+    {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        RunEditor(layout, { [&](HWND dlg) {
+            CheckEditor(dlg, layout);
+            SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
+        } });
+    }
+}
+
+/* A client area that shrinks (a panel comes, the window manager
+   places the frame) lays the editor out again: it fills the smaller
+   area, its texts still show whole, and the display font follows the
+   new size of the standard line (h - h / 3 high where that is less
+   than the system font's height). */
+TEST(Screens, AnEditorIsLaidOutAgainWhenItsClientAreaChanges)
+{
+    for (short layout : { IndxQC, IndxMEMOREX, IndxBONUS })
+    {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        RunEditor(layout, {
+            [&](HWND dlg) {
+                RECT before;
+                GetWindowRect(GetDlgItem(dlg, IDC_STDLINE), &before);
+                RECT client;
+                GetClientRect(dlg, &client);
+                TestResizeWindow(dlg, client.right * 3 / 4, client.bottom * 3 / 4);
+                RECT after;
+                GetWindowRect(GetDlgItem(dlg, IDC_STDLINE), &after);
+                EXPECT_LT(after.bottom - after.top, before.bottom - before.top);
+            },
+            [&](HWND dlg) {
+                CheckEditor(dlg, layout);
+                RECT r;
+                GetWindowRect(GetDlgItem(dlg, IDC_STDLINE), &r);
+                HDC hdc = GetDC(dlg);
+                TEXTMETRIC t;
+                GetTextMetrics(hdc, &t);
+                ReleaseDC(dlg, hdc);
+                int h = r.bottom - r.top;
+                EXPECT_EQ(Displaylf.lfHeight, std::min<int>(h - h / 3, t.tmHeight));
+                EXPECT_EQ(Displaylf.lfWidth, (r.right - r.left) / 46);
+                SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
+            },
+        });
+    }
+}
+
+TEST(Screens, TheMainWindowShowsItsTextsAndBothSamplesWhole)
+{
+    UnregisterClass(szAppName, 1);
+    ASSERT_NE(Register(1), 0);
+    MainWindow = Create(1, SW_SHOWNORMAL);
+    ASSERT_NE(MainWindow, 0);
+    TestPump(20);
+
+    std::vector<std::string> cut = TestClippedTexts(MainWindow);
+    EXPECT_TRUE(cut.empty()) << "texts cut:" << Joined(cut);
+
+    HWND description = 0;
+    for (HWND c : TestChildren(MainWindow))
+    {
+        char buf[300] = {};
+        GetWindowText(c, buf, sizeof buf);
+        if (std::string(buf).rfind(" 3.5 Quenlo V2", 0) == 0)
+            description = c;
+    }
+    ASSERT_NE(description, 0);
+    RECT d = TestWidgetRect(description);
+    RECT client;
+    GetClientRect(MainWindow, &client);
+
+    for (int p = 0; p < NUMBRANDS; ++p)
+    {
+        short layout = LayoutOfListPos(p);
+        SCOPED_TRACE("brand " + std::to_string(p));
+        TestClick(child, p);
+        TestPump(10);
+        /* the samples as painted, without the box in front of them */
+        ShowWindow(description, SW_HIDE);
+        TestPump(10);
+        TestImage img = TestGrabClient(MainWindow);
+        ShowWindow(description, SW_SHOW);
+
+        Box one = BoxOf(img, Red);
+        ASSERT_FALSE(one.Empty());
+        bool apart = one.b <= d.top || one.t >= d.bottom || one.r <= d.left || one.l >= d.right;
+        EXPECT_TRUE(apart) << "SAMPLE ONE spans " << one.l << ".." << one.r << " x " << one.t << ".." << one.b
+                           << ", the description box " << d.left << ".." << d.right << " x " << d.top << ".." << d.bottom;
+
+        Box two = BoxOf(img, Blue);
+        ASSERT_FALSE(two.Empty());
+        EXPECT_LE(two.b, client.bottom);
+        EXPECT_EQ(RunsDown(img, two.l, Blue), NumLabels[layout]) << "rows of squares seen down x = " << two.l;
+    }
+
+    DestroyWindow(MainWindow);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        ;
+    MainWindow = 0;
+}
