@@ -38,7 +38,6 @@ namespace layer
 
     struct Window
     {
-        bool              used    = false;
         Kind              kind    = Kind::Frame;
         ClassRec*         cls     = nullptr;   /* frames of registered classes */
         WNDPROCFN         proc    = nullptr;   /* frames */
@@ -127,7 +126,6 @@ namespace layer
 
     struct DC
     {
-        bool      used = false;
         DcKind    kind = DcKind::Screen;
         HWND      hwnd = 0;
         QPainter* painter = nullptr;
@@ -149,7 +147,6 @@ namespace layer
 
     struct GdiObj
     {
-        bool    used  = false;
         bool    stock = false;
         ObjKind kind  = ObjKind::None;
         int     style = 0;           /* PS_* for pens; for brushes 1 = hollow */
