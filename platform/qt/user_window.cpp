@@ -4,7 +4,6 @@
                       window text, class words, system metrics
   -----------------------------------------------------------------*/
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -20,6 +19,7 @@
 #include "convert.h"
 #include "handles.h"
 #include "layer.h"
+#include "toplevel.h"
 
 const char* const IDI_APPLICATION = "#32512";
 const char* const IDC_ARROW       = "#32512c";
@@ -185,33 +185,21 @@ namespace layer
     }
 
     /* ---- the widgets of a frame ---------------------------------- */
-    static void SendActivation(HWND hwnd, bool active)
+    void Activated(HWND hwnd, bool active)
     {
-        if (Win(hwnd))
+        Window* w = Win(hwnd);
+        if (!w)
+            return;
+        if (w->kind == Kind::Dialog)
+        {
+            if (active && Win(w->lastFocus))
+                SetFocus(w->lastFocus);
+        }
+        else
             SendMessage(hwnd, WM_ACTIVATE, active ? 1 : 0, 0);
     }
 
-    class FrameWidget : public QMainWindow
-    {
-    public:
-        HWND hwnd = 0;
-
-    protected:
-        void closeEvent(QCloseEvent* e) override
-        {
-            /* The system menu's Close: the window decides. */
-            e->ignore();
-            if (Win(hwnd))
-                SendMessage(hwnd, WM_CLOSE, 0, 0);
-        }
-
-        void changeEvent(QEvent* e) override
-        {
-            QMainWindow::changeEvent(e);
-            if (e->type() == QEvent::ActivationChange)
-                SendActivation(hwnd, isActiveWindow());
-        }
-    };
+    using FrameWidget = TopLevelWidget<QMainWindow>;
 
     /* The client area: painting goes through the window procedure.
        The widget keeps what was painted (opaque painting), so a
