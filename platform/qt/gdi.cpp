@@ -205,6 +205,15 @@ namespace layer
         Dcs().Free(h);
     }
 
+    /* The object is a DC's pen, brush or font. */
+    static bool SelectedInDC(HGDIOBJ h)
+    {
+        for (size_t k = 1; k < Dcs().End(); ++k)
+            if (DC* dc = Dc(static_cast<HDC>(k)); dc && (dc->pen == h || dc->brush == h || dc->font == h))
+                return true;
+        return false;
+    }
+
     void FillSpan(DC* dc, int l, int t, int r, int b, const QColor& color)
     {
         if (!dc || r <= l || b <= t)
@@ -289,6 +298,8 @@ BOOL DeleteObject(HGDIOBJ h)
         return FALSE;
     if (o->stock)
         return TRUE;        /* stock objects stay */
+    if (SelectedInDC(h))
+        return FALSE;       /* still drawn with: its handle must not name the next object made */
     Objects().Free(h);
     return TRUE;
 }

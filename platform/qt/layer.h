@@ -137,6 +137,7 @@ namespace layer
         int       bkMode = OPAQUE;
         int       curX = 0, curY = 0;
         void*     ext = nullptr;                /* printer state of the printing code */
+        int       escapes = 0;                  /* escapes running on it: it stays till they end */
     };
 
     DC*   Dc(HDC hdc);
