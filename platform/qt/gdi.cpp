@@ -33,6 +33,7 @@
 #include <tuple>
 
 #include "convert.h"
+#include "handles.h"
 #include "layer.h"
 #include "printer.h"
 
@@ -41,19 +42,20 @@ namespace layer
     /* ---- drawing objects ------------------------------------------ */
     static constexpr int StockCount = 14;   /* handles 1..14 are the stock objects */
 
-    static std::deque<GdiObj>& Objects()
+    static HandleTable<GdiObj>& Objects()
     {
-        static std::deque<GdiObj> objs;
-        if (objs.empty())
+        static HandleTable<GdiObj> objs(StockCount + 1);
+        static bool stocked = false;
+        if (!stocked)
         {
-            objs.resize(StockCount + 1);
+            stocked = true;
             auto stock = [&](int index, ObjKind kind, QColor c, int style = 0) {
-                GdiObj& o = objs[index + 1];
-                o.used = true;
+                GdiObj o;
                 o.stock = true;
                 o.kind = kind;
                 o.color = c;
                 o.style = style;
+                objs.Put(index + 1, o);
             };
             stock(WHITE_BRUSH,  ObjKind::Brush, QColor(255, 255, 255));
             stock(LTGRAY_BRUSH, ObjKind::Brush, QColor(192, 192, 192));
@@ -71,25 +73,12 @@ namespace layer
 
     GdiObj* Obj(HGDIOBJ h)
     {
-        auto& o = Objects();
-        if (h == 0 || h >= o.size() || !o[h].used)
-            return nullptr;
-        return &o[h];
+        return Objects().Find(h);
     }
 
     static HGDIOBJ NewObj(const GdiObj& proto)
     {
-        auto& o = Objects();
-        size_t h = StockCount + 1;
-        while (h < o.size() && o[h].used)
-            ++h;
-        if (h >= 0xFFFF)
-            return 0;
-        if (h == o.size())
-            o.emplace_back();
-        o[h] = proto;
-        o[h].used = true;
-        return static_cast<HGDIOBJ>(h);
+        return static_cast<HGDIOBJ>(Objects().Add(proto));
     }
 
     bool BrushColor(HBRUSH hbr, QColor* color)
@@ -280,45 +269,41 @@ namespace layer
     }
 
     /* ---- device contexts --------------------------------------------- */
-    static std::deque<DC>& Dcs()
+    static HandleTable<DC>& Dcs()
     {
-        static std::deque<DC> dcs(1);
+        static HandleTable<DC> dcs;
         return dcs;
     }
 
     DC* Dc(HDC h)
     {
-        auto& d = Dcs();
-        if (h == 0 || h >= d.size() || !d[h].used)
-            return nullptr;
-        return &d[h];
+        return Dcs().Find(h);
     }
 
     HDC NewDC(DcKind kind, HWND hwnd, QPainter* painter)
     {
-        auto& d = Dcs();
-        size_t h = 1;
-        while (h < d.size() && d[h].used)
-            ++h;
-        if (h >= 0xFFFF)
-            return 0;
-        if (h == d.size())
-            d.emplace_back();
-        d[h] = DC{};
-        d[h].used = true;
-        d[h].kind = kind;
-        d[h].hwnd = hwnd;
-        d[h].painter = painter;
-        d[h].pen = static_cast<HPEN>(BLACK_PEN + 1);
-        d[h].brush = static_cast<HBRUSH>(WHITE_BRUSH + 1);
-        d[h].font = static_cast<HFONT>(SYSTEM_FONT + 1);
-        return static_cast<HDC>(h);
+        DC dc;
+        dc.kind = kind;
+        dc.hwnd = hwnd;
+        dc.painter = painter;
+        dc.pen = static_cast<HPEN>(BLACK_PEN + 1);
+        dc.brush = static_cast<HBRUSH>(WHITE_BRUSH + 1);
+        dc.font = static_cast<HFONT>(SYSTEM_FONT + 1);
+        return static_cast<HDC>(Dcs().Add(dc));
     }
 
     void FreeDC(HDC h)
     {
-        if (DC* dc = Dc(h))
-            *dc = DC{};
+        Dcs().Free(h);
+    }
+
+    /* The object is a DC's pen, brush or font. */
+    static bool SelectedInDC(HGDIOBJ h)
+    {
+        for (size_t k = 1; k < Dcs().End(); ++k)
+            if (DC* dc = Dc(static_cast<HDC>(k)); dc && (dc->pen == h || dc->brush == h || dc->font == h))
+                return true;
+        return false;
     }
 
     void FillSpan(DC* dc, int l, int t, int r, int b, const QColor& color)
@@ -371,7 +356,7 @@ HBRUSH CreateSolidBrush(COLORREF color)
 
 HGDIOBJ GetStockObject(int index)
 {
-    if (index < 0 || index >= StockCount || !Objects()[index + 1].used)
+    if (index < 0 || index >= StockCount || !Objects().Find(index + 1))
         return 0;
     return static_cast<HGDIOBJ>(index + 1);
 }
@@ -405,7 +390,9 @@ BOOL DeleteObject(HGDIOBJ h)
         return FALSE;
     if (o->stock)
         return TRUE;        /* stock objects stay */
-    *o = GdiObj{};
+    if (SelectedInDC(h))
+        return FALSE;       /* still drawn with: its handle must not name the next object made */
+    Objects().Free(h);
     return TRUE;
 }
 

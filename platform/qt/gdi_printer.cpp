@@ -500,8 +500,8 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init)
 BOOL DeleteDC(HDC hdc)
 {
     DC* dc = Dc(hdc);
-    if (!dc)
-        return FALSE;
+    if (!dc || dc->escapes > 0)
+        return FALSE;   /* an abort procedure or a driver deleting the DC its escape runs on */
     if (dc->kind == DcKind::Printer)
     {
         /* a document still open is dropped: nothing of it is sent */
@@ -524,7 +524,12 @@ int Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpInData, void* lpOutData)
     PrinterDevice* device = PrinterOf(hdc);
     if (!device)
         return SP_ERROR;
-    return device->Escape(hdc, nEscape, cbInput, lpInData, lpOutData);
+    /* The DC and its device outlive the escape: DeleteDC is refused
+       until it has returned. */
+    ++Dc(hdc)->escapes;
+    int result = device->Escape(hdc, nEscape, cbInput, lpInData, lpOutData);
+    --Dc(hdc)->escapes;
+    return result;
 }
 
 int GetPrintFailure(LPSTR lpBuffer, int nSize)

@@ -6,34 +6,30 @@
    "movable" only means that the caller locks it before use. Blocks
    are always zero-filled.
   -----------------------------------------------------------------*/
-#include <deque>
 #include <memory>
 #include <new>
 
+#include "handles.h"
 #include "kernel.h"
 
 namespace
 {
     struct Block
     {
-        bool                    used  = false;
         DWORD                   size  = 0;
         int                     locks = 0;
         std::unique_ptr<char[]> bytes;
     };
 
-    std::deque<Block>& Blocks()
+    layer::HandleTable<Block>& Blocks()
     {
-        static std::deque<Block> blocks(1);   /* handle 0 is "none" */
+        static layer::HandleTable<Block> blocks;
         return blocks;
     }
 
     Block* BlockOf(HGLOBAL h)
     {
-        auto& b = Blocks();
-        if (h == 0 || h >= b.size() || !b[h].used)
-            return nullptr;
-        return &b[h];
+        return Blocks().Find(h);
     }
 
     /* Far more than the program ever asks for (a device-mode record);
@@ -46,22 +42,13 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes)
     (void)flags;
     if (bytes == 0 || bytes > MaxBlock)
         return 0;
-    auto& b = Blocks();
-    size_t h = 1;
-    while (h < b.size() && b[h].used)
-        ++h;
-    if (h >= 0xFFFF)
-        return 0;
-    if (h == b.size())
-        b.emplace_back();
     std::unique_ptr<char[]> mem(new (std::nothrow) char[bytes]());
     if (!mem)
         return 0;
-    b[h].used = true;
-    b[h].size = bytes;
-    b[h].locks = 0;
-    b[h].bytes = std::move(mem);
-    return static_cast<HGLOBAL>(h);
+    Block b;
+    b.size = bytes;
+    b.bytes = std::move(mem);
+    return static_cast<HGLOBAL>(Blocks().Add(std::move(b)));
 }
 
 void* GlobalLock(HGLOBAL h)
@@ -87,7 +74,7 @@ HGLOBAL GlobalFree(HGLOBAL h)
     Block* b = BlockOf(h);
     if (!b)
         return h;
-    *b = Block{};
+    Blocks().Free(h);
     return 0;
 }
 

@@ -25,23 +25,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 
+#include "inifile.h"
 #include "layer.h"
 #include "printer.h"
 
 namespace layer
 {
-    static std::string Trim(const std::string& s)
-    {
-        size_t b = s.find_first_not_of(" \t\r\n");
-        if (b == std::string::npos)
-            return {};
-        size_t e = s.find_last_not_of(" \t\r\n");
-        return s.substr(b, e - b + 1);
-    }
-
     static std::string ProfilePath()
     {
         const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -55,53 +46,14 @@ namespace layer
         return dir + "/quenlo/win.ini";
     }
 
-    bool ReadRegularFile(const std::string& path, std::string* bytes)
-    {
-        HFILE h = _lopen(path.c_str(), OF_READ);
-        if (h == HFILE_ERROR)
-            return false;
-        bytes->clear();
-        char buf[4096];
-        UINT got;
-        while ((got = _lread(h, buf, sizeof buf)) > 0 && got != (UINT)HFILE_ERROR)
-            bytes->append(buf, got);
-        _lclose(h);
-        return got != (UINT)HFILE_ERROR;
-    }
-
     /* The value of key in section, when the file has it. */
     static bool ReadProfile(const char* section, const char* key, std::string* value)
     {
         std::string path = ProfilePath();
-        if (path.empty())
+        IniFile ini;
+        if (path.empty() || !ini.Load(path))
             return false;
-        std::string bytes;
-        if (!ReadRegularFile(path, &bytes))
-            return false;
-        std::istringstream in(bytes);
-        std::string line;
-        bool inSection = false;
-        while (std::getline(in, line))
-        {
-            std::string t = Trim(line);
-            if (t.empty() || t[0] == ';')
-                continue;
-            if (t[0] == '[')
-            {
-                size_t close = t.find(']');
-                inSection = close != std::string::npos && SameName(Trim(t.substr(1, close - 1)).c_str(), section);
-                continue;
-            }
-            size_t eq = t.find('=');
-            if (!inSection || eq == std::string::npos)
-                continue;
-            if (SameName(Trim(t.substr(0, eq)).c_str(), key))
-            {
-                *value = Trim(t.substr(eq + 1));
-                return true;
-            }
-        }
-        return false;
+        return ini.Get(section, key, value);
     }
 
     /* Whether a CUPS server could answer: one named by CUPS_SERVER or

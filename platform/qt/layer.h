@@ -59,7 +59,6 @@ namespace layer
 
     struct Window
     {
-        bool              used    = false;
         Kind              kind    = Kind::Frame;
         ClassRec*         cls     = nullptr;   /* frames of registered classes */
         WNDPROCFN         proc    = nullptr;   /* frames */
@@ -186,7 +185,6 @@ namespace layer
 
     struct DC
     {
-        bool      used = false;
         DcKind    kind = DcKind::Screen;
         HWND      hwnd = 0;
         QPainter* painter = nullptr;
@@ -198,6 +196,7 @@ namespace layer
         int       bkMode = OPAQUE;
         int       curX = 0, curY = 0;
         void*     ext = nullptr;                /* printer state of the printing code */
+        int       escapes = 0;                  /* escapes running on it: it stays till they end */
     };
 
     DC*   Dc(HDC hdc);
@@ -208,7 +207,6 @@ namespace layer
 
     struct GdiObj
     {
-        bool    used  = false;
         bool    stock = false;
         ObjKind kind  = ObjKind::None;
         int     style = 0;           /* PS_* for pens; for brushes 1 = hollow */

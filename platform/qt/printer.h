@@ -165,11 +165,6 @@ namespace layer
        blanks around it. False when a part is missing. */
     bool SplitDeviceEntry(const char* entry, std::string* device, std::string* driver, std::string* port);
 
-    /* The whole of a settings file (win.ini, printers.ini): false when
-       it is missing or is not a regular file (a FIFO is never waited
-       on). */
-    bool ReadRegularFile(const std::string& path, std::string* bytes);
-
     /* The default printer's entry, from the profile. */
     std::string DefaultDeviceEntry();
     /* The user's win.ini when the entry is written there, else empty. */

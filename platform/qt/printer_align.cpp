@@ -35,15 +35,16 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "inifile.h"
 #include "layer.h"
 #include "printer.h"
 
@@ -65,117 +66,35 @@ namespace layer
     }
 
     /* ---- the file -------------------------------------------------- */
-    /* The file is kept as bytes, line by line with each line's own end
-       ("\n", "\r\n" or none at the end of the file): only the lines of
-       the printer's own section are ever written anew, so the other
-       sections keep every byte (whatever their encoding, whatever
-       their line ends). */
-    namespace
+    /* Only the lines of the printer's own offsets are ever written
+       anew, so the rest of the file keeps every byte. */
+    static const char KeyX[] = "offset_x";
+    static const char KeyY[] = "offset_y";
+
+    static int Clamped(int v)
     {
-        struct IniSection
-        {
-            QString                 name;    /* empty: the lines before the first section */
-            std::vector<QByteArray> lines;   /* the header line first, when there is one */
-        };
+        return std::clamp(v, -MaxAlignmentOffset, MaxAlignmentOffset);
+    }
 
-        QByteArray LineBody(const QByteArray& line)
-        {
-            QByteArray b = line;
-            if (b.endsWith('\n'))
-                b.chop(1);
-            if (b.endsWith('\r'))
-                b.chop(1);
-            return b;
-        }
-
-        std::vector<IniSection> ReadIni(const QString& path)
-        {
-            std::vector<IniSection> out(1);
-            std::string bytes;
-            if (!ReadRegularFile(QFile::encodeName(path).toStdString(), &bytes))
-                return out;
-            QByteArray all = QByteArray::fromStdString(bytes);
-            qsizetype at = 0;
-            while (at < all.size())
-            {
-                qsizetype nl = all.indexOf('\n', at);
-                qsizetype end = nl < 0 ? all.size() : nl + 1;
-                QByteArray line = all.mid(at, end - at);
-                at = end;
-                QByteArray t = LineBody(line).trimmed();
-                if (t.startsWith('[') && t.contains(']'))
-                {
-                    IniSection s;
-                    s.name = QString::fromUtf8(t.mid(1, t.indexOf(']') - 1).trimmed());
-                    s.lines.push_back(line);
-                    out.push_back(s);
-                }
-                else
-                    out.back().lines.push_back(line);
-            }
-            return out;
-        }
-
-        /* The key of a key=value line, else an empty string. */
-        QByteArray KeyOf(const QByteArray& line)
-        {
-            QByteArray t = LineBody(line).trimmed();
-            qsizetype eq = t.indexOf('=');
-            if (t.isEmpty() || t.startsWith(';') || eq <= 0)
-                return {};
-            return t.left(eq).trimmed();
-        }
-
-        bool IsKey(const QByteArray& line, const char* key)
-        {
-            return KeyOf(line).compare(key, Qt::CaseInsensitive) == 0;
-        }
-
-        IniSection* SectionOf(std::vector<IniSection>& ini, const QString& key)
-        {
-            for (size_t k = 1; k < ini.size(); ++k)
-                if (ini[k].name.compare(key, Qt::CaseInsensitive) == 0)
-                    return &ini[k];
-            return nullptr;
-        }
-
-        int Clamped(int v)
-        {
-            return std::clamp(v, -MaxAlignmentOffset, MaxAlignmentOffset);
-        }
-
-        /* The line end the file uses: that of its first ended line. */
-        QByteArray LineEndOf(const std::vector<IniSection>& ini)
-        {
-            for (const IniSection& sec : ini)
-                for (const QByteArray& line : sec.lines)
-                    if (line.endsWith('\n'))
-                        return line.endsWith("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-            return "\n";
-        }
+    /* An offset that is not a number is no offset. */
+    static int OffsetOf(const IniFile& ini, const std::string& section, const char* key)
+    {
+        std::string value;
+        if (!ini.Get(section, key, &value))
+            return 0;
+        bool ok = false;
+        int v = QByteArray::fromStdString(value).toInt(&ok);
+        return ok ? Clamped(v) : 0;
     }
 
     PrinterAlignment ReadPrinterAlignment(const QString& key)
     {
+        IniFile ini;
+        ini.Load(QFile::encodeName(PrinterAlignmentPath()).toStdString());
+        std::string section = key.toUtf8().toStdString();
         PrinterAlignment a;
-        std::vector<IniSection> ini = ReadIni(PrinterAlignmentPath());
-        IniSection* s = SectionOf(ini, key);
-        if (!s)
-            return a;
-        for (const QByteArray& line : s->lines)
-        {
-            if (KeyOf(line).isEmpty())
-                continue;
-            QByteArray body = LineBody(line);
-            bool ok = false;
-            int v = body.mid(body.indexOf('=') + 1).trimmed().toInt(&ok);
-            if (!ok)
-                continue;   /* a value that is not a number leaves no offset */
-            if (IsKey(line, "offset_x"))
-                a.x = Clamped(v);
-            else if (IsKey(line, "offset_y"))
-                a.y = Clamped(v);
-        }
+        a.x = OffsetOf(ini, section, KeyX);
+        a.y = OffsetOf(ini, section, KeyY);
         return a;
     }
 
@@ -183,95 +102,29 @@ namespace layer
     {
         if (key.isEmpty())
             return false;
-        QString path = PrinterAlignmentPath();
-        std::vector<IniSection> ini = ReadIni(path);
-        bool none = a.x == 0 && a.y == 0;
-        QByteArray eol = LineEndOf(ini);
-
-        IniSection* s = SectionOf(ini, key);
-        if (!s && none)
-            return true;   /* nothing stored, nothing to store */
-        if (!s)
+        std::string path = QFile::encodeName(PrinterAlignmentPath()).toStdString();
+        std::string section = key.toUtf8().toStdString();
+        IniFile ini;
+        ini.Load(path);
+        if (a.x == 0 && a.y == 0)
         {
-            if (ini.size() == 1 && ini[0].lines.empty())
-                ini[0].lines.push_back("; Printer alignment: offsets in hundredths of an inch, positive to the right and down" + eol);
-            /* the last line of the file gets its end before the new section */
-            for (size_t k = ini.size(); k-- > 0;)
-                if (!ini[k].lines.empty())
-                {
-                    if (!ini[k].lines.back().endsWith('\n'))
-                        ini[k].lines.back() += eol;
-                    break;
-                }
-            IniSection fresh;
-            fresh.name = key;
-            fresh.lines.push_back('[' + key.toUtf8() + ']' + eol);
-            ini.push_back(fresh);
-            s = &ini.back();
+            /* no offset at all: the printer's entry goes, with its
+               section when nothing else is kept there */
+            if (!ini.HasSection(section))
+                return true;   /* nothing stored, nothing to store */
+            ini.Remove(section, KeyX);
+            ini.Remove(section, KeyY);
+            if (!ini.HasKeys(section))
+                ini.RemoveSection(section);
         }
-
-        /* the section's own line end, for the lines written in it */
-        QByteArray own = s->lines.front().endsWith('\n')
-                       ? (s->lines.front().endsWith("\r\n") ? QByteArray("\r\n") : QByteArray("\n")) : eol;
-        QByteArray lineX = "offset_x=" + QByteArray::number(a.x) + own;
-        QByteArray lineY = "offset_y=" + QByteArray::number(a.y) + own;
-
-        /* the offsets replace the old ones where they stood */
-        std::vector<QByteArray> lines;
-        bool wroteX = false, wroteY = false, otherKeys = false;
-        for (const QByteArray& line : s->lines)
+        else
         {
-            if (IsKey(line, "offset_x"))
-            {
-                if (!none && !wroteX)
-                    lines.push_back(lineX);
-                wroteX = true;
-            }
-            else if (IsKey(line, "offset_y"))
-            {
-                if (!none && !wroteY)
-                    lines.push_back(lineY);
-                wroteY = true;
-            }
-            else
-            {
-                otherKeys = otherKeys || !KeyOf(line).isEmpty();
-                lines.push_back(line);
-            }
+            if (ini.Empty())
+                ini.Prepend("; Printer alignment: offsets in hundredths of an inch, positive to the right and down");
+            ini.Set(section, KeyX, std::to_string(a.x));
+            ini.Set(section, KeyY, std::to_string(a.y));
         }
-        if (!none)
-        {
-            /* before the blank lines that end the section */
-            size_t at = lines.size();
-            while (at > 1 && LineBody(lines[at - 1]).trimmed().isEmpty())
-                --at;
-            if (!lines[at - 1].endsWith('\n'))
-                lines[at - 1] += own;   /* the section's last line ended the file */
-            if (!wroteY)
-                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lineY);
-            if (!wroteX)
-                lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lineX);
-        }
-        s->lines = lines;
-        if (none && !otherKeys)
-        {
-            IniSection* first = &ini[0];
-            ini.erase(ini.begin() + (s - first));
-        }
-
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-            return false;
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        for (const IniSection& sec : ini)
-            for (const QByteArray& line : sec.lines)
-                if (f.write(line) != line.size())
-                {
-                    f.cancelWriting();
-                    return false;
-                }
-        return f.commit();
+        return ini.Save(path);
     }
 
     /* ---- the test page --------------------------------------------- */

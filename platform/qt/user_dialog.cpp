@@ -18,16 +18,16 @@
 
 #include "convert.h"
 #include "layer.h"
+#include "toplevel.h"
 
 namespace layer
 {
-    class DialogWidget : public QWidget
+    class DialogWidget : public TopLevelWidget<QWidget>
     {
     public:
-        HWND     hwnd = 0;
         QWidget* client = nullptr;
 
-        DialogWidget() : QWidget(nullptr, Qt::Dialog)
+        DialogWidget() : TopLevelWidget<QWidget>(nullptr, Qt::Dialog)
         {
             setAttribute(Qt::WA_DeleteOnClose, false);
         }
@@ -50,22 +50,6 @@ namespace layer
                 return;
             w->units = u;
             RelayoutDialog(hwnd);
-        }
-
-        void closeEvent(QCloseEvent* e) override
-        {
-            /* the window's close request goes to the dialog procedure */
-            e->ignore();
-            if (Win(hwnd))
-                SendMessage(hwnd, WM_CLOSE, 0, 0);
-        }
-
-        void changeEvent(QEvent* e) override
-        {
-            QWidget::changeEvent(e);
-            if (e->type() == QEvent::ActivationChange && isActiveWindow())
-                if (Window* w = Win(hwnd); w && Win(w->lastFocus))
-                    SetFocus(w->lastFocus);
         }
     };
 

@@ -4,7 +4,6 @@
                       window text, class words, system metrics
   -----------------------------------------------------------------*/
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -18,7 +17,9 @@
 #include <map>
 
 #include "convert.h"
+#include "handles.h"
 #include "layer.h"
+#include "toplevel.h"
 
 const char* const IDI_APPLICATION = "#32512";
 const char* const IDC_ARROW       = "#32512c";
@@ -26,69 +27,35 @@ const char* const IDC_ARROW       = "#32512c";
 namespace layer
 {
     /* ---- the window table -------------------------------------- */
-    /* A deque: records keep their place while the table grows, so a
-       record stays valid across a message that creates windows. */
-    static std::deque<Window>& Table()
+    /* A freed window handle is used again only after Quarantine
+       others have been freed since: a handle the program still keeps
+       of a window that is gone does not name the next window made,
+       however many dialogs open and close. */
+    static constexpr size_t Quarantine = 2048;
+
+    static HandleTable<Window>& Table()
     {
-        static std::deque<Window> table(1);   /* handle 0 is "none" */
+        static HandleTable<Window> table(1, Quarantine);
         return table;
     }
 
     Window* Win(HWND hwnd)
     {
-        auto& t = Table();
-        if (hwnd == 0 || hwnd >= t.size() || !t[hwnd].used)
-            return nullptr;
-        return &t[hwnd];
-    }
-
-    /* Handles are given out fresh, and a freed one is used again only
-       after many others have been freed since (it waits in a queue of
-       Quarantine handles): a handle the program still keeps of a
-       window that is gone does not name the next window made, and the
-       table stays as large as the windows that live at once plus the
-       queue, however many dialogs open and close. */
-    static constexpr size_t LastHandle = 0xFFFE;
-    static constexpr size_t Quarantine = 2048;
-
-    static std::deque<HWND>& FreedHandles()
-    {
-        static std::deque<HWND> freed;
-        return freed;
+        return Table().Find(hwnd);
     }
 
     HWND NewWindow(Kind kind)
     {
-        auto& t = Table();
-        auto& freed = FreedHandles();
-        size_t h = 0;
-        if (freed.size() > Quarantine || (t.size() > LastHandle && !freed.empty()))
-        {
-            h = freed.front();
-            freed.pop_front();
-        }
-        else if (t.size() <= LastHandle)
-        {
-            h = t.size();
-            t.emplace_back();
-        }
-        if (!h)
-            return 0;
-        t[h] = Window{};
-        t[h].used = true;
-        t[h].kind = kind;
-        return static_cast<HWND>(h);
+        Window w;
+        w.kind = kind;
+        return static_cast<HWND>(Table().Add(std::move(w)));
     }
 
     /* The record of a destroyed window is emptied (its widget
        pointers and lists go) and its handle waits its turn. */
     static void FreeWindow(HWND hwnd)
     {
-        auto& t = Table();
-        if (hwnd == 0 || hwnd >= t.size() || !t[hwnd].used)
-            return;
-        t[hwnd] = Window{};
-        FreedHandles().push_back(hwnd);
+        Table().Free(hwnd);
     }
 
     static const char* HwndProperty = "quenlo_hwnd";
@@ -166,33 +133,21 @@ namespace layer
     }
 
     /* ---- the widgets of a frame ---------------------------------- */
-    static void SendActivation(HWND hwnd, bool active)
+    void Activated(HWND hwnd, bool active)
     {
-        if (Win(hwnd))
+        Window* w = Win(hwnd);
+        if (!w)
+            return;
+        if (w->kind == Kind::Dialog)
+        {
+            if (active && Win(w->lastFocus))
+                SetFocus(w->lastFocus);
+        }
+        else
             SendMessage(hwnd, WM_ACTIVATE, active ? 1 : 0, 0);
     }
 
-    class FrameWidget : public QMainWindow
-    {
-    public:
-        HWND hwnd = 0;
-
-    protected:
-        void closeEvent(QCloseEvent* e) override
-        {
-            /* The system menu's Close: the window decides. */
-            e->ignore();
-            if (Win(hwnd))
-                SendMessage(hwnd, WM_CLOSE, 0, 0);
-        }
-
-        void changeEvent(QEvent* e) override
-        {
-            QMainWindow::changeEvent(e);
-            if (e->type() == QEvent::ActivationChange)
-                SendActivation(hwnd, isActiveWindow());
-        }
-    };
+    using FrameWidget = TopLevelWidget<QMainWindow>;
 
     /* The client area: painting goes through the window procedure.
        The widget keeps what was painted (opaque painting), so a
@@ -327,8 +282,8 @@ BOOL UnregisterClass(LPCSTR name, HINSTANCE)
         if (SameName((*it)->name.c_str(), name))
         {
             /* not while a window of the class exists */
-            for (const Window& w : Table())
-                if (w.used && w.cls == it->get())
+            for (size_t h = 1; h < Table().End(); ++h)
+                if (Window* w = Win(static_cast<HWND>(h)); w && w->cls == it->get())
                     return FALSE;
             cs.erase(it);
             return TRUE;
@@ -444,7 +399,7 @@ namespace layer
 {
     void DestroyAllWindows()
     {
-        for (size_t h = 1; h < Table().size(); ++h)
+        for (size_t h = 1; h < Table().End(); ++h)
             if (Window* w = Win(static_cast<HWND>(h)); w && (w->kind == Kind::Frame || w->kind == Kind::Dialog))
                 DestroyWindow(static_cast<HWND>(h));
     }
@@ -463,11 +418,11 @@ static void DestroyTree(HWND hwnd)
     for (HWND c : kids)
         DestroyTree(c);
     /* owned top-level windows go with their owner */
-    for (HWND h = 1; h < 0xFFFF && h < Table().size(); ++h)
+    for (size_t h = 1; h < Table().End(); ++h)
     {
-        Window* o = Win(h);
+        Window* o = Win(static_cast<HWND>(h));
         if (o && o->parent == hwnd && (o->kind == Kind::Frame || o->kind == Kind::Dialog))
-            DestroyTree(h);
+            DestroyTree(static_cast<HWND>(h));
     }
     if (!(w = Win(hwnd)))
         return;

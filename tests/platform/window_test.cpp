@@ -18,6 +18,7 @@ namespace
     std::vector<UINT> seen;
     LRESULT createAnswer = 0;
     std::vector<std::pair<WPARAM, LPARAM>> commands;
+    std::vector<WPARAM> activations;
 
     LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
@@ -40,6 +41,9 @@ namespace
             return 0;
         case WM_USER + 7:
             return static_cast<LRESULT>(wParam + lParam);
+        case WM_ACTIVATE:
+            activations.push_back(wParam);
+            break;
         }
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
@@ -82,6 +86,7 @@ namespace
             painter = nullptr;
             seen.clear();
             commands.clear();
+            activations.clear();
             createAnswer = 0;
         }
         void TearDown() override
@@ -293,6 +298,20 @@ TEST_F(WindowTest, TheCloseRequestDestroysTheWindowThroughTheDefaultHandling)
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<UINT>(WM_CLOSE)), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<UINT>(WM_DESTROY)), seen.end());
+}
+
+/* The frame learns when it loses and gains the activation, and the
+   default handling then gives it the focus. */
+TEST_F(WindowTest, ActivationReachesTheFrameAsActivateOneAndZero)
+{
+    hwnd = MakeWindow();
+    TestActivate(hwnd);
+    activations.clear();
+    TestDeactivate(hwnd);
+    EXPECT_EQ(activations, (std::vector<WPARAM>{ 0 }));
+    TestActivate(hwnd);
+    EXPECT_EQ(activations, (std::vector<WPARAM>{ 0, 1 }));
+    EXPECT_EQ(GetFocus(), hwnd);
 }
 
 TEST(Text, WindowsAnsiBytesTravelUnchanged)

@@ -1,0 +1,45 @@
+/*-----------------------------------------------------------------
+   toplevel.h -- what a frame's or a dialog's Qt window tells its
+                 window: a close request and a change of activation
+  -----------------------------------------------------------------*/
+#pragma once
+
+#include <QCloseEvent>
+#include <QEvent>
+
+#include "layer.h"
+
+namespace layer
+{
+    /* A top-level window gained (or lost) the activation: a frame's
+       procedure gets WM_ACTIVATE; a dialog gives the focus back to the
+       control that had it last. */
+    void Activated(HWND hwnd, bool active);
+
+    /* The Qt window of a frame (Base = QMainWindow) or of a dialog
+       (Base = QWidget). */
+    template <class Base>
+    class TopLevelWidget : public Base
+    {
+    public:
+        HWND hwnd = 0;
+
+        using Base::Base;
+
+    protected:
+        void closeEvent(QCloseEvent* e) override
+        {
+            /* The system menu's Close: the window decides. */
+            e->ignore();
+            if (Win(hwnd))
+                SendMessage(hwnd, WM_CLOSE, 0, 0);
+        }
+
+        void changeEvent(QEvent* e) override
+        {
+            Base::changeEvent(e);
+            if (e->type() == QEvent::ActivationChange)
+                Activated(hwnd, this->isActiveWindow());
+        }
+    };
+}

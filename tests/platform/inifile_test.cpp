@@ -1,0 +1,101 @@
+/*-----------------------------------------------------------------
+   inifile_test.cpp -- the settings files' reader and writer, on the
+                       edges that the printing and alignment tests
+                       do not reach
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "inifile.h"
+
+using layer::IniFile;
+
+/* What a lookup finds, file by file. */
+TEST(IniFile, LookupsFindTheFirstLineOfAKeyInTheSectionsOfItsName)
+{
+    const struct { const char* file; const char* section; const char* key; bool found; const char* value; } cases[] = {
+        { "[a]\nk=1\n",                          "a",  "k",  true,  "1" },
+        { "[ A ]\r\n  K  =  two words  \r\n",    "a",  "k",  true,  "two words" },
+        { "[a]\nk=1\nk=2\n",                     "a",  "k",  true,  "1" },
+        /* a later section of the same name is looked in too */
+        { "[a]\nj=1\n[b]\nk=2\n[A]\nk=3\n",      "a",  "k",  true,  "3" },
+        /* a header without its ']' ends the section before it */
+        { "[a]\n[b\nk=1\n",                      "a",  "k",  false, "" },
+        { "[a]\n[b\nk=1\n",                      "b",  "k",  false, "" },
+        /* comments, lines without '=' and an empty key are no keys */
+        { "[a]\n;k=1\nk\n=5\n",                  "a",  "k",  false, "" },
+        { "[a]\n=5\n",                           "a",  "",   false, "" },
+        /* keys before the first section belong to none */
+        { "k=1\n[a]\n",                          "a",  "k",  false, "" },
+        { "[a]\nk=\n",                           "a",  "k",  true,  "" },
+        { "[a]\nk=x=y",                          "a",  "k",  true,  "x=y" },
+        /* UTF-8 names match in any case; other bytes only as they are */
+        { "[B\xC3\x9Cro]\nk=1\n",                "b\xC3\xBCro", "k", true, "1" },
+        { "[B\xDCro]\nk=1\n",                    "b\xFCro",     "k", false, "" },
+        { "[B\xDCro]\nk=\xFF\n",                 "B\xDCRO",     "k", true, "\xFF" },
+        { "[\xE9]\nk=1\n",                       "\xE8",        "k", false, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " / " + c.section + " / " + c.key);
+        IniFile ini{std::string(c.file)};
+        std::string value = "unset";
+        EXPECT_EQ(ini.Get(c.section, c.key, &value), c.found);
+        EXPECT_EQ(value, c.found ? c.value : "unset");
+        EXPECT_EQ(ini.Bytes(), c.file);   /* reading alone changes no byte */
+    }
+}
+
+/* What a write leaves, byte for byte. */
+TEST(IniFile, WritesTouchOnlyTheLinesOfTheirKey)
+{
+    struct Write { char what; const char* section; const char* key; const char* value; };
+    const struct { const char* before; Write w; const char* after; } cases[] = {
+        /* over the first line of the key; its later lines go, those of
+           a later section of the name stay */
+        { "[a]\nk=1\nj=0\nk=2\n[a]\nk=3\n", { 's', "a", "K", "9" },
+          "[a]\nK=9\nj=0\n[a]\nk=3\n" },
+        /* a new key after the last line that is not blank */
+        { "[a]\r\nj=0\r\n\r\n[b]\r\n", { 's', "a", "k", "1" },
+          "[a]\r\nj=0\r\nk=1\r\n\r\n[b]\r\n" },
+        /* a new section at the end, in the file's line end, after
+           the last line is ended */
+        { ";x\r\n[a]\nj=0", { 's', "b", "k", "1" },
+          ";x\r\n[a]\nj=0\r\n[b]\r\nk=1\r\n" },
+        { "", { 's', "b", "k", "1" }, "[b]\nk=1\n" },
+        /* a broken header is no section of its name */
+        { "[b\nk=1\n", { 's', "b", "k", "2" }, "[b\nk=1\n[b]\nk=2\n" },
+        /* removing takes every line of the key from the first section */
+        { "[a]\nk=1\n;c\nK=2\n[a]\nk=3\n", { 'r', "a", "k", "" },
+          "[a]\n;c\n[a]\nk=3\n" },
+        { "[a]\nk=1\n", { 'r', "z", "k", "" }, "[a]\nk=1\n" },
+        /* a section goes whole, comments too; the next stays */
+        { ";top\n[a]\n;c\n\n[A]\nk=1\n", { 'd', "a", "", "" }, ";top\n[A]\nk=1\n" },
+        { "\xFF\r\n", { 'p', "", "", "" }, "; note\r\n\xFF\r\n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.before);
+        IniFile ini{std::string(c.before)};
+        switch (c.w.what)
+        {
+        case 's': ini.Set(c.w.section, c.w.key, c.w.value); break;
+        case 'r': ini.Remove(c.w.section, c.w.key); break;
+        case 'd': ini.RemoveSection(c.w.section); break;
+        case 'p': ini.Prepend("; note"); break;
+        }
+        EXPECT_EQ(ini.Bytes(), c.after);
+    }
+}
+
+TEST(IniFile, KeysAreCountedWithoutCommentsOrBlankLines)
+{
+    IniFile ini{std::string("[a]\n;k=1\n\n[b]\n x = 1\n[c\nk=1\n")};
+    EXPECT_TRUE(ini.HasSection("A"));
+    EXPECT_FALSE(ini.HasKeys("a"));
+    EXPECT_TRUE(ini.HasKeys("b"));
+    EXPECT_FALSE(ini.HasSection("c"));
+    EXPECT_FALSE(ini.Empty());
+    EXPECT_TRUE(IniFile().Empty());
+}
