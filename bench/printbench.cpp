@@ -14,7 +14,9 @@
 
    PrintPage is timed from the moment its Print dialog is answered
    to its return (the dialog itself is the user's time), the bare
-   page from making its QPrinter to ending its painter.
+   page from making its QPrinter to ending its painter. Each is given
+   in elapsed time and in the processor time of the thread, which on a
+   shared machine does not count the time other work takes from it.
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QPainter>
@@ -155,11 +157,14 @@ static BarePageLines BarePageOf(short k, const std::vector<Line>& lines)
 }
 
 /* The floor: the recorded lines on a bare QPrinter page (barepage.h),
-   timed from making its QPrinter to ending its painter. */
-static double BarePage(const BarePageLines& page, const std::string& pdf)
+   timed from making its QPrinter to ending its painter; *cpu receives
+   the processor time it took. */
+static double BarePage(const BarePageLines& page, const std::string& pdf, double* cpu)
 {
     auto t0 = Clock::now();
+    double c0 = TestThreadCpuMs();
     DrawBarePage(page, pdf);
+    *cpu = TestThreadCpuMs() - c0;
     return Ms(t0, Clock::now());
 }
 
@@ -227,7 +232,7 @@ int main(int argc, char** argv)
             ReleaseLabelStore();
             continue;
         }
-        std::vector<double> ours, bare;
+        std::vector<double> ours, bare, oursCpu, bareCpu;
         for (int i = 0; i < runs; ++i)
         {
             TestPrintDialogView view;
@@ -235,6 +240,7 @@ int main(int argc, char** argv)
             std::filesystem::remove(pdf);
             int rc = PrintPage(owner, k);
             auto end = Clock::now();
+            double endCpu = TestThreadCpuMs();
             if (rc != 1 || !std::filesystem::exists(pdf))
             {
                 std::fprintf(stderr, "printbench: %s was not printed\n", BrandText[k]);
@@ -242,13 +248,18 @@ int main(int argc, char** argv)
                 break;
             }
             ours.push_back(Ms(view.answeredAt, end));
-            bare.push_back(BarePage(barePage, (dir / "bare.pdf").string()));
+            oursCpu.push_back(endCpu - view.answeredCpuMs);
+            double cpu = 0;
+            bare.push_back(BarePage(barePage, (dir / "bare.pdf").string(), &cpu));
+            bareCpu.push_back(cpu);
         }
         if (!ok)
             break;
         double o = Median(ours), b = Median(bare);
         std::printf("  %-8s %2d x %2d lines: PrintPage %7.1f ms, bare page %7.1f ms, ratio %.2f (target: at most 1.30)\n",
                     BrandText[k], NumPositions(k), NumFullSpaces[k], o, b, o / b);
+        double oc = Median(oursCpu), bc = Median(bareCpu);
+        std::printf("  %-8s processor time:  PrintPage %7.1f ms, bare page %7.1f ms, ratio %.2f\n", "", oc, bc, oc / bc);
         ReleaseLabelStore();
     }
     DestroyWindow(owner);
