@@ -17,6 +17,9 @@
    page from making its QPrinter to ending its painter. Each is given
    in elapsed time and in the processor time of the thread, which on a
    shared machine does not count the time other work takes from it.
+   The job alone (PrintSheet on the PDF printer's device context made
+   without the dialog, as the command line prints) is timed besides:
+   the difference is what Qt's Print dialog costs once answered.
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QPainter>
@@ -232,7 +235,7 @@ int main(int argc, char** argv)
             ReleaseLabelStore();
             continue;
         }
-        std::vector<double> ours, bare, oursCpu, bareCpu;
+        std::vector<double> ours, bare, oursCpu, bareCpu, job, jobCpu;
         for (int i = 0; i < runs; ++i)
         {
             TestPrintDialogView view;
@@ -249,6 +252,23 @@ int main(int argc, char** argv)
             }
             ours.push_back(Ms(view.answeredAt, end));
             oursCpu.push_back(endCpu - view.answeredCpuMs);
+
+            /* the job alone, as the command line prints it: the PDF
+               printer's device context made without the dialog */
+            std::filesystem::remove(pdf);
+            auto j0 = Clock::now();
+            double jc0 = TestThreadCpuMs();
+            HDC dc = SheetPrinterDC("PDF file", "PDF", pdf.c_str(), Orientation[k], PaperSize[k]);
+            int sheet = dc ? PrintSheet(0, dc, k) : -1;
+            jobCpu.push_back(TestThreadCpuMs() - jc0);
+            job.push_back(Ms(j0, Clock::now()));
+            if (sheet != SHEET_PRINTED || !std::filesystem::exists(pdf))
+            {
+                std::fprintf(stderr, "printbench: %s was not printed without the dialog\n", BrandText[k]);
+                ok = false;
+                break;
+            }
+
             double cpu = 0;
             bare.push_back(BarePage(barePage, (dir / "bare.pdf").string(), &cpu));
             bareCpu.push_back(cpu);
@@ -260,6 +280,9 @@ int main(int argc, char** argv)
                     BrandText[k], NumPositions(k), NumFullSpaces[k], o, b, o / b);
         double oc = Median(oursCpu), bc = Median(bareCpu);
         std::printf("  %-8s processor time:  PrintPage %7.1f ms, bare page %7.1f ms, ratio %.2f\n", "", oc, bc, oc / bc);
+        double jo = Median(job), jc = Median(jobCpu);
+        std::printf("  %-8s the job alone:   PrintSheet %6.1f ms, ratio %.2f; processor time %.1f ms, ratio %.2f\n", "",
+                    jo, jo / b, jc, jc / bc);
         ReleaseLabelStore();
     }
     DestroyWindow(owner);
