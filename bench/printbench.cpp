@@ -8,11 +8,18 @@
 
    The bare page replays a recording of the program's own page: the
    same job printed once on a recording printer of the PDF printer's
-   resolution and paper.
+   resolution and paper. With --prepare DIR it only writes each
+   sheet's set file and recorded page into DIR, for bench_barepage
+   and the whole-process figure of bench/run.
 
    PrintPage is timed from the moment its Print dialog is answered
    to its return (the dialog itself is the user's time), the bare
-   page from making its QPrinter to ending its painter.
+   page from making its QPrinter to ending its painter. Each is given
+   in elapsed time and in the processor time of the thread, which on a
+   shared machine does not count the time other work takes from it.
+   The job alone (PrintSheet on the PDF printer's device context made
+   without the dialog, as the command line prints) is timed besides:
+   the difference is what Qt's Print dialog costs once answered.
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QPainter>
@@ -33,9 +40,11 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/program.h"
+#include "labels/labelfiles.h"
 #include "labels/labelstore.h"
 #include "print/print.h"
 #include "testsupport.h"
+#include "barepage.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -126,53 +135,39 @@ static std::vector<Line> RecordPage(short k, const std::filesystem::path& winIni
     return lines;
 }
 
-/* The floor: the same lines on a bare QPrinter page, drawn the plain
-   Qt way: each at its place, in the same face, weight and slant, at
-   the whole pixel size nearest its cell height, turned half a turn
-   about its place where the job turns it. */
-static double BarePage(short k, const std::vector<Line>& lines, const std::string& pdf)
+/* The recorded page as the bare page draws it. The conversion is
+   made before the bare page's clock starts: the bare program reads
+   the same lines from a file. */
+static BarePageLines BarePageOf(short k, const std::vector<Line>& lines)
 {
-    auto t0 = Clock::now();
-    QPrinter printer(QPrinterInfo(), QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    printer.setPageSize(PaperSize[k] == PAPER_LEGAL ? QPageSize(QPageSize::Legal) : QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(Orientation[k] == ORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    printer.setFullPage(true);
-    QPainter painter(&printer);
-    std::map<std::tuple<std::string, int, int, int>, std::pair<QFont, double>> fonts;
-    double cellPerEm = 0;
+    BarePageLines page;
+    page.legal = PaperSize[k] == PAPER_LEGAL;
+    page.landscape = Orientation[k] == ORIENT_LANDSCAPE;
     for (const Line& l : lines)
     {
-        auto key = std::make_tuple(std::string(l.font.lfFaceName), static_cast<int>(l.font.lfHeight),
-                                   static_cast<int>(l.font.lfWeight), static_cast<int>(l.font.lfItalic));
-        auto it = fonts.find(key);
-        if (it == fonts.end())
-        {
-            QFont f(QString::fromLatin1(l.font.lfFaceName));
-            f.setWeight(l.font.lfWeight >= 700 ? QFont::Bold : QFont::Normal);
-            f.setItalic(l.font.lfItalic != 0);
-            f.setKerning(false);
-            if (cellPerEm == 0)
-            {
-                QFont big = f;
-                big.setPixelSize(4096);
-                QFontMetricsF fm(big);
-                cellPerEm = (fm.ascent() + fm.descent()) / 4096.0;
-            }
-            f.setPixelSize(std::max(1, static_cast<int>(std::lround(l.font.lfHeight / cellPerEm))));
-            it = fonts.emplace(key, std::make_pair(f, QFontMetricsF(f).ascent())).first;
-        }
-        painter.setFont(it->second.first);
-        painter.save();
-        painter.translate(l.x, l.y);
-        if (l.font.lfEscapement)
-            painter.rotate(-l.font.lfEscapement / 10.0);
-        painter.drawText(QPointF(0, it->second.second), QString::fromLatin1(l.text.data(), static_cast<int>(l.text.size())));
-        painter.restore();
+        BareLine b;
+        b.x = l.x;
+        b.y = l.y;
+        b.height = l.font.lfHeight;
+        b.weight = l.font.lfWeight;
+        b.italic = l.font.lfItalic;
+        b.escapement = l.font.lfEscapement;
+        b.face = l.font.lfFaceName;
+        b.text = l.text;
+        page.lines.push_back(std::move(b));
     }
-    painter.end();
+    return page;
+}
+
+/* The floor: the recorded lines on a bare QPrinter page (barepage.h),
+   timed from making its QPrinter to ending its painter; *cpu receives
+   the processor time it took. */
+static double BarePage(const BarePageLines& page, const std::string& pdf, double* cpu)
+{
+    auto t0 = Clock::now();
+    double c0 = TestThreadCpuMs();
+    DrawBarePage(page, pdf);
+    *cpu = TestThreadCpuMs() - c0;
     return Ms(t0, Clock::now());
 }
 
@@ -183,7 +178,12 @@ static LRESULT OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int main(int argc, char** argv)
 {
-    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    /* bench_print [RUNS], or bench_print --prepare DIR: DIR receives
+       each sheet's set file and recorded page, and nothing is timed */
+    std::filesystem::path prepare;
+    if (argc > 2 && std::string(argv[1]) == "--prepare")
+        prepare = std::filesystem::absolute(argv[2]);
+    int runs = argc > 1 && prepare.empty() ? std::max(1, std::atoi(argv[1])) : 7;
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quenlo-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "quenlo");
     std::string pdf = (dir / "sheet.pdf").string();
@@ -204,7 +204,8 @@ int main(int argc, char** argv)
     RegisterClass(&wc);
     owner = CreateWindow("PrintBench", "Print bench", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, 1, nullptr);
 
-    std::printf("a full sheet printed to PDF, %d runs each (medians)\n", runs);
+    if (prepare.empty())
+        std::printf("a full sheet printed to PDF, %d runs each (medians)\n", runs);
     bool ok = true;
     for (short k : { Indx3M, IndxMEMOREX })
     {
@@ -217,7 +218,24 @@ int main(int argc, char** argv)
             ok = false;
             break;
         }
-        std::vector<double> ours, bare;
+        const BarePageLines barePage = BarePageOf(k, page);
+        if (!prepare.empty())
+        {
+            /* the sheet's set file and its recorded page, for the
+               whole-process figure */
+            const std::string code(&DialogCodes[2 * k], 2);
+            if (!WriteLabelSetFile((prepare / (code + ".set")).c_str())
+                || !SaveBarePage((prepare / (code + ".page")).string(), barePage))
+            {
+                std::fprintf(stderr, "printbench: %s: cannot write into %s\n", BrandText[k], prepare.c_str());
+                ok = false;
+                break;
+            }
+            std::printf("%s %s\n", code.c_str(), BrandText[k]);
+            ReleaseLabelStore();
+            continue;
+        }
+        std::vector<double> ours, bare, oursCpu, bareCpu, job, jobCpu;
         for (int i = 0; i < runs; ++i)
         {
             TestPrintDialogView view;
@@ -225,6 +243,7 @@ int main(int argc, char** argv)
             std::filesystem::remove(pdf);
             int rc = PrintPage(owner, k);
             auto end = Clock::now();
+            double endCpu = TestThreadCpuMs();
             if (rc != 1 || !std::filesystem::exists(pdf))
             {
                 std::fprintf(stderr, "printbench: %s was not printed\n", BrandText[k]);
@@ -232,13 +251,38 @@ int main(int argc, char** argv)
                 break;
             }
             ours.push_back(Ms(view.answeredAt, end));
-            bare.push_back(BarePage(k, page, (dir / "bare.pdf").string()));
+            oursCpu.push_back(endCpu - view.answeredCpuMs);
+
+            /* the job alone, as the command line prints it: the PDF
+               printer's device context made without the dialog */
+            std::filesystem::remove(pdf);
+            auto j0 = Clock::now();
+            double jc0 = TestThreadCpuMs();
+            HDC dc = SheetPrinterDC("PDF file", "PDF", pdf.c_str(), Orientation[k], PaperSize[k]);
+            int sheet = dc ? PrintSheet(0, dc, k) : -1;
+            jobCpu.push_back(TestThreadCpuMs() - jc0);
+            job.push_back(Ms(j0, Clock::now()));
+            if (sheet != SHEET_PRINTED || !std::filesystem::exists(pdf))
+            {
+                std::fprintf(stderr, "printbench: %s was not printed without the dialog\n", BrandText[k]);
+                ok = false;
+                break;
+            }
+
+            double cpu = 0;
+            bare.push_back(BarePage(barePage, (dir / "bare.pdf").string(), &cpu));
+            bareCpu.push_back(cpu);
         }
         if (!ok)
             break;
         double o = Median(ours), b = Median(bare);
         std::printf("  %-8s %2d x %2d lines: PrintPage %7.1f ms, bare page %7.1f ms, ratio %.2f (target: at most 1.30)\n",
                     BrandText[k], NumPositions(k), NumFullSpaces[k], o, b, o / b);
+        double oc = Median(oursCpu), bc = Median(bareCpu);
+        std::printf("  %-8s processor time:  PrintPage %7.1f ms, bare page %7.1f ms, ratio %.2f\n", "", oc, bc, oc / bc);
+        double jo = Median(job), jc = Median(jobCpu);
+        std::printf("  %-8s the job alone:   PrintSheet %6.1f ms, ratio %.2f; processor time %.1f ms, ratio %.2f\n", "",
+                    jo, jo / b, jc, jc / bc);
         ReleaseLabelStore();
     }
     DestroyWindow(owner);

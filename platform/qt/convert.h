@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+#include <cstring>
+
 #include "wintypes.h"
 
 inline QRect ToQt(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
@@ -52,11 +54,16 @@ namespace cp1252
 
 inline QString FromAnsi(const char* s, int len = -1)
 {
-    QString out;
     if (!s)
-        return out;
-    for (int i = 0; len < 0 ? s[i] != 0 : i < len; ++i)
-        out.append(cp1252::ToUnicode(static_cast<unsigned char>(s[i])));
+        return QString();
+    if (len < 0)
+        len = static_cast<int>(std::strlen(s));
+    if (len == 0)
+        return QString();   /* null, as an empty text has always been */
+    QString out(len, Qt::Uninitialized);
+    QChar* to = out.data();
+    for (int i = 0; i < len; ++i)
+        to[i] = cp1252::ToUnicode(static_cast<unsigned char>(s[i]));
     return out;
 }
 

@@ -104,6 +104,19 @@ namespace layer
         mutable QString        lastText;
         mutable double         lastAdvance = 0;
         mutable QList<quint32> lastGlyphs;   /* its glyphs, where exact; else empty */
+        /* the font's glyphs and advances, made at its first measure */
+        mutable QRawFont       raw;
+        mutable bool           rawMade = false;
+
+        const QRawFont& Raw() const
+        {
+            if (!rawMade)
+            {
+                raw = QRawFont::fromFont(font);
+                rawMade = true;
+            }
+            return raw;
+        }
     };
 
     /* A line too wide for its label is measured again at each smaller
@@ -112,18 +125,23 @@ namespace layer
        the face only adds up their advances at that size. They are kept
        only where their advances add up to the shaped measure exactly
        (no ligature, no glyph from another face). */
+    struct FaceKey
+    {
+        QString family;
+        int     weight = 0, stretch = 0;
+        bool    italic = false;
+
+        explicit FaceKey(const QFont& f = QFont())
+            : family(f.family()), weight(f.weight()), stretch(f.stretch()), italic(f.italic()) {}
+        bool operator==(const FaceKey&) const = default;
+    };
+
     struct ShapedText
     {
-        QString          face;
+        FaceKey          face;
         QString          text;
         QList<quint32>   glyphs;   /* empty: measure by shaping */
     };
-
-    static QString FaceKey(const QFont& f)
-    {
-        return f.family() + QLatin1Char('/') + QString::number(f.weight()) + QLatin1Char('/')
-             + QString::number(f.italic()) + QLatin1Char('/') + QString::number(f.stretch());
-    }
 
     static double SumOfAdvances(const QRawFont& raw, const QList<quint32>& glyphs)
     {
@@ -133,11 +151,10 @@ namespace layer
         return sum;
     }
 
-    static double MeasureText(const QFont& font, const QString& text, QList<quint32>* exact)
+    static double MeasureText(const QFont& font, const QRawFont& raw, const QString& text, QList<quint32>* exact)
     {
         static ShapedText last;
-        QString face = FaceKey(font);
-        QRawFont raw = QRawFont::fromFont(font);
+        FaceKey face(font);
         if (raw.isValid() && !last.glyphs.isEmpty() && last.face == face && last.text == text)
         {
             *exact = last.glyphs;
@@ -162,7 +179,7 @@ namespace layer
     {
         if (text != f.lastText || text.isNull())
         {
-            f.lastAdvance = MeasureText(f.font, text, &f.lastGlyphs);
+            f.lastAdvance = MeasureText(f.font, f.Raw(), text, &f.lastGlyphs);
             f.lastText = text;
         }
         return f.lastAdvance;
@@ -655,7 +672,7 @@ static void PaintText(QPainter* p, const FontRec* f, int x, int y, const QString
     p->setPen(ToQtColor(textColor));
     QRawFont raw;
     if (f && f->lastText == text && !f->lastGlyphs.isEmpty())
-        raw = QRawFont::fromFont(font);
+        raw = f->Raw();
     if (raw.isValid())
     {
         /* the glyphs the measure found, placed by their advances: the

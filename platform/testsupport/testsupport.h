@@ -9,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -225,6 +226,15 @@ struct TestPrinterSetup
 std::shared_ptr<std::vector<TestPrinterCall>> TestRegisterPrinterDriver(const char* name, TestPrinterSetup setup);
 void TestUnregisterPrinterDriver(const char* name);
 
+/* The calling thread's processor time in ms: a figure that does not
+   count the time others' work on a shared machine takes from it. */
+inline double TestThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 /* The next Print dialog (Qt's) that opens is read, then accepted or
    cancelled; choose, when given, picks that printer in it first (the
    text its printer list shows), file the PDF printer's output file. */
@@ -239,6 +249,7 @@ struct TestPrintDialogView
     bool pageRange = false;              /* whether it offers a page range */
     bool collate = false;                /* the collate choice it opened with */
     std::chrono::steady_clock::time_point answeredAt;   /* when it was answered */
+    double answeredCpuMs = 0;            /* the thread's processor time then, in ms */
 };
 void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view = nullptr,
                            std::string choose = {}, std::string file = {});

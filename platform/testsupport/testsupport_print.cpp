@@ -325,7 +325,10 @@ void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view, std::string c
         if (fileName && !file.empty())
             fileName->setText(QString::fromStdString(file));
         if (view)
+        {
             view->answeredAt = std::chrono::steady_clock::now();
+            view->answeredCpuMs = TestThreadCpuMs();
+        }
         if (accept)
             dialog->accept();
         else
