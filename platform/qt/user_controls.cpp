@@ -36,6 +36,21 @@
 
 namespace layer
 {
+    /* A change the program makes to a control itself sends no
+       notification: the control's flag is set for the block and put
+       back however the block is left. */
+    class Quietly
+    {
+    public:
+        explicit Quietly(bool& flag) : flag(flag), was(flag) { flag = true; }
+        ~Quietly() { flag = was; }
+        Quietly(const Quietly&) = delete;
+        Quietly& operator=(const Quietly&) = delete;
+    private:
+        bool& flag;
+        bool  was;
+    };
+
     /* A list dropping down (or a context menu) takes Qt's focus for a
        moment; the control keeps its focus as far as the program goes. */
     static void FocusNote(QWidget* w, const QFocusEvent* e, bool in, WORD setCode, WORD killCode)
@@ -775,9 +790,10 @@ namespace layer
                 }
                 at = lo;
             }
-            l->quiet = true;
-            l->insertItem(at, s);
-            l->quiet = false;
+            {
+                Quietly q(l->quiet);
+                l->insertItem(at, s);
+            }
             if (w->columnAsked)
                 ApplyColumns(w, l);
             return at;
@@ -785,30 +801,32 @@ namespace layer
         case LB_DELETESTRING:
             if (i < 0 || i >= count)
                 return LB_ERR;
-            l->quiet = true;
+        {
+            Quietly q(l->quiet);
             delete l->takeItem(i);
-            l->quiet = false;
             return l->count();
+        }
         case LB_RESETCONTENT:
-            l->quiet = true;
+        {
+            Quietly q(l->quiet);
             l->clear();
-            l->quiet = false;
             return 0;
+        }
         case LB_GETCOUNT:
             return count;
         case LB_SETCURSEL:
-            l->quiet = true;
+        {
+            Quietly q(l->quiet);
             if (i < 0 || i >= count)
             {
                 l->clearSelection();
                 l->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
-                l->quiet = false;
                 return LB_ERR;
             }
             l->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
             l->scrollToItem(l->item(i));
-            l->quiet = false;
             return i;
+        }
         case LB_GETCURSEL:
         {
             if (l->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
@@ -820,18 +838,14 @@ namespace layer
         {
             /* wParam: select or not; lParam: the index, -1 for all */
             int idx = static_cast<int>(static_cast<short>(LOWORD(lParam)));
-            l->quiet = true;
+            Quietly q(l->quiet);
             if (idx == -1)
                 for (int k = 0; k < count; ++k)
                     l->item(k)->setSelected(wParam != 0);
             else if (idx >= 0 && idx < count)
                 l->item(idx)->setSelected(wParam != 0);
             else
-            {
-                l->quiet = false;
                 return LB_ERR;
-            }
-            l->quiet = false;
             return 0;
         }
         case LB_GETSEL:
@@ -905,34 +919,36 @@ namespace layer
         case CB_INSERTSTRING:
         {
             int at = (msg == CB_INSERTSTRING && i >= 0 && i <= count) ? i : count;
-            c->quiet = true;
+            Quietly q(c->quiet);
             int cur = c->currentIndex();
             c->insertItem(at, FromAnsi(reinterpret_cast<LPCSTR>(lParam)));
             /* an addition selects nothing */
             if (cur < 0)
                 c->setCurrentIndex(-1);
-            c->quiet = false;
             return at;
         }
         case CB_DELETESTRING:
             if (i < 0 || i >= count)
                 return CB_ERR;
-            c->quiet = true;
+        {
+            Quietly q(c->quiet);
             c->removeItem(i);
-            c->quiet = false;
             return c->count();
+        }
         case CB_RESETCONTENT:
-            c->quiet = true;
+        {
+            Quietly q(c->quiet);
             c->clear();
-            c->quiet = false;
             return 0;
+        }
         case CB_GETCOUNT:
             return count;
         case CB_SETCURSEL:
-            c->quiet = true;
+        {
+            Quietly q(c->quiet);
             c->setCurrentIndex(i >= 0 && i < count ? i : -1);
-            c->quiet = false;
             return (i >= 0 && i < count) ? i : CB_ERR;
+        }
         case CB_GETCURSEL:
             return c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR;
         case CB_GETLBTEXT:
@@ -999,12 +1015,9 @@ namespace layer
                 /* the whole text, shown from its beginning; neither the
                    typing limit nor the width cuts what the program sets */
                 auto e = static_cast<EditCtl*>(widget);
-                e->quiet = true;
-                e->setting = true;
+                Quietly q(e->quiet), set(e->setting);
                 e->setText(s);
                 e->setCursorPosition(0);           /* a new text shows its beginning */
-                e->setting = false;
-                e->quiet = false;
                 break;
             }
             default:
