@@ -14,8 +14,6 @@
 set -u
 program="$1"
 tmp="$(mktemp -d)"
-pass=0
-fail=0
 xvfb=""
 wm=""
 
@@ -27,34 +25,10 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-check() {   # check DESCRIPTION COMMAND...
-    local what="$1"; shift
-    if "$@"; then
-        pass=$((pass + 1)); echo "ok: $what"
-    else
-        fail=$((fail + 1)); echo "FAILED: $what"
-    fi
-}
-
-until_true() {   # until_true WHAT COMMAND...: polls for up to 20 s
-    local what="$1" i; shift
-    for i in $(seq 400); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    echo "waited 20 s for $what" >&2
-    return 1
-}
+. "$(dirname "$0")/../common/shelltest.sh"
 
 # ---- a display of our own, with a window manager -----------------------
-for n in $(seq 150 220); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-until_true "the X server" xdpyinfo >/dev/null 2>&1 || { echo "FAILED: no X server"; exit 1; }
+start_xvfb 150 220 1280x1024 || { echo "FAILED: no X server"; exit 1; }
 openbox >/dev/null 2>&1 &
 wm=$!
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -7,8 +7,6 @@ src="$1"
 build="$2"
 program="$3"
 tmp="$(mktemp -d)"
-pass=0
-fail=0
 xvfb=""
 app=""
 cleanup() {
@@ -23,14 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {   # check DESCRIPTION COMMAND...
-    local what="$1"; shift
-    if "$@"; then
-        pass=$((pass + 1)); echo "ok: $what"
-    else
-        fail=$((fail + 1)); echo "FAILED: $what"
-    fi
-}
+. "$src/tests/common/shelltest.sh"
 
 desktop="$src/packaging/org.quenlo.Quenlo.desktop"
 metainfo="$src/packaging/org.quenlo.Quenlo.metainfo.xml"
@@ -45,15 +36,9 @@ check "the metainfo names the licence" grep -q '<project_license>GPL-3.0-or-late
 wmclass="$(sed -n 's/^StartupWMClass=//p' "$desktop")"
 check "the desktop entry names a StartupWMClass" test -n "$wmclass"
 
-for n in $(seq 230 299); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
 up=""
-for i in $(seq 200); do xdpyinfo >/dev/null 2>&1 && { up=1; break; }; sleep 0.05; done
-check "Xvfb answers on $display within 10 s" test -n "$up"
+start_xvfb 230 299 1024x768 && up=1
+check "Xvfb answers on $display" test -n "$up"
 
 mkdir -p "$tmp/home" "$tmp/run"
 (cd "$tmp/run" && exec env HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" \

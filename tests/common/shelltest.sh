@@ -1,0 +1,35 @@
+# Shared by the tests written in bash: checks that are counted, waits
+# with a deadline, an X server of the test's own. Sourced; the test
+# prints "$pass passed, $fail failed" at its end.
+pass=0
+fail=0
+
+check() {   # check DESCRIPTION COMMAND...
+    local what="$1"; shift
+    if "$@"; then
+        pass=$((pass + 1)); echo "ok: $what"
+    else
+        fail=$((fail + 1)); echo "FAILED: $what"
+    fi
+}
+
+until_true() {   # until_true WHAT COMMAND...: polls for up to 20 s
+    local what="$1" i; shift
+    for i in $(seq 400); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    echo "waited 20 s for $what" >&2
+    return 1
+}
+
+start_xvfb() {   # start_xvfb FIRST LAST WxH: Xvfb on the first free display of the range
+    local n
+    for n in $(seq "$1" "$2"); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+    done
+    Xvfb "$display" -screen 0 "${3}x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    export DISPLAY="$display"
+    until_true "the X server on $display" xdpyinfo >/dev/null 2>&1
+}
