@@ -25,6 +25,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/program.h"
+#include "common/program.h"
 #include "editor/editor.h"
 #include "labels/editcmds.h"
 #include "labels/labelfiles.h"
@@ -99,13 +100,7 @@ int main(int argc, char** argv)
     std::filesystem::current_path(dir);
 
     QApplication app(argc, argv);
-    RedBrush    = CreateSolidBrush(RGB(255, 0, 0));
-    BlueBrush   = CreateSolidBrush(RGB(0, 0, 255));
-    StaticBrush = CreateSolidBrush(RGB(128, 255, 180));
-    HDC hdc = GetDC(0);
-    GetTextMetrics(hdc, &tm);
-    ReleaseDC(0, hdc);
-    PopFileInitialize(0);
+    PrepareProgram();
     LabelFilesBootstrap();
 
     std::printf("the HIGHLAND editor opened to its last drawing, %d runs each (medians)\n", runs);

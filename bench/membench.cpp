@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "fillsheet.h"
 #include "catalogue/program.h"
 #include "common/program.h"
 #include "editor/dialogrun.h"
@@ -37,23 +38,6 @@ static long ResidentKiB()
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-static void FillSheet(short k)
-{
-    int n = NumPositions(k), L = NumFullSpaces[k];
-    AllocLabelStore(n, L);
-    std::vector<std::string> lines(L);
-    std::vector<const char*> ptrs(L);
-    for (int p = 0; p < n; ++p)
-    {
-        for (int j = 0; j < L; ++j)
-        {
-            lines[j] = "Label " + std::to_string(p + 1) + " line " + std::to_string(j + 1);
-            ptrs[j] = lines[j].c_str();
-        }
-        StoreLabelLines(p, ptrs.data());
-    }
 }
 
 /* The jobs run as the program runs them: from the main window's
@@ -129,7 +113,9 @@ int main(int argc, char** argv)
 
     std::printf("resident memory kept by the program (after a warm-up of each)\n");
 
-    FillSheet(Indx3M);
+    FillSheet(Indx3M, [](int p, int j) {
+        return "Label " + std::to_string(p + 1) + " line " + std::to_string(j + 1);
+    });
     RunJobs(owner, WM_PRINTJOB, 10);
     long before = ResidentKiB();
     RunJobs(owner, WM_PRINTJOB, 100);

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "fillsheet.h"
 #include "catalogue/program.h"
 #include "labels/labelfiles.h"
 #include "labels/labelstore.h"
@@ -67,23 +68,6 @@ static std::string LineText(int p, int j)
     while (s.size() < 40)
         s += static_cast<char>('a' + s.size() % 26);
     return s;
-}
-
-static void FillSheet(short k)
-{
-    int n = NumPositions(k), L = NumFullSpaces[k];
-    AllocLabelStore(n, L);
-    std::vector<std::string> lines(L);
-    std::vector<const char*> ptrs(L);
-    for (int p = 0; p < n; ++p)
-    {
-        for (int j = 0; j < L; ++j)
-        {
-            lines[j] = LineText(p, j);
-            ptrs[j] = lines[j].c_str();
-        }
-        StoreLabelLines(p, ptrs.data());
-    }
 }
 
 /* One line of the program's page, as its job drew it. */
@@ -210,7 +194,7 @@ int main(int argc, char** argv)
     for (short k : { Indx3M, IndxMEMOREX })
     {
         LBindex = k;
-        FillSheet(k);
+        FillSheet(k, LineText);
         const std::vector<Line> page = RecordPage(k, dir / "quenlo" / "win.ini", pdfEntry);
         if (page.size() != static_cast<size_t>(NumPositions(k) * NumFullSpaces[k]))
         {
