@@ -40,6 +40,20 @@ void SizeDisplayFont(short lineWidth, short lineHeight, short tmHeight)
     Displaylf.lfEscapement = 0;
 }
 
+/* The display font for the disk information list and entry and the
+   notes; a control the template does not have is skipped. */
+static void GiveDisplayFont(HWND hwnd)
+{
+    static const int quiet[] = { IDC_DIRLIST, IDC_DIRENTRY };
+    static const int redrawn[] = { IDC_SHEETNOTE, IDC_FEEDHINT, IDC_NOTE, IDC_FONTCAPTION };
+    for (int id : quiet)
+        if (HWND h = GetDlgItem(hwnd, id))
+            SendMessage(h, WM_SETFONT, (WPARAM)NwFont, FALSE);
+    for (int id : redrawn)
+        if (HWND h = GetDlgItem(hwnd, id))
+            SendMessage(h, WM_SETFONT, (WPARAM)NwFont, TRUE);
+}
+
 /* The common limit of every line, and MEMOREX's first line that keeps
    the dialog's own font. */
 static int CommonLimit(short layout)
@@ -102,15 +116,7 @@ void CreateLabelToFill(HWND hwnd)
         break;
     }
 
-    /* a control the template does not have is skipped */
-    static const int quiet[] = { IDC_DIRLIST, IDC_DIRENTRY };
-    static const int redrawn[] = { IDC_SHEETNOTE, IDC_FEEDHINT, IDC_NOTE, IDC_FONTCAPTION };
-    for (int id : quiet)
-        if (HWND h = GetDlgItem(hwnd, id))
-            SendMessage(h, WM_SETFONT, (WPARAM)NwFont, FALSE);
-    for (int id : redrawn)
-        if (HWND h = GetDlgItem(hwnd, id))
-            SendMessage(h, WM_SETFONT, (WPARAM)NwFont, TRUE);
+    GiveDisplayFont(hwnd);
 }
 
 /* The dialog was laid out again for a new client area: the display
@@ -137,14 +143,7 @@ void RefitLabelFonts(HWND hwnd)
     if (LFont == 0)
         for (int j = s; j < L; j++)
             SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETFONT, (WPARAM)NwFont, FALSE);
-    static const int quiet[] = { IDC_DIRLIST, IDC_DIRENTRY };
-    static const int redrawn[] = { IDC_SHEETNOTE, IDC_FEEDHINT, IDC_NOTE, IDC_FONTCAPTION };
-    for (int id : quiet)
-        if (HWND h = GetDlgItem(hwnd, id))
-            SendMessage(h, WM_SETFONT, (WPARAM)NwFont, FALSE);
-    for (int id : redrawn)
-        if (HWND h = GetDlgItem(hwnd, id))
-            SendMessage(h, WM_SETFONT, (WPARAM)NwFont, TRUE);
+    GiveDisplayFont(hwnd);
     DeleteObject(old);
     if (LFont != 0)
         ResetLineFonts(hwnd);
