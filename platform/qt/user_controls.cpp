@@ -660,7 +660,10 @@ namespace layer
             });
             widget = c;
             /* the height in the template includes the dropped-down
-               list: the box is as high as its font needs */
+               list: the box is as high as its font needs. Its size is
+               asked again at every relayout: it must not measure every
+               entry (a list of saved sets may hold 100,000). */
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             c->setFont(UnitsOf(parent).font);
             cy = std::min(cy, c->sizeHint().height());
             break;
