@@ -132,7 +132,7 @@ static void Editor_FillLists(HWND hwnd)
     SetFocus(Item(hwnd, IDC_POSITIONS));
     SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_SETCURSEL, 0, 0);
 
-    FillFontList(hwnd);
+    FillFontList(hwnd, IDC_FONTLIST);
 
     /* The font list's first entry is selected once initialisation is
        over; made by the program, the selection runs no command. */
