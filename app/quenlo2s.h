@@ -9,6 +9,7 @@
 #pragma once
 
 #include "catalogue/program.h"
+#include "resources/ids.h"
 
 extern const char szAppName[];     /* "Quenlo": class name and caption */
 extern HACCEL     hAccel;          /* "MYKEYS"; null when it cannot be loaded */
@@ -32,12 +33,3 @@ void    Quenlo_OnDestroy(HWND hwnd);
 void    Quenlo_OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
 void    Quenlo_OnPaint(HWND hwnd);          /* samples.cpp */
 void    ShowFilesText(void);
-
-/* Control ids of the main window */
-#define IDC_STEP1      236
-#define IDC_BRANDLIST  235
-#define IDC_STEP2      237
-#define IDM_CHOICE     3004
-#define IDM_EXIT       3000
-#define IDM_SHOWFILES  3010
-#define IDM_ABOUT      3020

@@ -10,29 +10,7 @@
 #pragma once
 
 #include "platform.h"
-
-/* ---- control ids of the editor dialogs ------------------------ */
-#define IDC_POSITIONS   201     /* the position list: its selection is the label being edited */
-#define IDC_FIRSTLINE   255     /* line slot j is edit control 255 + j */
-#define IDC_STDLINE     258     /* a standard line (144 x 10 units) in every layout */
-#define IDC_SAVELABEL   251     /* "Save This Label" */
-#define IDC_ERASELABEL  286     /* "Erase this Label" */
-#define IDC_SAVESET     247     /* "Save Label Set" */
-#define IDC_QUIT        226     /* "QUIT" */
-#define IDC_FONTLIST    230     /* the printer font list */
-#define IDC_PRINT       232     /* "Print Labels" */
-#define IDC_USESET      249     /* "Okay, Use Labels Selected Below" */
-#define IDC_SAVEDSETS   248     /* the saved label sets */
-#define IDC_DISKINFO    241     /* "4. Click here for current disk info" */
-#define IDC_DIRLIST     252     /* the directory entries */
-#define IDC_DIRENTRY    238     /* the chosen directory entry */
-#define IDC_FROMLIST    287     /* copy source */
-#define IDC_TOLIST      288     /* copy targets */
-#define IDC_COPY        289     /* "OKAY, COPY LABELS" */
-#define IDC_SHEETNOTE   223     /* note under the sheet diagram */
-#define IDC_FEEDHINT    270     /* "use manual feed. center sheet lengthwise" */
-#define IDC_NOTE        271     /* "Print Fonts" or the note under the mock-up */
-#define IDC_FONTCAPTION 290     /* "Print Fonts" where 271 is the note */
+#include "resources/ids.h"
 
 /* The private follow-up messages of the dialog's initialisation */
 #define WM_ALLOCSTORE   (WM_USER + 5)   /* sent: allocate the label store */

@@ -98,21 +98,21 @@ void CreateLabelToFill(HWND hwnd)
     {
     case IndxMAXELL:
     case IndxTDK:
-        LimitLine(hwnd, 255, 24);
+        LimitLine(hwnd, IDC_LINE(0), 24);
         break;
     case IndxVERBATIM:
     case IndxKODAK:
-        LimitLine(hwnd, 265, 32);
+        LimitLine(hwnd, IDC_LINE(10), 32);
         break;
     case IndxBONUS:
-        LimitLine(hwnd, 265, 22);
+        LimitLine(hwnd, IDC_LINE(10), 22);
         break;
     case IndxMEMOREX:
-        LimitLine(hwnd, 268, 36);
-        LimitLine(hwnd, 269, 36);
+        LimitLine(hwnd, IDC_LINE(13), 36);
+        LimitLine(hwnd, IDC_LINE(14), 36);
         /* The store takes 42 characters of a line: more typed into the
            first line would be dropped without a word when storing. */
-        LimitLine(hwnd, 255, MAXLINELEN);
+        LimitLine(hwnd, IDC_LINE(0), MAXLINELEN);
         break;
     }
 

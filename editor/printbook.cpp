@@ -132,7 +132,7 @@ static void Editor_FillLists(HWND hwnd)
     SetFocus(Item(hwnd, IDC_POSITIONS));
     SendDlgItemMessage(hwnd, IDC_POSITIONS, LB_SETCURSEL, 0, 0);
 
-    FillFontList(hwnd);
+    FillFontList(hwnd, IDC_FONTLIST);
 
     /* The font list's first entry is selected once initialisation is
        over; made by the program, the selection runs no command. */
@@ -155,7 +155,8 @@ static void Editor_LabelArea(HWND hwnd)
 
 static BOOL IsRedZone(int id)
 {
-    return (id >= 202 && id <= 211) || id == 224 || id == 250 || (id >= 274 && id <= 285);
+    return (id >= IDC_ZONE(0) && id <= IDC_LASTZONE) || id == IDC_LABELZONE2 || id == IDC_LABELZONE
+        || (id >= IDC_STRIP(0) && id <= IDC_LASTSTRIP);
 }
 
 static HBRUSH Editor_OnCtlColor(HWND hwnd, HDC hdc, HWND control, int kind)
@@ -172,7 +173,7 @@ static HBRUSH Editor_OnCtlColor(HWND hwnd, HDC hdc, HWND control, int kind)
 
     switch (int id = GetDlgCtrlID(control))
     {
-    case 212: case 213: case 214:          /* words printed on the real label */
+    case IDC_WORDS1: case IDC_WORDS2: case IDC_WORDS3:   /* words printed on the real label */
     case IDC_SHEETNOTE: case IDC_FEEDHINT: case IDC_NOTE: case IDC_FONTCAPTION:
         SetTextColor(hdc, RGB(255, 0, 0));
         return (HBRUSH)GetStockObject(WHITE_BRUSH);
@@ -180,7 +181,8 @@ static HBRUSH Editor_OnCtlColor(HWND hwnd, HDC hdc, HWND control, int kind)
     default:
         SetTextColor(hdc, RGB(0, 0, 0));
         SetBkMode(hdc, TRANSPARENT);
-        if (id == 239 || id == 240 || id == 242 || id == 243 || id == 244)
+        if (id == IDC_CAPTION1 || id == IDC_CAPTION2 || id == IDC_CAPTION3
+            || id == IDC_CAPTION5 || id == IDC_CAPTION6)
             return StaticBrush;            /* the step captions */
         if (IsRedZone(id))
             return RedBrush;

@@ -10,6 +10,7 @@
    position i.
   -----------------------------------------------------------------*/
 #include "labels/editcmds.h"
+#include "resources/ids.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/program.h"
@@ -18,10 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#define IDC_POSLIST   201
-#define IDC_FROMLIST  287
-#define IDC_TOLIST    288
 
 /* The text of entry i of a list into buf (cb bytes); the empty text
    when the entry is missing or would not fit. */
@@ -119,7 +116,7 @@ void CopyLabels(HWND hDlg)
     const int n   = Nrows[LBindex] * Ncols[LBindex];
     HWND hFrom    = GetDlgItem(hDlg, IDC_FROMLIST);
     HWND hTo      = GetDlgItem(hDlg, IDC_TOLIST);
-    HWND hPos     = GetDlgItem(hDlg, IDC_POSLIST);
+    HWND hPos     = GetDlgItem(hDlg, IDC_POSITIONS);
     int  targets[MAXLABELS];
     int  nTargets;
 

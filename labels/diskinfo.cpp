@@ -13,6 +13,7 @@
    a time stamp shows as the diskette stores it.
   -----------------------------------------------------------------*/
 #include "labels/editcmds.h"
+#include "resources/ids.h"
 
 #include "labels/labelstore.h"
 
@@ -21,9 +22,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#define IDC_DISKLINE  238
-#define IDC_DISKLIST  252
 
 /* Room for one entry's line: names on today's media are longer than
    the 8.3 names bfr was sized for, so lines are built here and bfr
@@ -94,14 +92,14 @@ static int ShowListing(HWND hDlg, LPCSTR pattern)
         return 0;
 
     memset(bfr, 0, sizeof bfr);
-    HWND hList = GetDlgItem(hDlg, IDC_DISKLIST);
+    HWND hList = GetDlgItem(hDlg, IDC_DIRLIST);
     SendMessage(hList, LB_RESETCONTENT, 0, 0);
     for (const std::string& l : lines)
         SendMessage(hList, LB_ADDSTRING, 0, (LPARAM)l.c_str());
 
     SetFocus(hList);
     SendMessage(hList, LB_SETCURSEL, 0, 0);
-    SendMessage(hDlg, WM_COMMAND, IDC_DISKLIST, MAKELPARAM(hList, LBN_SELCHANGE));
+    SendMessage(hDlg, WM_COMMAND, IDC_DIRLIST, MAKELPARAM(hList, LBN_SELCHANGE));
     return 1;
 }
 
@@ -263,7 +261,7 @@ void TakeDiskInfoLine(HWND hDlg)
 {
     char line[ENTRYROOM];
 
-    HWND hList = GetDlgItem(hDlg, IDC_DISKLIST);
+    HWND hList = GetDlgItem(hDlg, IDC_DIRLIST);
     int sel = (int)SendMessage(hList, LB_GETCURSEL, 0, 0);
     line[0] = '\0';
     if (sel != LB_ERR)
@@ -276,5 +274,5 @@ void TakeDiskInfoLine(HWND hDlg)
 
     memset(bfr, 0, sizeof bfr);
     memcpy(bfr, line, strnlen(line, sizeof bfr - 1));
-    SendDlgItemMessage(hDlg, IDC_DISKLINE, WM_SETTEXT, 0, (LPARAM)line);
+    SendDlgItemMessage(hDlg, IDC_DIRENTRY, WM_SETTEXT, 0, (LPARAM)line);
 }

@@ -13,6 +13,7 @@
    empty proposes the name the previous one left.
   -----------------------------------------------------------------*/
 #include "labels/editcmds.h"
+#include "resources/ids.h"
 
 #include "catalogue/catalogue.h"
 #include "catalogue/program.h"
@@ -29,14 +30,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#define IDC_POSLIST     201
-#define IDC_SAVESET     247
-#define IDC_SETLIST     248
-#define IDC_USESET      249
-#define IDC_STORELABEL  251
-#define IDC_PRINT       232
-#define IDC_FROMLIST    287
-
 /* The full path of each entry of list 248, entry i at i. */
 static std::vector<std::string> EntryPaths;
 
@@ -49,7 +42,7 @@ static void AddSetEntry(HWND hDlg, const std::string& path)
 
     if (GetFileTitle(path.c_str(), title, sizeof title) != 0)
         title[0] = '\0';
-    SendDlgItemMessage(hDlg, IDC_SETLIST, CB_ADDSTRING, 0, (LPARAM)title);
+    SendDlgItemMessage(hDlg, IDC_SAVEDSETS, CB_ADDSTRING, 0, (LPARAM)title);
     EntryPaths.push_back(path);
 }
 
@@ -74,10 +67,10 @@ void FillSavedSetsList(HWND hDlg)
         memcpy(szFileName, paths.back().data(), paths.back().size());
     }
 
-    if (SendDlgItemMessage(hDlg, IDC_SETLIST, CB_GETCOUNT, 0, 0) >= 1)
+    if (SendDlgItemMessage(hDlg, IDC_SAVEDSETS, CB_GETCOUNT, 0, 0) >= 1)
     {
         EnableWindow(GetDlgItem(hDlg, IDC_USESET), TRUE);
-        SendDlgItemMessage(hDlg, IDC_SETLIST, CB_SETCURSEL, 0, 0);
+        SendDlgItemMessage(hDlg, IDC_SAVEDSETS, CB_SETCURSEL, 0, 0);
     }
 }
 
@@ -310,7 +303,7 @@ int SaveLabelSet(HWND hDlg)
     Report(hDlg, "Label Set has been saved in file %s.", szFileName);
 
     HWND hUse = GetDlgItem(hDlg, IDC_USESET);
-    if (!IsWindowEnabled(hUse) && SendDlgItemMessage(hDlg, IDC_SETLIST, CB_GETCOUNT, 0, 0) >= 1)
+    if (!IsWindowEnabled(hUse) && SendDlgItemMessage(hDlg, IDC_SAVEDSETS, CB_GETCOUNT, 0, 0) >= 1)
         EnableWindow(hUse, TRUE);
     return 1;
 }
@@ -350,7 +343,7 @@ int DisplaySet(HWND hDlg)
     BOOL filled[MAXLABELS];
     std::string path;
 
-    int i = (int)SendDlgItemMessage(hDlg, IDC_SETLIST, CB_GETCURSEL, 0, 0);
+    int i = (int)SendDlgItemMessage(hDlg, IDC_SAVEDSETS, CB_GETCURSEL, 0, 0);
     BOOL haveList = ReadMasterRecord(LBindex, szListName) && szListName[0] != '\0';
 
     if (i >= 0)
@@ -405,6 +398,6 @@ int DisplaySet(HWND hDlg)
     if (!IsWindowEnabled(hPrint))
         EnableWindow(hPrint, TRUE);
 
-    SendMessage(hDlg, WM_COMMAND, IDC_STORELABEL, MAKELPARAM(GetDlgItem(hDlg, IDC_STORELABEL), BN_CLICKED));
+    SendMessage(hDlg, WM_COMMAND, IDC_SAVELABEL, MAKELPARAM(GetDlgItem(hDlg, IDC_SAVELABEL), BN_CLICKED));
     return 1;
 }

@@ -18,8 +18,9 @@ extern short    face;
 /* Builds LogFontPtr / NumOfFonts from the default printer. */
 void FontEnumeration(HWND hwnd);
 
-/* Fills the editor's font list 230: four entries per family. */
-void FillFontList(HWND hDlgwnd);
+/* Fills the dialog's font list idList (the editor's IDC_FONTLIST):
+   four entries per family. */
+void FillFontList(HWND hDlgwnd, int idList);
 
 /* Prints every filled label of the store for layout LabelChoice:
    the Print dialog (which can preview the page), then PrintSheet.

@@ -55,26 +55,26 @@ int FONTCALLBACK(const ENUMLOGFONT* lpnlf, const NEWTEXTMETRIC* lpntm, int FontT
 /* Family k gives the entries 4k .. 4k + 3: the face name alone, then
    with " Bold", " Italic" and " Italic Bold"; the editor reads family
    and variant back from the entry's index. */
-void FillFontList(HWND hDlgwnd)
+void FillFontList(HWND hDlgwnd, int idList)
 {
     for (int k = 0; k < NumOfFonts; k++)
     {
         const char* name = LogFontPtr[k]->lfFaceName;
         size_t a = strnlen(name, LF_FACESIZE - 1);
 
-        SendDlgItemMessage(hDlgwnd, 230, CB_ADDSTRING, 0, (LPARAM)name);
+        SendDlgItemMessage(hDlgwnd, idList, CB_ADDSTRING, 0, (LPARAM)name);
 
         std::memset(bfr, 0, sizeof bfr);
         std::memcpy(bfr, name, a);
         std::strcat(bfr, " Bold");
-        SendDlgItemMessage(hDlgwnd, 230, CB_ADDSTRING, 0, (LPARAM)bfr);
+        SendDlgItemMessage(hDlgwnd, idList, CB_ADDSTRING, 0, (LPARAM)bfr);
 
         std::memset(bfr + a, 0, sizeof bfr - a);
         std::strcat(bfr, " Italic");
-        SendDlgItemMessage(hDlgwnd, 230, CB_ADDSTRING, 0, (LPARAM)bfr);
+        SendDlgItemMessage(hDlgwnd, idList, CB_ADDSTRING, 0, (LPARAM)bfr);
 
         std::memset(bfr + a, 0, sizeof bfr - a);
         std::strcat(bfr, " Italic Bold");
-        SendDlgItemMessage(hDlgwnd, 230, CB_ADDSTRING, 0, (LPARAM)bfr);
+        SendDlgItemMessage(hDlgwnd, idList, CB_ADDSTRING, 0, (LPARAM)bfr);
     }
 }

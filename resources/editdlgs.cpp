@@ -25,6 +25,7 @@
    like the others (as one blank).
   -----------------------------------------------------------------*/
 #include "resources/templates.h"
+#include "resources/ids.h"
 
 /* Control classes */
 static constexpr LPCSTR STATIC   = "static";
@@ -96,76 +97,76 @@ static const char szTapeMGM[]  = "NOTE: These labels come in sets of 2 each on a
    ================================================================ */
 
 static const DLGITEMDEF EditorTop[] =
-{ /*  kind      id   text      style      x    y   cx   cy */
-    { STATIC,  239, szStep1,  TEXT,      4,   4,  50,  24 },
-    { LISTBOX, 201, "",       POSLIST,   4,  29,  42,   8 },
-    { STATIC,  240, szStep2,  TEXT,     66,   4, 118,  24 },
+{ /*  kind      id                text      style      x    y   cx   cy */
+    { STATIC,   IDC_CAPTION1,    szStep1,  TEXT,      4,   4,  50,  24 },
+    { LISTBOX,  IDC_POSITIONS,   "",       POSLIST,   4,  29,  42,   8 },
+    { STATIC,   IDC_CAPTION2,    szStep2,  TEXT,     66,   4, 118,  24 },
 };
 
 /* 248's height is that of its dropped-down list. */
 static const DLGITEMDEF EditorRight[] =
-{ /*  kind       id   text      style      x    y   cx   cy */
-    { BUTTON,   249, szUseSet, PUSHOFF, 198,   4, 116,  14 },
-    { STATIC,   244, szStep3,  TEXT,    198,  18, 116,   8 },
-    { COMBOBOX, 248, "",       DROPLIST,198,  26, 116,  60 },
-    { BUTTON,   241, szStep4,  PUSH,    198,  42, 116,  14 },
-    { LISTBOX,  252, "",       DIRLIST, 198,  56, 112,  40 },
-    { EDIT,     238, "",       ENTRY,   198,  96, 112,  12 },
-    { STATIC,   242, szStep5,  TEXT,    198, 108, 112,  60 },
-    { STATIC,   243, szStep6,  TEXT,    198, 170, 112,   8 },
+{ /*  kind      id                text      style      x    y   cx   cy */
+    { BUTTON,   IDC_USESET,      szUseSet, PUSHOFF, 198,   4, 116,  14 },
+    { STATIC,   IDC_CAPTION3,    szStep3,  TEXT,    198,  18, 116,   8 },
+    { COMBOBOX, IDC_SAVEDSETS,   "",       DROPLIST,198,  26, 116,  60 },
+    { BUTTON,   IDC_DISKINFO,    szStep4,  PUSH,    198,  42, 116,  14 },
+    { LISTBOX,  IDC_DIRLIST,     "",       DIRLIST, 198,  56, 112,  40 },
+    { EDIT,     IDC_DIRENTRY,    "",       ENTRY,   198,  96, 112,  12 },
+    { STATIC,   IDC_CAPTION5,    szStep5,  TEXT,    198, 108, 112,  60 },
+    { STATIC,   IDC_CAPTION6,    szStep6,  TEXT,    198, 170, 112,   8 },
 };
 
 /* The copy block. Sheets of ten or more positions (and KODAK's nine)
    give the two lists two rows and move the button down; MEMOREX
    moves the block up. */
 static const DLGITEMDEF CopyBlock[] =           /* BF, MG, HD, TK, DY, VB, BO */
-{ /*  kind      id   text    style      x    y   cx   cy */
-    { STATIC,   -1, szFrom,  RTEXT,   198, 182,  32,   8 },
-    { STATIC,   -1, szTo,    TEXT,    258, 182,  50,   8 },
-    { LISTBOX, 287, "",      FROMLIST,188, 190,  52,   8 },
-    { STATIC,   -1, "-->",   CTEXT,   241, 191,  17,   8 },
-    { LISTBOX, 288, "",      TOLIST,  258, 190,  52,   8 },
-    { BUTTON,  289, szCopy,  PUSH,    198, 202,  74,  14 },
+{ /*  kind      id                text    style      x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      szFrom,  RTEXT,   198, 182,  32,   8 },
+    { STATIC,   IDC_STATIC,      szTo,    TEXT,    258, 182,  50,   8 },
+    { LISTBOX,  IDC_FROMLIST,    "",      FROMLIST,188, 190,  52,   8 },
+    { STATIC,   IDC_STATIC,      "-->",   CTEXT,   241, 191,  17,   8 },
+    { LISTBOX,  IDC_TOLIST,      "",      TOLIST,  258, 190,  52,   8 },
+    { BUTTON,   IDC_COPY,        szCopy,  PUSH,    198, 202,  74,  14 },
 };
 
 static const DLGITEMDEF CopyBlockShortArrow[] = /* QC, ML */
-{ /*  kind      id   text    style      x    y   cx   cy */
-    { STATIC,   -1, szFrom,  RTEXT,   198, 182,  32,   8 },
-    { STATIC,   -1, szTo,    TEXT,    258, 182,  50,   8 },
-    { LISTBOX, 287, "",      FROMLIST,188, 190,  52,   8 },
-    { STATIC,   -1, "->",    CTEXT,   241, 191,  17,   8 },
-    { LISTBOX, 288, "",      TOLIST,  258, 190,  52,   8 },
-    { BUTTON,  289, szCopy,  PUSH,    198, 202,  74,  14 },
+{ /*  kind      id                text    style      x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      szFrom,  RTEXT,   198, 182,  32,   8 },
+    { STATIC,   IDC_STATIC,      szTo,    TEXT,    258, 182,  50,   8 },
+    { LISTBOX,  IDC_FROMLIST,    "",      FROMLIST,188, 190,  52,   8 },
+    { STATIC,   IDC_STATIC,      "->",    CTEXT,   241, 191,  17,   8 },
+    { LISTBOX,  IDC_TOLIST,      "",      TOLIST,  258, 190,  52,   8 },
+    { BUTTON,   IDC_COPY,        szCopy,  PUSH,    198, 202,  74,  14 },
 };
 
 static const DLGITEMDEF CopyBlockTwoRows[] =    /* HL, IB, KD, SY */
-{ /*  kind      id   text    style      x    y   cx   cy */
-    { STATIC,   -1, szFrom,  RTEXT,   198, 182,  32,   8 },
-    { STATIC,   -1, szTo,    TEXT,    258, 182,  50,   8 },
-    { LISTBOX, 287, "",      FROMLIST,194, 190,  46,  16 },
-    { STATIC,   -1, "-->",   CTEXT,   241, 191,  17,   8 },
-    { LISTBOX, 288, "",      TOLIST,  258, 190,  46,  16 },
-    { BUTTON,  289, szCopy,  PUSH,    198, 208,  74,  14 },
+{ /*  kind      id                text    style      x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      szFrom,  RTEXT,   198, 182,  32,   8 },
+    { STATIC,   IDC_STATIC,      szTo,    TEXT,    258, 182,  50,   8 },
+    { LISTBOX,  IDC_FROMLIST,    "",      FROMLIST,194, 190,  46,  16 },
+    { STATIC,   IDC_STATIC,      "-->",   CTEXT,   241, 191,  17,   8 },
+    { LISTBOX,  IDC_TOLIST,      "",      TOLIST,  258, 190,  46,  16 },
+    { BUTTON,   IDC_COPY,        szCopy,  PUSH,    198, 208,  74,  14 },
 };
 
 static const DLGITEMDEF CopyBlockTwoRowsWide[] =/* TM */
-{ /*  kind      id   text    style      x    y   cx   cy */
-    { STATIC,   -1, szFrom,  RTEXT,   198, 182,  32,   8 },
-    { STATIC,   -1, szTo,    TEXT,    258, 182,  50,   8 },
-    { LISTBOX, 287, "",      FROMLIST,188, 190,  52,  16 },
-    { STATIC,   -1, "-->",   CTEXT,   241, 191,  17,   8 },
-    { LISTBOX, 288, "",      TOLIST,  258, 190,  52,  16 },
-    { BUTTON,  289, szCopy,  PUSH,    198, 208,  74,  14 },
+{ /*  kind      id                text    style      x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      szFrom,  RTEXT,   198, 182,  32,   8 },
+    { STATIC,   IDC_STATIC,      szTo,    TEXT,    258, 182,  50,   8 },
+    { LISTBOX,  IDC_FROMLIST,    "",      FROMLIST,188, 190,  52,  16 },
+    { STATIC,   IDC_STATIC,      "-->",   CTEXT,   241, 191,  17,   8 },
+    { LISTBOX,  IDC_TOLIST,      "",      TOLIST,  258, 190,  52,  16 },
+    { BUTTON,   IDC_COPY,        szCopy,  PUSH,    198, 208,  74,  14 },
 };
 
 static const DLGITEMDEF CopyBlockRaised[] =     /* MX */
-{ /*  kind      id   text    style      x    y   cx   cy */
-    { STATIC,   -1, szFrom,  RTEXT,   198, 180,  32,   8 },
-    { STATIC,   -1, szTo,    TEXT,    258, 180,  50,   8 },
-    { LISTBOX, 287, "",      FROMLIST,190, 188,  50,   8 },
-    { STATIC,   -1, "-->",   CTEXT,   241, 189,  17,   8 },
-    { LISTBOX, 288, "",      TOLIST,  258, 188,  52,   8 },
-    { BUTTON,  289, szCopy,  PUSH,    236, 202,  74,  14 },
+{ /*  kind      id                text    style      x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      szFrom,  RTEXT,   198, 180,  32,   8 },
+    { STATIC,   IDC_STATIC,      szTo,    TEXT,    258, 180,  50,   8 },
+    { LISTBOX,  IDC_FROMLIST,    "",      FROMLIST,190, 188,  50,   8 },
+    { STATIC,   IDC_STATIC,      "-->",   CTEXT,   241, 189,  17,   8 },
+    { LISTBOX,  IDC_TOLIST,      "",      TOLIST,  258, 188,  52,   8 },
+    { BUTTON,   IDC_COPY,        szCopy,  PUSH,    236, 202,  74,  14 },
 };
 
 
@@ -176,272 +177,272 @@ static const DLGITEMDEF CopyBlockRaised[] =     /* MX */
    ================================================================ */
 
 static const DLGITEMDEF QCSheet[] =             /* also DYSAN's */
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "1",  BOXED,   6,  44,  18,  14 },
-    { STATIC,  274,  "",   ZONE,    6,  40,  18,   4 },
-    { STATIC,   -1,  "3",  BOXED,   6,  64,  18,  14 },
-    { STATIC,  275,  "",   ZONE,    6,  60,  18,   4 },
-    { STATIC,   -1,  "5",  BOXED,   6,  84,  18,  14 },
-    { STATIC,  276,  "",   ZONE,    6,  80,  18,   4 },
-    { STATIC,   -1,  "2",  BOXED,  26,  44,  18,  14 },
-    { STATIC,  277,  "",   ZONE,   26,  40,  18,   4 },
-    { STATIC,   -1,  "4",  BOXED,  26,  64,  18,  14 },
-    { STATIC,  278,  "",   ZONE,   26,  60,  18,   4 },
-    { STATIC,   -1,  "6",  BOXED,  26,  84,  18,  14 },
-    { STATIC,  279,  "",   ZONE,   26,  80,  18,   4 },
+{ /*  kind      id               text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "1",  BOXED,   6,  44,  18,  14 },
+    { STATIC,   IDC_STRIP(0),    "",   ZONE,    6,  40,  18,   4 },
+    { STATIC,   IDC_STATIC,      "3",  BOXED,   6,  64,  18,  14 },
+    { STATIC,   IDC_STRIP(1),    "",   ZONE,    6,  60,  18,   4 },
+    { STATIC,   IDC_STATIC,      "5",  BOXED,   6,  84,  18,  14 },
+    { STATIC,   IDC_STRIP(2),    "",   ZONE,    6,  80,  18,   4 },
+    { STATIC,   IDC_STATIC,      "2",  BOXED,  26,  44,  18,  14 },
+    { STATIC,   IDC_STRIP(3),    "",   ZONE,   26,  40,  18,   4 },
+    { STATIC,   IDC_STATIC,      "4",  BOXED,  26,  64,  18,  14 },
+    { STATIC,   IDC_STRIP(4),    "",   ZONE,   26,  60,  18,   4 },
+    { STATIC,   IDC_STATIC,      "6",  BOXED,  26,  84,  18,  14 },
+    { STATIC,   IDC_STRIP(5),    "",   ZONE,   26,  80,  18,   4 },
 };
 
 static const DLGITEMDEF BFSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "3",  BOXED,   6,  40,  14,  18 },
-    { STATIC,  274,  "",   ZONE,   20,  40,   4,  18 },
-    { STATIC,   -1,  "2",  BOXED,   6,  60,  14,  18 },
-    { STATIC,  275,  "",   ZONE,   20,  60,   4,  18 },
-    { STATIC,   -1,  "1",  BOXED,   6,  80,  14,  18 },
-    { STATIC,  276,  "",   ZONE,   20,  80,   4,  18 },
-    { STATIC,   -1,  "6",  BOXED,  30,  40,  14,  18 },
-    { STATIC,  277,  "",   ZONE,   26,  40,   4,  18 },
-    { STATIC,   -1,  "5",  BOXED,  30,  60,  14,  18 },
-    { STATIC,  278,  "",   ZONE,   26,  60,   4,  18 },
-    { STATIC,   -1,  "4",  BOXED,  30,  80,  14,  18 },
-    { STATIC,  279,  "",   ZONE,   26,  80,   4,  18 },
+{ /*  kind      id               text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "3",  BOXED,   6,  40,  14,  18 },
+    { STATIC,   IDC_STRIP(0),    "",   ZONE,   20,  40,   4,  18 },
+    { STATIC,   IDC_STATIC,      "2",  BOXED,   6,  60,  14,  18 },
+    { STATIC,   IDC_STRIP(1),    "",   ZONE,   20,  60,   4,  18 },
+    { STATIC,   IDC_STATIC,      "1",  BOXED,   6,  80,  14,  18 },
+    { STATIC,   IDC_STRIP(2),    "",   ZONE,   20,  80,   4,  18 },
+    { STATIC,   IDC_STATIC,      "6",  BOXED,  30,  40,  14,  18 },
+    { STATIC,   IDC_STRIP(3),    "",   ZONE,   26,  40,   4,  18 },
+    { STATIC,   IDC_STATIC,      "5",  BOXED,  30,  60,  14,  18 },
+    { STATIC,   IDC_STRIP(4),    "",   ZONE,   26,  60,   4,  18 },
+    { STATIC,   IDC_STATIC,      "4",  BOXED,  30,  80,  14,  18 },
+    { STATIC,   IDC_STRIP(5),    "",   ZONE,   26,  80,   4,  18 },
 };
 
 static const DLGITEMDEF HLSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "1",  BOXED,   6,  44,  18,  14 },
-    { STATIC,  274,  "",   ZONE,    6,  40,  18,   4 },
-    { STATIC,   -1,  "3",  BOXED,   6,  64,  18,  14 },
-    { STATIC,  275,  "",   ZONE,    6,  60,  18,   4 },
-    { STATIC,   -1,  "5",  BOXED,   6,  84,  18,  14 },
-    { STATIC,  276,  "",   ZONE,    6,  80,  18,   4 },
-    { STATIC,   -1,  "7",  BOXED,   6, 104,  18,  14 },
-    { STATIC,  277,  "",   ZONE,    6, 100,  18,   4 },
-    { STATIC,   -1,  "9",  BOXED,   6, 124,  18,  14 },
-    { STATIC,  278,  "",   ZONE,    6, 120,  18,   4 },
-    { STATIC,   -1,  "2",  BOXED,  26,  44,  18,  14 },
-    { STATIC,  279,  "",   ZONE,   26,  40,  18,   4 },
-    { STATIC,   -1,  "4",  BOXED,  26,  64,  18,  14 },
-    { STATIC,  280,  "",   ZONE,   26,  60,  18,   4 },
-    { STATIC,   -1,  "6",  BOXED,  26,  84,  18,  14 },
-    { STATIC,  281,  "",   ZONE,   26,  80,  18,   4 },
-    { STATIC,   -1,  "8",  BOXED,  26, 104,  18,  14 },
-    { STATIC,  282,  "",   ZONE,   26, 100,  18,   4 },
-    { STATIC,   -1, "10",  BOXED,  26, 124,  18,  14 },
-    { STATIC,  283,  "",   ZONE,   26, 120,  18,   4 },
+{ /*  kind      id                text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,       "1",  BOXED,   6,  44,  18,  14 },
+    { STATIC,   IDC_STRIP(0),     "",   ZONE,    6,  40,  18,   4 },
+    { STATIC,   IDC_STATIC,       "3",  BOXED,   6,  64,  18,  14 },
+    { STATIC,   IDC_STRIP(1),     "",   ZONE,    6,  60,  18,   4 },
+    { STATIC,   IDC_STATIC,       "5",  BOXED,   6,  84,  18,  14 },
+    { STATIC,   IDC_STRIP(2),     "",   ZONE,    6,  80,  18,   4 },
+    { STATIC,   IDC_STATIC,       "7",  BOXED,   6, 104,  18,  14 },
+    { STATIC,   IDC_STRIP(3),     "",   ZONE,    6, 100,  18,   4 },
+    { STATIC,   IDC_STATIC,       "9",  BOXED,   6, 124,  18,  14 },
+    { STATIC,   IDC_STRIP(4),     "",   ZONE,    6, 120,  18,   4 },
+    { STATIC,   IDC_STATIC,       "2",  BOXED,  26,  44,  18,  14 },
+    { STATIC,   IDC_STRIP(5),     "",   ZONE,   26,  40,  18,   4 },
+    { STATIC,   IDC_STATIC,       "4",  BOXED,  26,  64,  18,  14 },
+    { STATIC,   IDC_STRIP(6),     "",   ZONE,   26,  60,  18,   4 },
+    { STATIC,   IDC_STATIC,       "6",  BOXED,  26,  84,  18,  14 },
+    { STATIC,   IDC_STRIP(7),     "",   ZONE,   26,  80,  18,   4 },
+    { STATIC,   IDC_STATIC,       "8",  BOXED,  26, 104,  18,  14 },
+    { STATIC,   IDC_STRIP(8),     "",   ZONE,   26, 100,  18,   4 },
+    { STATIC,   IDC_STATIC,      "10",  BOXED,  26, 124,  18,  14 },
+    { STATIC,   IDC_STRIP(9),     "",   ZONE,   26, 120,  18,   4 },
 };
 
 static const DLGITEMDEF MXSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "1",  BOXED,   6,  40,  18,  12 },
-    { STATIC,  274,  "",   ZONE,    6,  52,  18,   3 },
-    { STATIC,   -1,  "",   BAR,     6,  55,  18,   3 },
-    { STATIC,   -1,  "3",  BOXED,   6,  60,  18,  12 },
-    { STATIC,  275,  "",   ZONE,    6,  72,  18,   3 },
-    { STATIC,   -1,  "",   BAR,     6,  75,  18,   3 },
-    { STATIC,   -1,  "5",  BOXED,   6,  80,  18,  12 },
-    { STATIC,  276,  "",   ZONE,    6,  92,  18,   3 },
-    { STATIC,   -1,  "",   BAR,     6,  95,  18,   3 },
-    { STATIC,   -1,  "2",  BOXED,  26,  40,  18,  12 },
-    { STATIC,  277,  "",   ZONE,   26,  52,  18,   3 },
-    { STATIC,   -1,  "",   BAR,    26,  55,  18,   3 },
-    { STATIC,   -1,  "4",  BOXED,  26,  60,  18,  12 },
-    { STATIC,  278,  "",   ZONE,   26,  72,  18,   3 },
-    { STATIC,   -1,  "",   BAR,    26,  75,  18,   3 },
-    { STATIC,   -1,  "6",  BOXED,  26,  80,  18,  12 },
-    { STATIC,  279,  "",   ZONE,   26,  92,  18,   3 },
-    { STATIC,   -1,  "",   BAR,    26,  95,  18,   3 },
+{ /*  kind      id               text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "1",  BOXED,   6,  40,  18,  12 },
+    { STATIC,   IDC_STRIP(0),    "",   ZONE,    6,  52,  18,   3 },
+    { STATIC,   IDC_STATIC,      "",   BAR,     6,  55,  18,   3 },
+    { STATIC,   IDC_STATIC,      "3",  BOXED,   6,  60,  18,  12 },
+    { STATIC,   IDC_STRIP(1),    "",   ZONE,    6,  72,  18,   3 },
+    { STATIC,   IDC_STATIC,      "",   BAR,     6,  75,  18,   3 },
+    { STATIC,   IDC_STATIC,      "5",  BOXED,   6,  80,  18,  12 },
+    { STATIC,   IDC_STRIP(2),    "",   ZONE,    6,  92,  18,   3 },
+    { STATIC,   IDC_STATIC,      "",   BAR,     6,  95,  18,   3 },
+    { STATIC,   IDC_STATIC,      "2",  BOXED,  26,  40,  18,  12 },
+    { STATIC,   IDC_STRIP(3),    "",   ZONE,   26,  52,  18,   3 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    26,  55,  18,   3 },
+    { STATIC,   IDC_STATIC,      "4",  BOXED,  26,  60,  18,  12 },
+    { STATIC,   IDC_STRIP(4),    "",   ZONE,   26,  72,  18,   3 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    26,  75,  18,   3 },
+    { STATIC,   IDC_STATIC,      "6",  BOXED,  26,  80,  18,  12 },
+    { STATIC,   IDC_STRIP(5),    "",   ZONE,   26,  92,  18,   3 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    26,  95,  18,   3 },
 };
 
 static const DLGITEMDEF TMSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "1",  BOXED,   6,  43,  12,   9 },
-    { STATIC,  274,  "",   ZONE,    6,  40,  12,   3 },
-    { STATIC,   -1,  "4",  BOXED,   6,  57,  12,   9 },
-    { STATIC,  275,  "",   ZONE,    6,  54,  12,   3 },
-    { STATIC,   -1,  "7",  BOXED,   6,  71,  12,   9 },
-    { STATIC,  276,  "",   ZONE,    6,  68,  12,   3 },
-    { STATIC,   -1, "10",  BOXED,   6,  85,  12,   9 },
-    { STATIC,  277,  "",   ZONE,    6,  82,  12,   3 },
-    { STATIC,   -1,  "2",  BOXED,  20,  43,  12,   9 },
-    { STATIC,  278,  "",   ZONE,   20,  40,  12,   3 },
-    { STATIC,   -1,  "5",  BOXED,  20,  57,  12,   9 },
-    { STATIC,  279,  "",   ZONE,   20,  54,  12,   3 },
-    { STATIC,   -1,  "8",  BOXED,  20,  71,  12,   9 },
-    { STATIC,  280,  "",   ZONE,   20,  68,  12,   3 },
-    { STATIC,   -1, "11",  BOXED,  20,  85,  12,   9 },
-    { STATIC,  281,  "",   ZONE,   20,  82,  12,   3 },
-    { STATIC,   -1,  "3",  BOXED,  34,  43,  12,   9 },
-    { STATIC,  282,  "",   ZONE,   34,  40,  12,   3 },
-    { STATIC,   -1,  "6",  BOXED,  34,  57,  12,   9 },
-    { STATIC,  283,  "",   ZONE,   34,  54,  12,   3 },
-    { STATIC,   -1,  "9",  BOXED,  34,  71,  12,   9 },
-    { STATIC,  284,  "",   ZONE,   34,  68,  12,   3 },
-    { STATIC,   -1, "12",  BOXED,  34,  85,  12,   9 },
-    { STATIC,  285,  "",   ZONE,   34,  82,  12,   3 },
+{ /*  kind      id                text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,       "1",  BOXED,   6,  43,  12,   9 },
+    { STATIC,   IDC_STRIP(0),     "",   ZONE,    6,  40,  12,   3 },
+    { STATIC,   IDC_STATIC,       "4",  BOXED,   6,  57,  12,   9 },
+    { STATIC,   IDC_STRIP(1),     "",   ZONE,    6,  54,  12,   3 },
+    { STATIC,   IDC_STATIC,       "7",  BOXED,   6,  71,  12,   9 },
+    { STATIC,   IDC_STRIP(2),     "",   ZONE,    6,  68,  12,   3 },
+    { STATIC,   IDC_STATIC,      "10",  BOXED,   6,  85,  12,   9 },
+    { STATIC,   IDC_STRIP(3),     "",   ZONE,    6,  82,  12,   3 },
+    { STATIC,   IDC_STATIC,       "2",  BOXED,  20,  43,  12,   9 },
+    { STATIC,   IDC_STRIP(4),     "",   ZONE,   20,  40,  12,   3 },
+    { STATIC,   IDC_STATIC,       "5",  BOXED,  20,  57,  12,   9 },
+    { STATIC,   IDC_STRIP(5),     "",   ZONE,   20,  54,  12,   3 },
+    { STATIC,   IDC_STATIC,       "8",  BOXED,  20,  71,  12,   9 },
+    { STATIC,   IDC_STRIP(6),     "",   ZONE,   20,  68,  12,   3 },
+    { STATIC,   IDC_STATIC,      "11",  BOXED,  20,  85,  12,   9 },
+    { STATIC,   IDC_STRIP(7),     "",   ZONE,   20,  82,  12,   3 },
+    { STATIC,   IDC_STATIC,       "3",  BOXED,  34,  43,  12,   9 },
+    { STATIC,   IDC_STRIP(8),     "",   ZONE,   34,  40,  12,   3 },
+    { STATIC,   IDC_STATIC,       "6",  BOXED,  34,  57,  12,   9 },
+    { STATIC,   IDC_STRIP(9),     "",   ZONE,   34,  54,  12,   3 },
+    { STATIC,   IDC_STATIC,       "9",  BOXED,  34,  71,  12,   9 },
+    { STATIC,   IDC_STRIP(10),    "",   ZONE,   34,  68,  12,   3 },
+    { STATIC,   IDC_STATIC,      "12",  BOXED,  34,  85,  12,   9 },
+    { STATIC,   IDC_STRIP(11),    "",   ZONE,   34,  82,  12,   3 },
 };
 
 static const DLGITEMDEF SYSheet[] =             /* also IBM's */
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "1",  BOXED,   6,  40,  18,  14 },
-    { STATIC,  274,  "",   ZONE,    6,  54,  18,   4 },
-    { STATIC,   -1,  "3",  BOXED,   6,  60,  18,  14 },
-    { STATIC,  275,  "",   ZONE,    6,  74,  18,   4 },
-    { STATIC,   -1,  "5",  BOXED,   6,  80,  18,  14 },
-    { STATIC,  276,  "",   ZONE,    6,  94,  18,   4 },
-    { STATIC,   -1,  "7",  BOXED,   6, 100,  18,  14 },
-    { STATIC,  277,  "",   ZONE,    6, 114,  18,   4 },
-    { STATIC,   -1,  "9",  BOXED,   6, 120,  18,  14 },
-    { STATIC,  278,  "",   ZONE,    6, 134,  18,   4 },
-    { STATIC,   -1,  "2",  BOXED,  26,  40,  18,  14 },
-    { STATIC,  279,  "",   ZONE,   26,  54,  18,   4 },
-    { STATIC,   -1,  "4",  BOXED,  26,  60,  18,  14 },
-    { STATIC,  280,  "",   ZONE,   26,  74,  18,   4 },
-    { STATIC,   -1,  "6",  BOXED,  26,  80,  18,  14 },
-    { STATIC,  281,  "",   ZONE,   26,  94,  18,   4 },
-    { STATIC,   -1,  "8",  BOXED,  26, 100,  18,  14 },
-    { STATIC,  282,  "",   ZONE,   26, 114,  18,   4 },
-    { STATIC,   -1, "10",  BOXED,  26, 120,  18,  14 },
-    { STATIC,  283,  "",   ZONE,   26, 134,  18,   4 },
+{ /*  kind      id                text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,       "1",  BOXED,   6,  40,  18,  14 },
+    { STATIC,   IDC_STRIP(0),     "",   ZONE,    6,  54,  18,   4 },
+    { STATIC,   IDC_STATIC,       "3",  BOXED,   6,  60,  18,  14 },
+    { STATIC,   IDC_STRIP(1),     "",   ZONE,    6,  74,  18,   4 },
+    { STATIC,   IDC_STATIC,       "5",  BOXED,   6,  80,  18,  14 },
+    { STATIC,   IDC_STRIP(2),     "",   ZONE,    6,  94,  18,   4 },
+    { STATIC,   IDC_STATIC,       "7",  BOXED,   6, 100,  18,  14 },
+    { STATIC,   IDC_STRIP(3),     "",   ZONE,    6, 114,  18,   4 },
+    { STATIC,   IDC_STATIC,       "9",  BOXED,   6, 120,  18,  14 },
+    { STATIC,   IDC_STRIP(4),     "",   ZONE,    6, 134,  18,   4 },
+    { STATIC,   IDC_STATIC,       "2",  BOXED,  26,  40,  18,  14 },
+    { STATIC,   IDC_STRIP(5),     "",   ZONE,   26,  54,  18,   4 },
+    { STATIC,   IDC_STATIC,       "4",  BOXED,  26,  60,  18,  14 },
+    { STATIC,   IDC_STRIP(6),     "",   ZONE,   26,  74,  18,   4 },
+    { STATIC,   IDC_STATIC,       "6",  BOXED,  26,  80,  18,  14 },
+    { STATIC,   IDC_STRIP(7),     "",   ZONE,   26,  94,  18,   4 },
+    { STATIC,   IDC_STATIC,       "8",  BOXED,  26, 100,  18,  14 },
+    { STATIC,   IDC_STRIP(8),     "",   ZONE,   26, 114,  18,   4 },
+    { STATIC,   IDC_STATIC,      "10",  BOXED,  26, 120,  18,  14 },
+    { STATIC,   IDC_STRIP(9),     "",   ZONE,   26, 134,  18,   4 },
 };
 
 /* MAXELL: a thin red strip, a white one, a red one, then the label. */
 static const DLGITEMDEF MLSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "1",  BOXED,   6,  46,  18,  12 },
-    { STATIC,  274,  "",   ZONE,    6,  40,  18,   1 },
-    { STATIC,   -1,  "",   BAR,     6,  41,  18,   3 },
-    { STATIC,  203,  "",   ZONE,    6,  44,  18,   2 },
-    { STATIC,   -1,  "3",  BOXED,   6,  66,  18,  12 },
-    { STATIC,  275,  "",   ZONE,    6,  60,  18,   1 },
-    { STATIC,   -1,  "",   BAR,     6,  61,  18,   3 },
-    { STATIC,  204,  "",   ZONE,    6,  64,  18,   2 },
-    { STATIC,   -1,  "5",  BOXED,   6,  86,  18,  12 },
-    { STATIC,  276,  "",   ZONE,    6,  80,  18,   1 },
-    { STATIC,   -1,  "",   BAR,     6,  81,  18,   3 },
-    { STATIC,  205,  "",   ZONE,    6,  84,  18,   2 },
-    { STATIC,   -1,  "2",  BOXED,  26,  46,  18,  12 },
-    { STATIC,  279,  "",   ZONE,   26,  40,  18,   1 },
-    { STATIC,   -1,  "",   BAR,    26,  41,  18,   3 },
-    { STATIC,  208,  "",   ZONE,   26,  44,  18,   2 },
-    { STATIC,   -1,  "4",  BOXED,  26,  66,  18,  12 },
-    { STATIC,  280,  "",   ZONE,   26,  60,  18,   1 },
-    { STATIC,   -1,  "",   BAR,    26,  61,  18,   3 },
-    { STATIC,  209,  "",   ZONE,   26,  64,  18,   2 },
-    { STATIC,   -1,  "6",  BOXED,  26,  86,  18,  12 },
-    { STATIC,  281,  "",   ZONE,   26,  80,  18,   1 },
-    { STATIC,   -1,  "",   BAR,    26,  81,  18,   3 },
-    { STATIC,  210,  "",   ZONE,   26,  84,  18,   2 },
+{ /*  kind      id               text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "1",  BOXED,   6,  46,  18,  12 },
+    { STATIC,   IDC_STRIP(0),    "",   ZONE,    6,  40,  18,   1 },
+    { STATIC,   IDC_STATIC,      "",   BAR,     6,  41,  18,   3 },
+    { STATIC,   IDC_ZONE(1),     "",   ZONE,    6,  44,  18,   2 },
+    { STATIC,   IDC_STATIC,      "3",  BOXED,   6,  66,  18,  12 },
+    { STATIC,   IDC_STRIP(1),    "",   ZONE,    6,  60,  18,   1 },
+    { STATIC,   IDC_STATIC,      "",   BAR,     6,  61,  18,   3 },
+    { STATIC,   IDC_ZONE(2),     "",   ZONE,    6,  64,  18,   2 },
+    { STATIC,   IDC_STATIC,      "5",  BOXED,   6,  86,  18,  12 },
+    { STATIC,   IDC_STRIP(2),    "",   ZONE,    6,  80,  18,   1 },
+    { STATIC,   IDC_STATIC,      "",   BAR,     6,  81,  18,   3 },
+    { STATIC,   IDC_ZONE(3),     "",   ZONE,    6,  84,  18,   2 },
+    { STATIC,   IDC_STATIC,      "2",  BOXED,  26,  46,  18,  12 },
+    { STATIC,   IDC_STRIP(5),    "",   ZONE,   26,  40,  18,   1 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    26,  41,  18,   3 },
+    { STATIC,   IDC_ZONE(6),     "",   ZONE,   26,  44,  18,   2 },
+    { STATIC,   IDC_STATIC,      "4",  BOXED,  26,  66,  18,  12 },
+    { STATIC,   IDC_STRIP(6),    "",   ZONE,   26,  60,  18,   1 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    26,  61,  18,   3 },
+    { STATIC,   IDC_ZONE(7),     "",   ZONE,   26,  64,  18,   2 },
+    { STATIC,   IDC_STATIC,      "6",  BOXED,  26,  86,  18,  12 },
+    { STATIC,   IDC_STRIP(7),    "",   ZONE,   26,  80,  18,   1 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    26,  81,  18,   3 },
+    { STATIC,   IDC_ZONE(8),     "",   ZONE,   26,  84,  18,   2 },
 };
 
 static const DLGITEMDEF MGSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "3",  BOXED,   6,  40,  14,  18 },
-    { STATIC,  274,  "",   ZONE,   20,  40,   4,  18 },
-    { STATIC,   -1,  "2",  BOXED,   6,  60,  14,  18 },
-    { STATIC,  275,  "",   ZONE,   20,  60,   4,  18 },
-    { STATIC,   -1,  "1",  BOXED,   6,  80,  14,  18 },
-    { STATIC,  276,  "",   ZONE,   20,  80,   4,  18 },
-    { STATIC,   -1,  "6",  BOXED,  30,  40,  14,  18 },
-    { STATIC,  279,  "",   ZONE,   26,  40,   4,  18 },
-    { STATIC,   -1,  "5",  BOXED,  30,  60,  14,  18 },
-    { STATIC,  280,  "",   ZONE,   26,  60,   4,  18 },
-    { STATIC,   -1,  "4",  BOXED,  30,  80,  14,  18 },
-    { STATIC,  281,  "",   ZONE,   26,  80,   4,  18 },
+{ /*  kind      id               text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "3",  BOXED,   6,  40,  14,  18 },
+    { STATIC,   IDC_STRIP(0),    "",   ZONE,   20,  40,   4,  18 },
+    { STATIC,   IDC_STATIC,      "2",  BOXED,   6,  60,  14,  18 },
+    { STATIC,   IDC_STRIP(1),    "",   ZONE,   20,  60,   4,  18 },
+    { STATIC,   IDC_STATIC,      "1",  BOXED,   6,  80,  14,  18 },
+    { STATIC,   IDC_STRIP(2),    "",   ZONE,   20,  80,   4,  18 },
+    { STATIC,   IDC_STATIC,      "6",  BOXED,  30,  40,  14,  18 },
+    { STATIC,   IDC_STRIP(5),    "",   ZONE,   26,  40,   4,  18 },
+    { STATIC,   IDC_STATIC,      "5",  BOXED,  30,  60,  14,  18 },
+    { STATIC,   IDC_STRIP(6),    "",   ZONE,   26,  60,   4,  18 },
+    { STATIC,   IDC_STATIC,      "4",  BOXED,  30,  80,  14,  18 },
+    { STATIC,   IDC_STRIP(7),    "",   ZONE,   26,  80,   4,  18 },
 };
 
 static const DLGITEMDEF HDSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "3",  BOXED,   6,  40,  18,  18 },
-    { STATIC,   -1,  "2",  BOXED,   6,  60,  18,  18 },
-    { STATIC,   -1,  "1",  BOXED,   6,  80,  18,  18 },
-    { STATIC,   -1,  "6",  BOXED,  26,  40,  18,  18 },
-    { STATIC,   -1,  "5",  BOXED,  26,  60,  18,  18 },
-    { STATIC,   -1,  "4",  BOXED,  26,  80,  18,  18 },
+{ /*  kind      id               text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "3",  BOXED,   6,  40,  18,  18 },
+    { STATIC,   IDC_STATIC,      "2",  BOXED,   6,  60,  18,  18 },
+    { STATIC,   IDC_STATIC,      "1",  BOXED,   6,  80,  18,  18 },
+    { STATIC,   IDC_STATIC,      "6",  BOXED,  26,  40,  18,  18 },
+    { STATIC,   IDC_STATIC,      "5",  BOXED,  26,  60,  18,  18 },
+    { STATIC,   IDC_STATIC,      "4",  BOXED,  26,  80,  18,  18 },
 };
 
 static const DLGITEMDEF TKSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "3",  BOXED,  10,  40,  14,  18 },
-    { STATIC,  274,  "",   ZONE,    6,  40,   4,  18 },
-    { STATIC,   -1,  "2",  BOXED,  10,  60,  14,  18 },
-    { STATIC,  275,  "",   ZONE,    6,  60,   4,  18 },
-    { STATIC,   -1,  "1",  BOXED,  10,  80,  14,  18 },
-    { STATIC,  276,  "",   ZONE,    6,  80,   4,  18 },
-    { STATIC,   -1,  "6",  BOXED,  30,  40,  14,  18 },
-    { STATIC,  279,  "",   ZONE,   26,  40,   4,  18 },
-    { STATIC,   -1,  "5",  BOXED,  30,  60,  14,  18 },
-    { STATIC,  280,  "",   ZONE,   26,  60,   4,  18 },
-    { STATIC,   -1,  "4",  BOXED,  30,  80,  14,  18 },
-    { STATIC,  281,  "",   ZONE,   26,  80,   4,  18 },
+{ /*  kind      id               text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "3",  BOXED,  10,  40,  14,  18 },
+    { STATIC,   IDC_STRIP(0),    "",   ZONE,    6,  40,   4,  18 },
+    { STATIC,   IDC_STATIC,      "2",  BOXED,  10,  60,  14,  18 },
+    { STATIC,   IDC_STRIP(1),    "",   ZONE,    6,  60,   4,  18 },
+    { STATIC,   IDC_STATIC,      "1",  BOXED,  10,  80,  14,  18 },
+    { STATIC,   IDC_STRIP(2),    "",   ZONE,    6,  80,   4,  18 },
+    { STATIC,   IDC_STATIC,      "6",  BOXED,  30,  40,  14,  18 },
+    { STATIC,   IDC_STRIP(5),    "",   ZONE,   26,  40,   4,  18 },
+    { STATIC,   IDC_STATIC,      "5",  BOXED,  30,  60,  14,  18 },
+    { STATIC,   IDC_STRIP(6),    "",   ZONE,   26,  60,   4,  18 },
+    { STATIC,   IDC_STATIC,      "4",  BOXED,  30,  80,  14,  18 },
+    { STATIC,   IDC_STRIP(7),    "",   ZONE,   26,  80,   4,  18 },
 };
 
 static const DLGITEMDEF KDSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "1",  BOXED,   6,  40,  12,   9 },
-    { STATIC,  274,  "",   ZONE,    6,  49,  12,   3 },
-    { STATIC,   -1,  "4",  BOXED,   6,  54,  12,   9 },
-    { STATIC,  275,  "",   ZONE,    6,  63,  12,   3 },
-    { STATIC,   -1,  "7",  BOXED,   6,  68,  12,   9 },
-    { STATIC,  276,  "",   ZONE,    6,  77,  12,   3 },
-    { STATIC,   -1,  "2",  BOXED,  20,  40,  12,   9 },
-    { STATIC,  277,  "",   ZONE,   20,  49,  12,   3 },
-    { STATIC,   -1,  "5",  BOXED,  20,  54,  12,   9 },
-    { STATIC,  278,  "",   ZONE,   20,  63,  12,   3 },
-    { STATIC,   -1,  "8",  BOXED,  20,  68,  12,   9 },
-    { STATIC,  279,  "",   ZONE,   20,  77,  12,   3 },
-    { STATIC,   -1,  "3",  BOXED,  34,  40,  12,   9 },
-    { STATIC,  282,  "",   ZONE,   34,  49,  12,   3 },
-    { STATIC,   -1,  "6",  BOXED,  34,  54,  12,   9 },
-    { STATIC,  280,  "",   ZONE,   34,  63,  12,   3 },
-    { STATIC,   -1,  "9",  BOXED,  34,  68,  12,   9 },
-    { STATIC,  281,  "",   ZONE,   34,  77,  12,   3 },
+{ /*  kind      id               text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "1",  BOXED,   6,  40,  12,   9 },
+    { STATIC,   IDC_STRIP(0),    "",   ZONE,    6,  49,  12,   3 },
+    { STATIC,   IDC_STATIC,      "4",  BOXED,   6,  54,  12,   9 },
+    { STATIC,   IDC_STRIP(1),    "",   ZONE,    6,  63,  12,   3 },
+    { STATIC,   IDC_STATIC,      "7",  BOXED,   6,  68,  12,   9 },
+    { STATIC,   IDC_STRIP(2),    "",   ZONE,    6,  77,  12,   3 },
+    { STATIC,   IDC_STATIC,      "2",  BOXED,  20,  40,  12,   9 },
+    { STATIC,   IDC_STRIP(3),    "",   ZONE,   20,  49,  12,   3 },
+    { STATIC,   IDC_STATIC,      "5",  BOXED,  20,  54,  12,   9 },
+    { STATIC,   IDC_STRIP(4),    "",   ZONE,   20,  63,  12,   3 },
+    { STATIC,   IDC_STATIC,      "8",  BOXED,  20,  68,  12,   9 },
+    { STATIC,   IDC_STRIP(5),    "",   ZONE,   20,  77,  12,   3 },
+    { STATIC,   IDC_STATIC,      "3",  BOXED,  34,  40,  12,   9 },
+    { STATIC,   IDC_STRIP(8),    "",   ZONE,   34,  49,  12,   3 },
+    { STATIC,   IDC_STATIC,      "6",  BOXED,  34,  54,  12,   9 },
+    { STATIC,   IDC_STRIP(6),    "",   ZONE,   34,  63,  12,   3 },
+    { STATIC,   IDC_STATIC,      "9",  BOXED,  34,  68,  12,   9 },
+    { STATIC,   IDC_STRIP(7),    "",   ZONE,   34,  77,  12,   3 },
 };
 
 static const DLGITEMDEF VBSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "1",  BOXED,   6,  40,  18,  14 },
-    { STATIC,  274,  "",   ZONE,    6,  54,  18,   4 },
-    { STATIC,   -1,  "3",  BOXED,   6,  60,  18,  14 },
-    { STATIC,  275,  "",   ZONE,    6,  74,  18,   4 },
-    { STATIC,   -1,  "5",  BOXED,   6,  80,  18,  14 },
-    { STATIC,  276,  "",   ZONE,    6,  94,  18,   4 },
-    { STATIC,   -1,  "2",  BOXED,  26,  40,  18,  14 },
-    { STATIC,  279,  "",   ZONE,   26,  54,  18,   4 },
-    { STATIC,   -1,  "4",  BOXED,  26,  60,  18,  14 },
-    { STATIC,  280,  "",   ZONE,   26,  74,  18,   4 },
-    { STATIC,   -1,  "6",  BOXED,  26,  80,  18,  14 },
-    { STATIC,  281,  "",   ZONE,   26,  94,  18,   4 },
+{ /*  kind      id               text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "1",  BOXED,   6,  40,  18,  14 },
+    { STATIC,   IDC_STRIP(0),    "",   ZONE,    6,  54,  18,   4 },
+    { STATIC,   IDC_STATIC,      "3",  BOXED,   6,  60,  18,  14 },
+    { STATIC,   IDC_STRIP(1),    "",   ZONE,    6,  74,  18,   4 },
+    { STATIC,   IDC_STATIC,      "5",  BOXED,   6,  80,  18,  14 },
+    { STATIC,   IDC_STRIP(2),    "",   ZONE,    6,  94,  18,   4 },
+    { STATIC,   IDC_STATIC,      "2",  BOXED,  26,  40,  18,  14 },
+    { STATIC,   IDC_STRIP(5),    "",   ZONE,   26,  54,  18,   4 },
+    { STATIC,   IDC_STATIC,      "4",  BOXED,  26,  60,  18,  14 },
+    { STATIC,   IDC_STRIP(6),    "",   ZONE,   26,  74,  18,   4 },
+    { STATIC,   IDC_STATIC,      "6",  BOXED,  26,  80,  18,  14 },
+    { STATIC,   IDC_STRIP(7),    "",   ZONE,   26,  94,  18,   4 },
 };
 
 /* BONUS: right of each label a red strip, a white one and a thin red
    one; the red strip of label 1 is a unit wider. */
 static const DLGITEMDEF BOSheet[] =
-{ /*  kind      id   text  style    x    y   cx   cy */
-    { STATIC,   -1,  "3",  BOXED,   4,  40,  11,  18 },
-    { STATIC,  274,  "",   ZONE,   15,  40,   3,  18 },
-    { STATIC,   -1,  "",   BAR,    18,  40,   4,  18 },
-    { STATIC,  275,  "",   ZONE,   22,  40,   2,  18 },
-    { STATIC,   -1,  "2",  BOXED,   4,  60,  11,  18 },
-    { STATIC,  276,  "",   ZONE,   15,  60,   3,  18 },
-    { STATIC,   -1,  "",   BAR,    18,  60,   4,  18 },
-    { STATIC,  277,  "",   ZONE,   22,  60,   2,  18 },
-    { STATIC,   -1,  "1",  BOXED,   4,  80,  11,  18 },
-    { STATIC,  278,  "",   ZONE,   15,  80,   4,  18 },
-    { STATIC,   -1,  "",   BAR,    18,  80,   4,  18 },
-    { STATIC,  279,  "",   ZONE,   22,  80,   2,  18 },
-    { STATIC,   -1,  "6",  BOXED,  26,  40,  11,  18 },
-    { STATIC,  280,  "",   ZONE,   37,  40,   3,  18 },
-    { STATIC,   -1,  "",   BAR,    40,  40,   4,  18 },
-    { STATIC,  281,  "",   ZONE,   44,  40,   2,  18 },
-    { STATIC,   -1,  "5",  BOXED,  26,  60,  11,  18 },
-    { STATIC,  282,  "",   ZONE,   37,  60,   3,  18 },
-    { STATIC,   -1,  "",   BAR,    40,  60,   4,  18 },
-    { STATIC,  283,  "",   ZONE,   44,  60,   2,  18 },
-    { STATIC,   -1,  "4",  BOXED,  26,  80,  11,  18 },
-    { STATIC,  284,  "",   ZONE,   37,  80,   3,  18 },
-    { STATIC,   -1,  "",   BAR,    40,  80,   4,  18 },
-    { STATIC,  285,  "",   ZONE,   44,  80,   2,  18 },
+{ /*  kind      id               text  style    x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "3",  BOXED,   4,  40,  11,  18 },
+    { STATIC,   IDC_STRIP(0),    "",   ZONE,   15,  40,   3,  18 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    18,  40,   4,  18 },
+    { STATIC,   IDC_STRIP(1),    "",   ZONE,   22,  40,   2,  18 },
+    { STATIC,   IDC_STATIC,      "2",  BOXED,   4,  60,  11,  18 },
+    { STATIC,   IDC_STRIP(2),    "",   ZONE,   15,  60,   3,  18 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    18,  60,   4,  18 },
+    { STATIC,   IDC_STRIP(3),    "",   ZONE,   22,  60,   2,  18 },
+    { STATIC,   IDC_STATIC,      "1",  BOXED,   4,  80,  11,  18 },
+    { STATIC,   IDC_STRIP(4),    "",   ZONE,   15,  80,   4,  18 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    18,  80,   4,  18 },
+    { STATIC,   IDC_STRIP(5),    "",   ZONE,   22,  80,   2,  18 },
+    { STATIC,   IDC_STATIC,      "6",  BOXED,  26,  40,  11,  18 },
+    { STATIC,   IDC_STRIP(6),    "",   ZONE,   37,  40,   3,  18 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    40,  40,   4,  18 },
+    { STATIC,   IDC_STRIP(7),    "",   ZONE,   44,  40,   2,  18 },
+    { STATIC,   IDC_STATIC,      "5",  BOXED,  26,  60,  11,  18 },
+    { STATIC,   IDC_STRIP(8),    "",   ZONE,   37,  60,   3,  18 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    40,  60,   4,  18 },
+    { STATIC,   IDC_STRIP(9),    "",   ZONE,   44,  60,   2,  18 },
+    { STATIC,   IDC_STATIC,      "4",  BOXED,  26,  80,  11,  18 },
+    { STATIC,   IDC_STRIP(10),   "",   ZONE,   37,  80,   3,  18 },
+    { STATIC,   IDC_STATIC,      "",   BAR,    40,  80,   4,  18 },
+    { STATIC,   IDC_STRIP(11),   "",   ZONE,   44,  80,   2,  18 },
 };
 
 
@@ -450,230 +451,230 @@ static const DLGITEMDEF BOSheet[] =
    ================================================================ */
 
 static const DLGITEMDEF QCLabel[] =
-{ /*  kind      id   text  style      x    y   cx   cy */
-    { STATIC,  250,  "",   ZONE,     50,  28, 144,  30 },
-    { STATIC,   -1,  "",   BAR,      50,  58, 144,   6 },
-    { EDIT,    255,  "",   LINE,     50,  64, 144,  10 },
-    { EDIT,    256,  "",   LINE,     50,  74, 144,  10 },
-    { EDIT,    257,  "",   LINE,     50,  84, 144,  10 },
-    { EDIT,    258,  "",   LINE,     50,  94, 144,  10 },
-    { EDIT,    259,  "",   LINE,     50, 104, 144,  10 },
-    { EDIT,    260,  "",   LINE,     50, 114, 144,  10 },
-    { EDIT,    261,  "",   LINE,     50, 124, 144,  10 },
-    { EDIT,    262,  "",   LINE,     50, 134, 144,  10 },
-    { STATIC,   -1,  "",   BAR,      50, 144, 144,   6 },
+{ /*  kind      id               text  style      x    y   cx   cy */
+    { STATIC,   IDC_LABELZONE,   "",   ZONE,     50,  28, 144,  30 },
+    { STATIC,   IDC_STATIC,      "",   BAR,      50,  58, 144,   6 },
+    { EDIT,     IDC_LINE(0),     "",   LINE,     50,  64, 144,  10 },
+    { EDIT,     IDC_LINE(1),     "",   LINE,     50,  74, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",   LINE,     50,  84, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",   LINE,     50,  94, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",   LINE,     50, 104, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",   LINE,     50, 114, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",   LINE,     50, 124, 144,  10 },
+    { EDIT,     IDC_LINE(7),     "",   LINE,     50, 134, 144,  10 },
+    { STATIC,   IDC_STATIC,      "",   BAR,      50, 144, 144,   6 },
 };
 
 static const DLGITEMDEF BFLabel[] =
-{ /*  kind      id   text  style      x    y   cx   cy */
-    { STATIC,  250,  "",   ZONE,     50,  28, 144,  30 },
-    { EDIT,    255,  "",   LINE,     50,  58, 144,  10 },
-    { EDIT,    256,  "",   LINE,     50,  68, 144,  10 },
-    { EDIT,    257,  "",   LINE,     50,  78, 144,  10 },
-    { EDIT,    258,  "",   LINE,     50,  88, 144,  10 },
-    { EDIT,    259,  "",   LINE,     50,  98, 144,  10 },
-    { EDIT,    260,  "",   LINE,     50, 108, 144,  10 },
-    { EDIT,    261,  "",   LINE,     50, 118, 144,  10 },
+{ /*  kind      id               text  style      x    y   cx   cy */
+    { STATIC,   IDC_LABELZONE,   "",   ZONE,     50,  28, 144,  30 },
+    { EDIT,     IDC_LINE(0),     "",   LINE,     50,  58, 144,  10 },
+    { EDIT,     IDC_LINE(1),     "",   LINE,     50,  68, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",   LINE,     50,  78, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",   LINE,     50,  88, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",   LINE,     50,  98, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",   LINE,     50, 108, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",   LINE,     50, 118, 144,  10 },
 };
 
 static const DLGITEMDEF HLLabel[] =
-{ /*  kind      id   text  style      x    y   cx   cy */
-    { STATIC,  250,  "",   ZONE,     50,  28, 144,  18 },
-    { EDIT,    255,  "",   LINE,     50,  44, 144,  13 },
-    { EDIT,    256,  "",   LINE,     50,  57, 144,  10 },
-    { EDIT,    257,  "",   LINE,     50,  67, 144,  10 },
-    { EDIT,    258,  "",   LINE,     50,  77, 144,  10 },
-    { EDIT,    259,  "",   LINE,     50,  87, 144,  10 },
-    { EDIT,    260,  "",   LINE,     50,  97, 144,  13 },
+{ /*  kind      id               text  style      x    y   cx   cy */
+    { STATIC,   IDC_LABELZONE,   "",   ZONE,     50,  28, 144,  18 },
+    { EDIT,     IDC_LINE(0),     "",   LINE,     50,  44, 144,  13 },
+    { EDIT,     IDC_LINE(1),     "",   LINE,     50,  57, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",   LINE,     50,  67, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",   LINE,     50,  77, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",   LINE,     50,  87, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",   LINE,     50,  97, 144,  13 },
 };
 
 /* MEMOREX: the bottom two lines print upside down; slots 265 .. 267
    have no line on this label. */
 static const DLGITEMDEF MXLabel[] =
-{ /*  kind      id   text        style      x    y   cx   cy */
-    { STATIC,  214, " index",    TEXT,     50,  28, 144,   8 },
-    { EDIT,    255, "",          OPENLINE, 52,  38, 140,  10 },
-    { EDIT,    256, "",          LINE,     50,  50, 144,  10 },
-    { EDIT,    257, "",          LINE,     50,  60, 144,  10 },
-    { EDIT,    258, "",          LINE,     50,  70, 144,  10 },
-    { EDIT,    259, "",          LINE,     50,  80, 144,  10 },
-    { EDIT,    260, "",          LINE,     50,  90, 144,  10 },
-    { EDIT,    261, "",          LINE,     50, 100, 144,  10 },
-    { EDIT,    262, "",          LINE,     50, 110, 144,  10 },
-    { EDIT,    263, "",          LINE,     50, 120, 144,  10 },
-    { EDIT,    264, "",          LINE,     50, 130, 144,  10 },
-    { STATIC,  250, "",          ZONE,     50, 140, 144,  20 },
-    { STATIC,  212, " <ON ",     TEXT,     50, 161,  20,   8 },
-    { STATIC,  213, " <KO ",     TEXT,     50, 169,  20,   8 },
-    { EDIT,    268, "",          OPENLINE, 72, 161, 117,  10 },
-    { EDIT,    269, "",          OPENLINE, 72, 171, 117,  10 },
-    { STATIC,  271, szTurned2,   TEXT,     50, 181, 130,  16 },
-    { EDIT,    265, "",          HIDDEN,  320, 230,   1,   1 },
-    { EDIT,    266, "",          HIDDEN,  321, 231,   1,   1 },
-    { EDIT,    267, "",          HIDDEN,  322, 232,   1,   1 },
+{ /*  kind      id                text        style      x    y   cx   cy */
+    { STATIC,   IDC_WORDS3,      " index",    TEXT,     50,  28, 144,   8 },
+    { EDIT,     IDC_LINE(0),     "",          OPENLINE, 52,  38, 140,  10 },
+    { EDIT,     IDC_LINE(1),     "",          LINE,     50,  50, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",          LINE,     50,  60, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",          LINE,     50,  70, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",          LINE,     50,  80, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",          LINE,     50,  90, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",          LINE,     50, 100, 144,  10 },
+    { EDIT,     IDC_LINE(7),     "",          LINE,     50, 110, 144,  10 },
+    { EDIT,     IDC_LINE(8),     "",          LINE,     50, 120, 144,  10 },
+    { EDIT,     IDC_LINE(9),     "",          LINE,     50, 130, 144,  10 },
+    { STATIC,   IDC_LABELZONE,   "",          ZONE,     50, 140, 144,  20 },
+    { STATIC,   IDC_WORDS1,      " <ON ",     TEXT,     50, 161,  20,   8 },
+    { STATIC,   IDC_WORDS2,      " <KO ",     TEXT,     50, 169,  20,   8 },
+    { EDIT,     IDC_LINE(13),    "",          OPENLINE, 72, 161, 117,  10 },
+    { EDIT,     IDC_LINE(14),    "",          OPENLINE, 72, 171, 117,  10 },
+    { STATIC,   IDC_NOTE,        szTurned2,   TEXT,     50, 181, 130,  16 },
+    { EDIT,     IDC_LINE(10),    "",          HIDDEN,  320, 230,   1,   1 },
+    { EDIT,     IDC_LINE(11),    "",          HIDDEN,  321, 231,   1,   1 },
+    { EDIT,     IDC_LINE(12),    "",          HIDDEN,  322, 232,   1,   1 },
 };
 
 static const DLGITEMDEF TMLabel[] =             /* also MGM's, without its note */
-{ /*  kind      id   text  style      x    y   cx   cy */
-    { STATIC,  250,  "",   ZONE,     50,  28, 144,  25 },
-    { EDIT,    255,  "",   LINE,     50,  53, 144,  10 },
-    { EDIT,    256,  "",   LINE,     50,  63, 144,  10 },
-    { EDIT,    257,  "",   LINE,     50,  73, 144,  10 },
-    { EDIT,    258,  "",   LINE,     50,  83, 144,  10 },
-    { EDIT,    259,  "",   LINE,     50,  93, 144,  10 },
-    { EDIT,    260,  "",   LINE,     50, 103, 144,  10 },
-    { EDIT,    261,  "",   LINE,     50, 113, 144,  10 },
+{ /*  kind      id               text  style      x    y   cx   cy */
+    { STATIC,   IDC_LABELZONE,   "",   ZONE,     50,  28, 144,  25 },
+    { EDIT,     IDC_LINE(0),     "",   LINE,     50,  53, 144,  10 },
+    { EDIT,     IDC_LINE(1),     "",   LINE,     50,  63, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",   LINE,     50,  73, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",   LINE,     50,  83, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",   LINE,     50,  93, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",   LINE,     50, 103, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",   LINE,     50, 113, 144,  10 },
 };
 
 static const DLGITEMDEF SYLabel[] =
-{ /*  kind      id   text  style      x    y   cx   cy */
-    { EDIT,    255,  "",   LINE,     50,  40, 144,  12 },
-    { EDIT,    256,  "",   LINE,     50,  52, 144,  10 },
-    { EDIT,    257,  "",   LINE,     50,  62, 144,  10 },
-    { EDIT,    258,  "",   LINE,     50,  72, 144,  10 },
-    { EDIT,    259,  "",   LINE,     50,  82, 144,  10 },
-    { EDIT,    260,  "",   LINE,     50,  92, 144,  12 },
-    { STATIC,  250,  "",   ZONE,     50, 104, 144,  24 },
+{ /*  kind      id               text  style      x    y   cx   cy */
+    { EDIT,     IDC_LINE(0),     "",   LINE,     50,  40, 144,  12 },
+    { EDIT,     IDC_LINE(1),     "",   LINE,     50,  52, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",   LINE,     50,  62, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",   LINE,     50,  72, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",   LINE,     50,  82, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",   LINE,     50,  92, 144,  12 },
+    { STATIC,   IDC_LABELZONE,   "",   ZONE,     50, 104, 144,  24 },
 };
 
 /* MAXELL: the number field (255) shares its row with printed words;
    slot 256 has no line on this label. */
 static const DLGITEMDEF MLLabel[] =
-{ /*  kind      id   text                style      x    y   cx   cy */
-    { STATIC,  250, "",                  ZONE,     50,  28, 144,   3 },
-    { STATIC,  212, " No.",              TEXT,     50,  32,  28,   8 },
-    { EDIT,    255, "",                  OPENLINE, 54,  43,  78,  10 },
-    { STATIC,  213, "Format  Protect>",  TEXT,    138,  43,  56,  10 },
-    { STATIC,  202, "",                  ZONE,     50,  53, 144,  13 },
-    { EDIT,    257, "",                  LINE,     50,  63, 144,  10 },
-    { EDIT,    258, "",                  LINE,     50,  73, 144,  10 },
-    { EDIT,    259, "",                  LINE,     50,  83, 144,  10 },
-    { EDIT,    260, "",                  LINE,     50,  93, 144,  10 },
-    { EDIT,    261, "",                  LINE,     50, 103, 144,  10 },
-    { EDIT,    262, "",                  LINE,     50, 113, 144,  10 },
-    { EDIT,    263, "",                  LINE,     50, 123, 144,  10 },
-    { EDIT,    264, "",                  LINE,     50, 133, 144,  10 },
-    { STATIC,   -1, "",                  BAR,      50, 143, 144,   6 },
-    { EDIT,    256, "",                  HIDDEN,  320, 300,   4,   4 },
+{ /*  kind      id                text                style      x    y   cx   cy */
+    { STATIC,   IDC_LABELZONE,   "",                  ZONE,     50,  28, 144,   3 },
+    { STATIC,   IDC_WORDS1,      " No.",              TEXT,     50,  32,  28,   8 },
+    { EDIT,     IDC_LINE(0),     "",                  OPENLINE, 54,  43,  78,  10 },
+    { STATIC,   IDC_WORDS2,      "Format  Protect>",  TEXT,    138,  43,  56,  10 },
+    { STATIC,   IDC_ZONE(0),     "",                  ZONE,     50,  53, 144,  13 },
+    { EDIT,     IDC_LINE(2),     "",                  LINE,     50,  63, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",                  LINE,     50,  73, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",                  LINE,     50,  83, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",                  LINE,     50,  93, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",                  LINE,     50, 103, 144,  10 },
+    { EDIT,     IDC_LINE(7),     "",                  LINE,     50, 113, 144,  10 },
+    { EDIT,     IDC_LINE(8),     "",                  LINE,     50, 123, 144,  10 },
+    { EDIT,     IDC_LINE(9),     "",                  LINE,     50, 133, 144,  10 },
+    { STATIC,   IDC_STATIC,      "",                  BAR,      50, 143, 144,   6 },
+    { EDIT,     IDC_LINE(1),     "",                  HIDDEN,  320, 300,   4,   4 },
 };
 
 /* MGM: the 3M label with a note on the half sheets. */
 static const DLGITEMDEF MGNote[] =
-{ /*  kind      id   text        style      x    y   cx   cy */
-    { STATIC,  271, szTapeMGM,   TEXT,     50, 179, 134,  24 },
+{ /*  kind      id                text        style      x    y   cx   cy */
+    { STATIC,   IDC_NOTE,        szTapeMGM,   TEXT,     50, 179, 134,  24 },
 };
 
 static const DLGITEMDEF HDLabel[] =
-{ /*  kind      id   text  style      x    y   cx   cy */
-    { EDIT,    255,  "",   LINE,     50,  28, 144,  10 },
-    { EDIT,    256,  "",   LINE,     50,  38, 144,  10 },
-    { EDIT,    257,  "",   LINE,     50,  48, 144,  10 },
-    { EDIT,    258,  "",   LINE,     50,  58, 144,  10 },
-    { EDIT,    259,  "",   LINE,     50,  68, 144,  10 },
-    { EDIT,    260,  "",   LINE,     50,  78, 144,  10 },
-    { EDIT,    261,  "",   LINE,     50,  88, 144,  10 },
-    { EDIT,    262,  "",   LINE,     50,  98, 144,  10 },
+{ /*  kind      id               text  style      x    y   cx   cy */
+    { EDIT,     IDC_LINE(0),     "",   LINE,     50,  28, 144,  10 },
+    { EDIT,     IDC_LINE(1),     "",   LINE,     50,  38, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",   LINE,     50,  48, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",   LINE,     50,  58, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",   LINE,     50,  68, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",   LINE,     50,  78, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",   LINE,     50,  88, 144,  10 },
+    { EDIT,     IDC_LINE(7),     "",   LINE,     50,  98, 144,  10 },
 };
 
 /* TDK: a short first line beside a red field; slots 256 and 257 have
    no line on this label. */
 static const DLGITEMDEF TKLabel[] =
-{ /*  kind      id   text  style      x    y   cx   cy */
-    { STATIC,  250,  "",   ZONE,     50,  28, 144,   4 },
-    { EDIT,    255,  "",   LINE,     50,  32,  81,   9 },
-    { STATIC,  202,  "",   ZONE,    131,  32,  63,   9 },
-    { STATIC,  224,  "",   ZONE,     50,  41, 144,  12 },
-    { STATIC,   -1,  "",   BAR,      50,  53, 144,   6 },
-    { EDIT,    258,  "",   LINE,     50,  59, 144,  10 },
-    { EDIT,    259,  "",   LINE,     50,  69, 144,  10 },
-    { EDIT,    260,  "",   LINE,     50,  79, 144,  10 },
-    { EDIT,    261,  "",   LINE,     50,  89, 144,  10 },
-    { EDIT,    262,  "",   LINE,     50,  99, 144,  10 },
-    { EDIT,    263,  "",   LINE,     50, 109, 144,  10 },
-    { EDIT,    264,  "",   LINE,     50, 119, 144,  10 },
-    { EDIT,    265,  "",   LINE,     50, 129, 144,  10 },
-    { EDIT,    256,  "",   HIDDEN,  320, 280,   4,   4 },
-    { EDIT,    257,  "",   HIDDEN,  324, 280,   4,   4 },
+{ /*  kind      id               text  style      x    y   cx   cy */
+    { STATIC,   IDC_LABELZONE,   "",   ZONE,     50,  28, 144,   4 },
+    { EDIT,     IDC_LINE(0),     "",   LINE,     50,  32,  81,   9 },
+    { STATIC,   IDC_ZONE(0),     "",   ZONE,    131,  32,  63,   9 },
+    { STATIC,   IDC_LABELZONE2,  "",   ZONE,     50,  41, 144,  12 },
+    { STATIC,   IDC_STATIC,      "",   BAR,      50,  53, 144,   6 },
+    { EDIT,     IDC_LINE(3),     "",   LINE,     50,  59, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",   LINE,     50,  69, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",   LINE,     50,  79, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",   LINE,     50,  89, 144,  10 },
+    { EDIT,     IDC_LINE(7),     "",   LINE,     50,  99, 144,  10 },
+    { EDIT,     IDC_LINE(8),     "",   LINE,     50, 109, 144,  10 },
+    { EDIT,     IDC_LINE(9),     "",   LINE,     50, 119, 144,  10 },
+    { EDIT,     IDC_LINE(10),    "",   LINE,     50, 129, 144,  10 },
+    { EDIT,     IDC_LINE(1),     "",   HIDDEN,  320, 280,   4,   4 },
+    { EDIT,     IDC_LINE(2),     "",   HIDDEN,  324, 280,   4,   4 },
 };
 
 static const DLGITEMDEF IBLabel[] =
-{ /*  kind      id   text      style      x    y   cx   cy */
-    { STATIC,  212, "INDEX",   BOXED,    50,  30, 144,  10 },
-    { EDIT,    255, "",        LINE,     50,  40, 144,  10 },
-    { EDIT,    256, "",        LINE,     50,  50, 144,  10 },
-    { EDIT,    257, "",        LINE,     50,  60, 144,  10 },
-    { EDIT,    258, "",        LINE,     50,  70, 144,  10 },
-    { EDIT,    259, "",        LINE,     50,  80, 144,  10 },
-    { EDIT,    260, "",        LINE,     50,  90, 144,  10 },
-    { EDIT,    261, "",        LINE,     50, 100, 144,  10 },
-    { EDIT,    262, "",        LINE,     50, 110, 144,  10 },
-    { STATIC,  250, "",        ZONE,     50, 120, 144,  30 },
+{ /*  kind      id                text      style      x    y   cx   cy */
+    { STATIC,   IDC_WORDS1,      "INDEX",   BOXED,    50,  30, 144,  10 },
+    { EDIT,     IDC_LINE(0),     "",        LINE,     50,  40, 144,  10 },
+    { EDIT,     IDC_LINE(1),     "",        LINE,     50,  50, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",        LINE,     50,  60, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",        LINE,     50,  70, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",        LINE,     50,  80, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",        LINE,     50,  90, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",        LINE,     50, 100, 144,  10 },
+    { EDIT,     IDC_LINE(7),     "",        LINE,     50, 110, 144,  10 },
+    { STATIC,   IDC_LABELZONE,   "",        ZONE,     50, 120, 144,  30 },
 };
 
 static const DLGITEMDEF DYLabel[] =
-{ /*  kind      id   text  style      x    y   cx   cy */
-    { STATIC,  250,  "",   ZONE,     50,  28, 144,  24 },
-    { STATIC,   -1,  "",   BAR,      50,  52, 144,   6 },
-    { EDIT,    255,  "",   LINE,     50,  58, 144,  10 },
-    { EDIT,    256,  "",   LINE,     50,  68, 144,  10 },
-    { EDIT,    257,  "",   LINE,     50,  78, 144,  10 },
-    { EDIT,    258,  "",   LINE,     50,  88, 144,  10 },
-    { EDIT,    259,  "",   LINE,     50,  98, 144,  10 },
-    { EDIT,    260,  "",   LINE,     50, 108, 144,  10 },
-    { EDIT,    261,  "",   LINE,     50, 118, 144,  10 },
-    { EDIT,    262,  "",   LINE,     50, 128, 144,  10 },
-    { STATIC,   -1,  "",   BAR,      50, 138, 144,   6 },
+{ /*  kind      id               text  style      x    y   cx   cy */
+    { STATIC,   IDC_LABELZONE,   "",   ZONE,     50,  28, 144,  24 },
+    { STATIC,   IDC_STATIC,      "",   BAR,      50,  52, 144,   6 },
+    { EDIT,     IDC_LINE(0),     "",   LINE,     50,  58, 144,  10 },
+    { EDIT,     IDC_LINE(1),     "",   LINE,     50,  68, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",   LINE,     50,  78, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",   LINE,     50,  88, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",   LINE,     50,  98, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",   LINE,     50, 108, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",   LINE,     50, 118, 144,  10 },
+    { EDIT,     IDC_LINE(7),     "",   LINE,     50, 128, 144,  10 },
+    { STATIC,   IDC_STATIC,      "",   BAR,      50, 138, 144,   6 },
 };
 
 /* KODAK and VERBATIM: the last line (265) prints upside down, in the
    strip below the red band; slots 263 and 264 have no line on this
    label. */
 static const DLGITEMDEF KDLabel[] =
-{ /*  kind      id   text        style      x    y   cx   cy */
-    { STATIC,   -1, "",          BAR,      50,  28, 144,   8 },
-    { EDIT,    255, "",          LINE,     50,  36, 144,  10 },
-    { EDIT,    256, "",          LINE,     50,  46, 144,  10 },
-    { EDIT,    257, "",          LINE,     50,  56, 144,  10 },
-    { EDIT,    258, "",          LINE,     50,  66, 144,  10 },
-    { EDIT,    259, "",          LINE,     50,  76, 144,  10 },
-    { EDIT,    260, "",          LINE,     50,  86, 144,  10 },
-    { EDIT,    261, "",          LINE,     50,  96, 144,  10 },
-    { EDIT,    262, "",          LINE,     50, 106, 144,  10 },
-    { STATIC,  250, "",          ZONE,     50, 116, 144,  12 },
-    { STATIC,  224, "",          ZONE,     52, 129,  16,   5 },
-    { STATIC,  203, "",          ZONE,     52, 136,  16,   5 },
-    { EDIT,    265, "",          OPENLINE, 70, 130, 112,  12 },
-    { STATIC,  212, " ON",       TEXT,    182, 134,  12,   8 },
-    { STATIC,  202, "",          ZONE,     50, 142, 144,   6 },
-    { STATIC,  271, szTurned1,   TEXT,     50, 150, 144,  16 },
-    { EDIT,    263, "",          HIDDEN,  320, 280,   4,   4 },
-    { EDIT,    264, "",          HIDDEN,  324, 280,   4,   4 },
+{ /*  kind      id                text        style      x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "",          BAR,      50,  28, 144,   8 },
+    { EDIT,     IDC_LINE(0),     "",          LINE,     50,  36, 144,  10 },
+    { EDIT,     IDC_LINE(1),     "",          LINE,     50,  46, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",          LINE,     50,  56, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",          LINE,     50,  66, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",          LINE,     50,  76, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",          LINE,     50,  86, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",          LINE,     50,  96, 144,  10 },
+    { EDIT,     IDC_LINE(7),     "",          LINE,     50, 106, 144,  10 },
+    { STATIC,   IDC_LABELZONE,   "",          ZONE,     50, 116, 144,  12 },
+    { STATIC,   IDC_LABELZONE2,  "",          ZONE,     52, 129,  16,   5 },
+    { STATIC,   IDC_ZONE(1),     "",          ZONE,     52, 136,  16,   5 },
+    { EDIT,     IDC_LINE(10),    "",          OPENLINE, 70, 130, 112,  12 },
+    { STATIC,   IDC_WORDS1,      " ON",       TEXT,    182, 134,  12,   8 },
+    { STATIC,   IDC_ZONE(0),     "",          ZONE,     50, 142, 144,   6 },
+    { STATIC,   IDC_NOTE,        szTurned1,   TEXT,     50, 150, 144,  16 },
+    { EDIT,     IDC_LINE(8),     "",          HIDDEN,  320, 280,   4,   4 },
+    { EDIT,     IDC_LINE(9),     "",          HIDDEN,  324, 280,   4,   4 },
 };
 
 /* BONUS: the KODAK label with a shorter turned line behind two white
    fillers. */
 static const DLGITEMDEF BOLabel[] =
-{ /*  kind      id   text        style      x    y   cx   cy */
-    { STATIC,   -1, "",          BAR,      50,  28, 144,   8 },
-    { EDIT,    255, "",          LINE,     50,  36, 144,  10 },
-    { EDIT,    256, "",          LINE,     50,  46, 144,  10 },
-    { EDIT,    257, "",          LINE,     50,  56, 144,  10 },
-    { EDIT,    258, "",          LINE,     50,  66, 144,  10 },
-    { EDIT,    259, "",          LINE,     50,  76, 144,  10 },
-    { EDIT,    260, "",          LINE,     50,  86, 144,  10 },
-    { EDIT,    261, "",          LINE,     50,  96, 144,  10 },
-    { EDIT,    262, "",          LINE,     50, 106, 144,  10 },
-    { STATIC,  250, "",          ZONE,     50, 116, 144,  12 },
-    { STATIC,  224, "",          ZONE,     52, 129,  16,   5 },
-    { STATIC,  203, "",          ZONE,     52, 136,  16,   5 },
-    { STATIC,   -1, "",          TEXT,     70, 129,  40,   5 },
-    { STATIC,   -1, "",          TEXT,     70, 136,  40,   5 },
-    { EDIT,    265, "",          OPENLINE,110, 130,  72,  12 },
-    { STATIC,  212, " ON",       TEXT,    182, 134,  12,   8 },
-    { STATIC,  202, "",          ZONE,     50, 142, 144,   6 },
-    { STATIC,  271, szTurned1,   TEXT,     50, 150, 144,  16 },
-    { EDIT,    263, "",          HIDDEN,  320, 280,   4,   4 },
-    { EDIT,    264, "",          HIDDEN,  324, 280,   4,   4 },
+{ /*  kind      id                text        style      x    y   cx   cy */
+    { STATIC,   IDC_STATIC,      "",          BAR,      50,  28, 144,   8 },
+    { EDIT,     IDC_LINE(0),     "",          LINE,     50,  36, 144,  10 },
+    { EDIT,     IDC_LINE(1),     "",          LINE,     50,  46, 144,  10 },
+    { EDIT,     IDC_LINE(2),     "",          LINE,     50,  56, 144,  10 },
+    { EDIT,     IDC_LINE(3),     "",          LINE,     50,  66, 144,  10 },
+    { EDIT,     IDC_LINE(4),     "",          LINE,     50,  76, 144,  10 },
+    { EDIT,     IDC_LINE(5),     "",          LINE,     50,  86, 144,  10 },
+    { EDIT,     IDC_LINE(6),     "",          LINE,     50,  96, 144,  10 },
+    { EDIT,     IDC_LINE(7),     "",          LINE,     50, 106, 144,  10 },
+    { STATIC,   IDC_LABELZONE,   "",          ZONE,     50, 116, 144,  12 },
+    { STATIC,   IDC_LABELZONE2,  "",          ZONE,     52, 129,  16,   5 },
+    { STATIC,   IDC_ZONE(1),     "",          ZONE,     52, 136,  16,   5 },
+    { STATIC,   IDC_STATIC,      "",          TEXT,     70, 129,  40,   5 },
+    { STATIC,   IDC_STATIC,      "",          TEXT,     70, 136,  40,   5 },
+    { EDIT,     IDC_LINE(10),    "",          OPENLINE,110, 130,  72,  12 },
+    { STATIC,   IDC_WORDS1,      " ON",       TEXT,    182, 134,  12,   8 },
+    { STATIC,   IDC_ZONE(0),     "",          ZONE,     50, 142, 144,   6 },
+    { STATIC,   IDC_NOTE,        szTurned1,   TEXT,     50, 150, 144,  16 },
+    { EDIT,     IDC_LINE(8),     "",          HIDDEN,  320, 280,   4,   4 },
+    { EDIT,     IDC_LINE(9),     "",          HIDDEN,  324, 280,   4,   4 },
 };
 
 
@@ -685,194 +686,194 @@ static const DLGITEMDEF BOLabel[] =
    ================================================================ */
 
 static const DLGITEMDEF QCMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 152,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 168,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 184,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,     50, 200,  64,  12 },
-    { STATIC,   271, szPrintFonts,  CTEXT,   116, 154,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 162,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 178,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,   116, 194,  64,  24 },
-    { STATIC,   223, szNote4,       TEXT,      4, 104,  40,  90 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 152,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 168,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 184,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,     50, 200,  64,  12 },
+    { STATIC,   IDC_NOTE,        szPrintFonts,  CTEXT,   116, 154,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 162,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 178,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,   116, 194,  64,  24 },
+    { STATIC,   IDC_SHEETNOTE,   szNote4,       TEXT,      4, 104,  40,  90 },
 };
 
 static const DLGITEMDEF BFMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 130,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 146,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 162,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,     50, 178,  64,  12 },
-    { STATIC,   271, szPrintFonts,  CTEXT,   116, 132,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 140,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 156,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,   116, 172,  64,  24 },
-    { STATIC,   223, szNote4,       TEXT,      4, 100,  40,  90 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 130,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 146,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 162,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,     50, 178,  64,  12 },
+    { STATIC,   IDC_NOTE,        szPrintFonts,  CTEXT,   116, 132,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 140,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 156,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,   116, 172,  64,  24 },
+    { STATIC,   IDC_SHEETNOTE,   szNote4,       TEXT,      4, 100,  40,  90 },
 };
 
 static const DLGITEMDEF HLMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 112,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 128,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 144,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,     50, 160,  64,  12 },
-    { STATIC,   271, szPrintFonts,  CTEXT,   116, 114,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 122,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 138,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,   116, 154,  64,  24 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 112,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 128,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 144,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,     50, 160,  64,  12 },
+    { STATIC,   IDC_NOTE,        szPrintFonts,  CTEXT,   116, 114,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 122,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 138,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,   116, 154,  64,  24 },
 };
 
 /* MEMOREX's tall label leaves the buttons only the bottom left. */
 static const DLGITEMDEF MXMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,      4, 198,  62,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,      4, 214,  62,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     68, 214,  60,  12 },
-    { BUTTON,   226, szQuit,        PUSH,      4, 184,  24,  12 },
-    { STATIC,   290, szPrintFonts,  CTEXT,   134, 198,  42,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,134, 206,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,     68, 198,  54,  12 },
-    { STATIC,   270, szFeed,        CTEXT,     6, 100,  40,  44 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,      4, 198,  62,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,      4, 214,  62,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     68, 214,  60,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,      4, 184,  24,  12 },
+    { STATIC,   IDC_FONTCAPTION, szPrintFonts,  CTEXT,   134, 198,  42,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,134, 206,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,     68, 198,  54,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,     6, 100,  40,  44 },
 };
 
 static const DLGITEMDEF TMMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 125,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 141,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 157,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,     50, 173,  64,  12 },
-    { STATIC,   271, szPrintFonts,  CTEXT,   116, 127,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 135,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 151,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,   116, 167,  64,  24 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 125,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 141,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 157,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,     50, 173,  64,  12 },
+    { STATIC,   IDC_NOTE,        szPrintFonts,  CTEXT,   116, 127,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 135,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 151,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,   116, 167,  64,  24 },
 };
 
 static const DLGITEMDEF SYMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 130,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 146,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 162,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,     50, 178,  64,  12 },
-    { STATIC,   271, szPrintFonts,  CTEXT,   116, 132,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 140,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 156,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,   116, 170,  64,  24 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 130,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 146,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 162,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,     50, 178,  64,  12 },
+    { STATIC,   IDC_NOTE,        szPrintFonts,  CTEXT,   116, 132,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 140,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 156,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,   116, 170,  64,  24 },
 };
 
 static const DLGITEMDEF MLMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 151,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 165,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 179,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,     50, 193,  64,  12 },
-    { STATIC,   271, szPrintFonts,  CTEXT,   116, 153,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 161,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 177,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,   116, 191,  64,  24 },
-    { STATIC,   223, szNote4,       TEXT,      4, 100,  40,  90 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 151,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 165,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 179,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,     50, 193,  64,  12 },
+    { STATIC,   IDC_NOTE,        szPrintFonts,  CTEXT,   116, 153,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 161,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 177,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,   116, 191,  64,  24 },
+    { STATIC,   IDC_SHEETNOTE,   szNote4,       TEXT,      4, 100,  40,  90 },
 };
 
 static const DLGITEMDEF MGMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 125,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 141,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 155,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,    116, 165,  64,  12 },
-    { STATIC,   290, szPrintFonts,  CTEXT,   116, 127,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 135,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 151,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,    50, 205, 134,  12 },
-    { STATIC,   223, szNote4,       TEXT,      4, 100,  40,  90 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 125,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 141,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 155,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,    116, 165,  64,  12 },
+    { STATIC,   IDC_FONTCAPTION, szPrintFonts,  CTEXT,   116, 127,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 135,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 151,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,    50, 205, 134,  12 },
+    { STATIC,   IDC_SHEETNOTE,   szNote4,       TEXT,      4, 100,  40,  90 },
 };
 
 static const DLGITEMDEF HDMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 110,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 126,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 142,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,     50, 158,  64,  12 },
-    { STATIC,   290, szPrintFonts,  CTEXT,   116, 112,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 120,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 136,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,   116, 152,  64,  24 },
-    { STATIC,   223, szNote4,       TEXT,      4, 100,  40,  90 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 110,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 126,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 142,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,     50, 158,  64,  12 },
+    { STATIC,   IDC_FONTCAPTION, szPrintFonts,  CTEXT,   116, 112,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 120,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 136,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,   116, 152,  64,  24 },
+    { STATIC,   IDC_SHEETNOTE,   szNote4,       TEXT,      4, 100,  40,  90 },
 };
 
 static const DLGITEMDEF TKMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 141,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 155,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 169,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,     50, 189,  64,  12 },
-    { STATIC,   290, szPrintFonts,  CTEXT,   116, 143,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 151,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 167,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,   116, 183,  64,  24 },
-    { STATIC,   223, szNote4,       TEXT,      4, 100,  40,  90 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 141,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 155,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 169,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,     50, 189,  64,  12 },
+    { STATIC,   IDC_FONTCAPTION, szPrintFonts,  CTEXT,   116, 143,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 151,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 167,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,   116, 183,  64,  24 },
+    { STATIC,   IDC_SHEETNOTE,   szNote4,       TEXT,      4, 100,  40,  90 },
 };
 
 static const DLGITEMDEF IBMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 152,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 166,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 180,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,     50, 194,  64,  12 },
-    { STATIC,   290, szPrintFonts,  CTEXT,   116, 154,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 162,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 178,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,   116, 194,  64,  24 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 152,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 166,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 180,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,     50, 194,  64,  12 },
+    { STATIC,   IDC_FONTCAPTION, szPrintFonts,  CTEXT,   116, 154,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 162,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 178,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,   116, 194,  64,  24 },
 };
 
 static const DLGITEMDEF DYMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 146,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 160,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 174,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,     50, 188,  64,  12 },
-    { STATIC,   290, szPrintFonts,  CTEXT,   116, 148,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 156,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 172,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,   116, 188,  64,  24 },
-    { STATIC,   223, szNote4,       TEXT,      4, 100,  40,  90 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 146,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 160,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 174,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,     50, 188,  64,  12 },
+    { STATIC,   IDC_FONTCAPTION, szPrintFonts,  CTEXT,   116, 148,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 156,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 172,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,   116, 188,  64,  24 },
+    { STATIC,   IDC_SHEETNOTE,   szNote4,       TEXT,      4, 100,  40,  90 },
 };
 
 static const DLGITEMDEF KDMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 168,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 182,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 196,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,    116, 208,  64,  12 },
-    { STATIC,   290, szPrintFonts,  CTEXT,   116, 170,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 178,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 194,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,     4, 170,  40,  56 },
-    { STATIC,   223, szNote6,       TEXT,      4,  82,  40,  84 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 168,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 182,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 196,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,    116, 208,  64,  12 },
+    { STATIC,   IDC_FONTCAPTION, szPrintFonts,  CTEXT,   116, 170,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 178,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 194,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,     4, 170,  40,  56 },
+    { STATIC,   IDC_SHEETNOTE,   szNote6,       TEXT,      4,  82,  40,  84 },
 };
 
 static const DLGITEMDEF VBMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 168,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 182,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 196,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,    116, 208,  60,  12 },
-    { STATIC,   290, szPrintFonts,  CTEXT,   116, 168,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 176,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 194,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,     4, 188,  40,  42 },
-    { STATIC,   223, szNoteSame,    TEXT,      4, 100,  40,  74 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 168,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 182,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 196,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,    116, 208,  60,  12 },
+    { STATIC,   IDC_FONTCAPTION, szPrintFonts,  CTEXT,   116, 168,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 176,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 194,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,     4, 188,  40,  42 },
+    { STATIC,   IDC_SHEETNOTE,   szNoteSame,    TEXT,      4, 100,  40,  74 },
 };
 
 static const DLGITEMDEF BOMiddle[] =
-{ /*  kind       id   text           style      x    y   cx   cy */
-    { BUTTON,   251, szSaveLabel,   PUSH,     50, 168,  64,  12 },
-    { BUTTON,   286, szEraseLabel,  PUSH,     50, 182,  64,  12 },
-    { BUTTON,   247, szSaveSet,     PUSH,     50, 196,  64,  12 },
-    { BUTTON,   226, szQuit,        PUSH,    116, 208,  60,  12 },
-    { STATIC,   290, szPrintFonts,  CTEXT,   116, 168,  78,   8 },
-    { COMBOBOX, 230, "",            DROPLIST,116, 176,  80,  50 },
-    { BUTTON,   232, szPrint,       PUSH,    116, 194,  64,  12 },
-    { STATIC,   270, szFeed,        CTEXT,     4, 194,  40,  56 },
-    { STATIC,   223, szNote4,       TEXT,      4, 100,  40,  82 },
+{ /*  kind      id                text           style      x    y   cx   cy */
+    { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 168,  64,  12 },
+    { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 182,  64,  12 },
+    { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 196,  64,  12 },
+    { BUTTON,   IDC_QUIT,        szQuit,        PUSH,    116, 208,  60,  12 },
+    { STATIC,   IDC_FONTCAPTION, szPrintFonts,  CTEXT,   116, 168,  78,   8 },
+    { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 176,  80,  50 },
+    { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 194,  64,  12 },
+    { STATIC,   IDC_FEEDHINT,    szFeed,        CTEXT,     4, 194,  40,  56 },
+    { STATIC,   IDC_SHEETNOTE,   szNote4,       TEXT,      4, 100,  40,  82 },
 };
 
 

@@ -3,14 +3,15 @@
                table "MYKEYS"
   -----------------------------------------------------------------*/
 #include "resources/menu.h"
+#include "resources/ids.h"
 
 static const MENUITEMDEF MenuItems[] =
-{ /*  flags               id     text                        */
-    { MF_POPUP,             0,   "&File"                     },
-    { MF_STRING,         3000,   "E&xit\tShift+X"            },
-    { MF_STRING | MF_END, 3010,  "&Program Files\tShift+P"   },
-    { MF_POPUP | MF_END,    0,   "&Help"                     },
-    { MF_STRING | MF_END, 3020,  "&About Quenlo"             },
+{ /*  flags               id              text                        */
+    { MF_POPUP,           0,              "&File"                     },
+    { MF_STRING,          IDM_EXIT,       "E&xit\tShift+X"            },
+    { MF_STRING | MF_END, IDM_SHOWFILES,  "&Program Files\tShift+P"   },
+    { MF_POPUP | MF_END,  0,              "&Help"                     },
+    { MF_STRING | MF_END, IDM_ABOUT,      "&About Quenlo"             },
 };
 
 const MENURESOURCE MainMenu = { "MENU", MenuItems, 5 };
@@ -19,9 +20,9 @@ const MENURESOURCE MainMenu = { "MENU", MenuItems, 5 };
    Ctrl+Q is Exit too, as in every desktop program */
 static const ACCEL MyKeys[] =
 { /*  flags     key   command */
-    { FSHIFT,   'x',  3000 },
-    { FSHIFT,   'p',  3010 },
-    { FCONTROL, 'q',  3000 },
+    { FSHIFT,   'x',  IDM_EXIT      },
+    { FSHIFT,   'p',  IDM_SHOWFILES },
+    { FCONTROL, 'q',  IDM_EXIT      },
 };
 
 const ACCELRESOURCE MainKeys = { "MYKEYS", MyKeys, 3 };

@@ -3,11 +3,12 @@
                    page goes to the printer
   -----------------------------------------------------------------*/
 #include "resource.h"
+#include "resources/ids.h"
 
 static const DLGITEMDEF PrintDlgItems[] =
-{ /*  kind       id   text               style                          x    y   cx   cy */
-    { "static",  -1,  "Cancel Printing", SS_CENTER,                     4,   6, 120,  12 },
-    { "button",   2,  "Cancel",          BS_DEFPUSHBUTTON | WS_TABSTOP, 44, 22,  32,  14 },
+{ /*  kind       id           text               style                          x    y   cx   cy */
+    { "static",  IDC_STATIC,  "Cancel Printing", SS_CENTER,                     4,   6, 120,  12 },
+    { "button",  IDCANCEL,    "Cancel",          BS_DEFPUSHBUTTON | WS_TABSTOP, 44, 22,  32,  14 },
 };
 
 static const DLGITEMRUN PrintDlgRuns[] = { { PrintDlgItems, 2 } };

@@ -68,7 +68,7 @@ TEST_F(PrintFontsTest, NoPrinterNoFonts)
     EXPECT_EQ(NumOfFonts, 0);
     HWND dlg = CreateDialog(0, "QC", 0, QuietProc);
     ASSERT_NE(dlg, 0);
-    FillFontList(dlg);
+    FillFontList(dlg, 230);
     EXPECT_EQ(SendDlgItemMessage(dlg, 230, CB_GETCOUNT, 0, 0), 0);
     DestroyWindow(dlg);
 }
@@ -87,7 +87,7 @@ TEST_F(PrintFontsTest, FourEntriesPerFamily)
 
     HWND dlg = CreateDialog(0, "QC", 0, QuietProc);
     ASSERT_NE(dlg, 0);
-    FillFontList(dlg);
+    FillFontList(dlg, 230);
     ASSERT_EQ(SendDlgItemMessage(dlg, 230, CB_GETCOUNT, 0, 0), 12);
     const char* const want[12] = {
         "Alpha", "Alpha Bold", "Alpha Italic", "Alpha Italic Bold",
