@@ -13,13 +13,18 @@ check() {   # check DESCRIPTION COMMAND...
     fi
 }
 
-until_true() {   # until_true WHAT COMMAND...: polls for up to 20 s
-    local what="$1" i; shift
-    for i in $(seq 400); do
+# Waits end by a deadline in seconds, not in rounds: a loaded machine
+# makes each round slower.
+WAIT_SECONDS=60
+
+until_true() {   # until_true WHAT COMMAND...: polls until it holds, for up to WAIT_SECONDS
+    local what="$1" end=$((SECONDS + WAIT_SECONDS)); shift
+    while :; do
         "$@" && return 0
+        [ "$SECONDS" -ge "$end" ] && break
         sleep 0.05
     done
-    echo "waited 20 s for $what" >&2
+    echo "waited $WAIT_SECONDS s for $what" >&2
     return 1
 }
 

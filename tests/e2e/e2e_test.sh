@@ -41,22 +41,17 @@ export QUENLO_SYSTEM_FONT_METRICS=16,8,0
 unset PRINTER
 
 wait_window() {   # wait_window NAME: the id of the window once it is mapped
-    local id="" i
-    for i in $(seq 400); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
+    local name="$1"
+    found=""
+    shown() { found=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -1); [ -n "$found" ]; }
+    until_true "the window \"$name\"" shown || return 1
+    echo "$found"
 }
 
 wait_gone() {   # wait_gone NAME
-    local i
-    for i in $(seq 400); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.05
-    done
-    return 1
+    local name="$1"
+    gone() { ! xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1; }
+    until_true "the window \"$name\" to close" gone
 }
 
 wait_active() {   # wait_active ID: until the window manager has made it the active window
@@ -68,16 +63,15 @@ wait_active() {   # wait_active ID: until the window manager has made it the act
 }
 
 wait_file() {   # wait_file PATH: until it exists and has stopped growing
-    local last=-1 size
-    for i in $(seq 400); do
-        if [ -s "$1" ]; then
-            size=$(stat -c %s "$1")
-            [ "$size" = "$last" ] && return 0
-            last=$size
-        fi
-        sleep 0.05
-    done
-    return 1
+    local last=-1
+    grown() {
+        [ -s "$1" ] || return 1
+        local size; size=$(stat -c %s "$1")
+        [ "$size" = "$last" ] && return 0
+        last=$size
+        return 1
+    }
+    until_true "$1 to be written" grown "$1"
 }
 
 shot() {    # shot NAME: a screenshot when E2E_SHOTS names a folder
