@@ -55,10 +55,17 @@ wait_gone() {   # wait_gone NAME
 }
 
 wait_active() {   # wait_active ID: until the window manager has made it the active window
-    local id="$1"
-    is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; }
-    is_active && return 0
-    xdotool windowactivate "$id" 2>/dev/null
+    local id="$1" asked=0
+    # the request is made again every second: on a busy machine the
+    # window manager can take one while another window still closes
+    is_active() {
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ] && return 0
+        if [ "$SECONDS" -ge "$asked" ]; then
+            xdotool windowactivate "$id" 2>/dev/null
+            asked=$((SECONDS + 1))
+        fi
+        return 1
+    }
     until_true "window $id to be active" is_active
 }
 
@@ -249,8 +256,18 @@ check "the first row's line is turned: it ends at x 357.0 (x $xmax)" near "$xmax
 check "and stands above its reference point at y 231.8 (y $ymax)" near "$ymax" 231.8 0.6
 # The stored label was never saved in a set: closing asks first, and
 # No closes without saving.
+# The job may still be ending (its file is whole before the editor is
+# enabled again), and a disabled editor drops the key: Esc is pressed
+# again while neither the question nor a closed editor has come.
 wait_active "$dlg"
-xdotool key Escape
+asked() {
+    xdotool search --onlyvisible --name "^Save Label Set\$" >/dev/null 2>&1 && return 0
+    xdotool search --onlyvisible --name "^$editor\$" >/dev/null 2>&1 || return 0
+    xdotool key Escape
+    sleep 1
+    xdotool search --onlyvisible --name "^Save Label Set\$" >/dev/null 2>&1
+}
+until_true "the question on closing" asked
 check "closing with a label not saved in a set asks to save the set" answer "Save Label Set" key n
 check "No closed the editor" wait_gone "$editor"
 wait_active "$main"
