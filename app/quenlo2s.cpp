@@ -182,29 +182,29 @@ BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
 {
     (void)lpCreateStruct;
 
-    /* 5. the accelerators; MainWindow is still null, so the box has no owner */
+    /* the accelerators; MainWindow is still null, so the box has no owner */
     hAccel = LoadAccelerators(hInstance, "MYKEYS");
     if (!hAccel)
         MessageBox(MainWindow, "NO accelerators", "Warning", MB_OK);
 
-    /* 6. the shared brushes */
+    /* the brushes the window and the editor's captions share */
     RedBrush    = CreateSolidBrush(RGB(255, 0, 0));
     BlueBrush   = CreateSolidBrush(RGB(0, 0, 255));
     StaticBrush = CreateSolidBrush(RGB(128, 255, 180));
 
-    /* 7. the printer's font list (printing) */
+    /* the printer's font list, which the print dialog offers */
     FontEnumeration(hwnd);
 
-    /* 8. the file dialog record (saved label sets) */
+    /* the file dialog record the saved label sets use */
     PopFileInitialize(hwnd);
 
-    /* 9. the screen and the system font */
+    /* the screen's size and the system font set the whole layout */
     HDC hdc = GetDC(hwnd);
     GetTextMetrics(hdc, &tm);
     ScreenX = static_cast<short>(GetDeviceCaps(hdc, HORZRES));
     ScreenY = static_cast<short>(GetDeviceCaps(hdc, VERTRES));
 
-    /* 10. the columns */
+    /* three columns: the controls, SAMPLE ONE and SAMPLE TWO */
     third    = ScreenX / 3;
     Side     = third - 4 * tm.tmAveCharWidth;
     x        = third + 2 * tm.tmAveCharWidth;
@@ -212,7 +212,7 @@ BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
     Sample1X = x;
     Sample1Y = y;
 
-    /* 11. the controls, in this order */
+    /* the controls, in this order */
     const short h      = tm.tmHeight;
     const short left   = (third - (third / 10) * 8) / 2;
     const short width  = (third / 10) * 9;
@@ -253,16 +253,17 @@ BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
                  right, 2 * h, third - 9 * tm.tmAveCharWidth, 3 * h, hwnd, static_cast<HMENU>(-1), hInstance, nullptr);
     samp2W = third - 9 * tm.tmAveCharWidth;
 
-    /* 12. the brands, the focus, the first selection */
+    /* the brands, the focus, and the first brand selected so that a
+       sample shows at once */
     for (int p = 0; p < NUMBRANDS; ++p)
         SendMessage(child, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(BrandText[p]));
     SetFocus(child);
     SendMessage(child, LB_SETCURSEL, 0, 0);
 
-    /* 13. */
+    /* the metrics are read: the screen's context goes back */
     ReleaseDC(hwnd, hdc);
 
-    /* 14. the master file and the set lists, where missing; a master
+    /* the master file and the set lists, where missing; a master
        file that could not be written, or one that is damaged, is told
        once, by its full name */
     int master = LabelFilesBootstrap();
@@ -278,13 +279,13 @@ BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
         MessageBox(hwnd, text.c_str(), "Saved Label Sets", MB_OK | MB_ICONEXCLAMATION);
     }
 
-    /* 15. */
+    /* the window is made */
     return TRUE;
 }
 
 void Quenlo_OnDestroy(HWND hwnd)
 {
-    /* 1. the printer font list (printing) */
+    /* the printer's font list */
     for (short k = 0; k < NumOfFonts; k++)
     {
         delete LogFontPtr[k];
@@ -292,7 +293,7 @@ void Quenlo_OnDestroy(HWND hwnd)
     }
     NumOfFonts = 0;
 
-    /* 2. the printer set-up block (printing) */
+    /* the printer set-up block the print dialog kept */
     if (dmAlloc)
     {
         GlobalUnlock(dmAlloc);
@@ -300,17 +301,18 @@ void Quenlo_OnDestroy(HWND hwnd)
         dmAlloc = 0;
     }
 
-    /* 3. the brushes */
+    /* the shared brushes */
     DeleteObject(StaticBrush);
     DeleteObject(RedBrush);
     DeleteObject(BlueBrush);
 
-    /* 4. the class background (the stock white brush) */
+    /* the class background (the stock white brush), unhooked from the
+       class before it is let go */
     HBRUSH hbr = static_cast<HBRUSH>(GetClassWord(hwnd, GCW_HBRBACKGROUND));
     SetClassWord(hwnd, GCW_HBRBACKGROUND, static_cast<WORD>(-1));
     DeleteObject(hbr);
 
-    /* 5. */
+    /* the main window gone, the program ends */
     PostQuitMessage(0);
 }
 

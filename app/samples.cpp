@@ -47,7 +47,8 @@ static void SampleOne(HDC PaintDC, short i, short DSide, float top)
 {
     HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 
-    /* 4. where the shaded area starts */
+    /* SAMPLE ONE: one label, drawn in red in its approximate proportions.
+       First, where its shaded area starts */
     short ShadeTopY = Sample1Y;
     if (ShadedAtBottom(i))
         ShadeTopY = Sample1Y + DSide - topL;
@@ -56,11 +57,11 @@ static void SampleOne(HDC PaintDC, short i, short DSide, float top)
     x = Sample1X;
     y = Sample1Y;
 
-    /* 5. the shaded area */
+    /* the shaded area, for the labels that have one */
     if (top > 0)
         Fill(PaintDC, Sample1X, ShadeTopY, Sample1X + Side, ShadeTopY + topL, RedBrush);
 
-    /* 6. cut-outs in it */
+    /* white cut-outs, for the layouts whose band is broken */
     if (i == IndxMAXELL)
         Fill(PaintDC, Sample1X, TruncMulAdd(topL, 0.2f, ShadeTopY),
              Sample1X + Side, TruncMulAdd(topL, 0.7f, ShadeTopY), White);
@@ -71,17 +72,17 @@ static void SampleOne(HDC PaintDC, short i, short DSide, float top)
         Fill(PaintDC, Sample1X, TruncMulAdd(topL, 0.4f, ShadeTopY),
              Sample1X + Side, TruncMulAdd(topL, 0.8f, ShadeTopY), White);
 
-    /* 7. */
+    /* the writing lines' spacing, from the layout's proportions */
     short FlLength = TruncMul(DSide, FirstLine[i]);
     short LSpace   = TruncMul(DSide, LineSpace[i]);
     short numlines = NumLines[i];
     short bottomL  = TruncMul(DSide, BottomLine[i]);
 
-    /* 8. a top edge where the label does not begin with its shaded area */
+    /* a top edge where the label does not begin with its shaded area */
     if (AnyOf(i, { IndxMEMOREX, IndxSONY, IndxHD, IndxIBM, IndxKODAK, IndxVERBATIM, IndxBONUS }))
         Line(PaintDC, x, y, x + Side, y);
 
-    /* 9. the writing lines */
+    /* the writing lines */
     Line(PaintDC, x, y + FlLength, x + Side, y + FlLength);
     y = y + FlLength;
     for (int k = 1; k < numlines; ++k)
@@ -90,7 +91,7 @@ static void SampleOne(HDC PaintDC, short i, short DSide, float top)
         y = y + LSpace;
     }
 
-    /* 10. bottom, left and right edges (drawn upward) */
+    /* bottom, left and right edges (drawn upward) */
     if (ShadedAtBottom(i))
         y = ShadeTopY + topL;
     else if (i == IndxMEMOREX)
@@ -101,7 +102,7 @@ static void SampleOne(HDC PaintDC, short i, short DSide, float top)
     Line(PaintDC, x, y, x, Sample1Y);
     Line(PaintDC, x + Side, y, x + Side, Sample1Y);
 
-    /* 11. MEMOREX's verticals, from the first line down to the shaded area */
+    /* MEMOREX's verticals, from the first line down to the shaded area */
     if (i == IndxMEMOREX)
     {
         x = Sample1X + LSpace / 2;
@@ -114,7 +115,8 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
 {
     HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 
-    /* 13. geometry */
+    /* SAMPLE TWO: the whole sheet in blue, a square for each label.
+       First the geometry: the squares' size and spacing */
     x = 2 * third + 7 * tm.tmAveCharWidth;
     if (i == IndxVERBATIM)
         x = 2 * third + 3 * tm.tmAveCharWidth;
@@ -149,7 +151,7 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
     auto left = [&](int c) { return x + c * LabW + c * spacB; };
     auto topOf = [&](int r) { return y + r * LabW + 2 * r; };
 
-    /* 14. the squares */
+    /* the squares */
     for (int r = 0; r < num; ++r)
         for (int c = 0; c < cols; ++c)
             Rectangle(PaintDC, left(c), topOf(r), left(c) + LabW, topOf(r) + LabW);
@@ -158,7 +160,7 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
 
     if (!sideways)
     {
-        /* 15.1 the shaded bands */
+        /* upright labels: the shaded bands */
         for (int r = 0; r < num; ++r)
             for (int c = 0; c < cols; ++c)
             {
@@ -181,11 +183,11 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
                     Fill(PaintDC, l, t, rr, t + shaded, BlueBrush);
             }
 
-        /* 15.2 these start their lines at the square's top */
+        /* these start their lines at the square's top */
         if (AnyOf(i, { IndxSONY, IndxMEMOREX, IndxVERBATIM, IndxIBM, IndxKODAK }))
             shaded = 0;
 
-        /* 15.3 four lines in each square */
+        /* four lines in each square */
         for (int r = 0; r < num; ++r)
             for (int c = 0; c < cols; ++c)
                 for (int k = 0; k <= 3; ++k)
@@ -196,7 +198,7 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
         return;
     }
 
-    /* 16.1 the strips of the two squares of each row */
+    /* sideways labels: the shaded strips of the two squares of each row */
     if (top > 0)
         for (int r = 0; r < num; ++r)
         {
@@ -217,11 +219,11 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
                      TruncMulAdd(shaded, 0.75f, x + 2 * LabW + spacB - shaded), t + LabW - 1, White);
         }
 
-    /* 16.2 */
+    /* with no shaded area the lines start at the square's edge */
     if (top == 0)
         shaded = 0;
 
-    /* 16.3 vertical lines running away from each strip */
+    /* vertical lines running away from each strip */
     for (int j = 0; j < num; ++j)
     {
         int t = topOf(j);
@@ -242,33 +244,33 @@ void Quenlo_OnPaint(HWND hwnd)
 {
     PAINTSTRUCT PaintStruct;
 
-    /* 1. */
+    /* the two pens; the red one draws SAMPLE ONE */
     HDC PaintDC = BeginPaint(hwnd, &PaintStruct);
     GetTextMetrics(PaintDC, &tm);
     RedPen  = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     BluePen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
     SysPen  = static_cast<HPEN>(SelectObject(PaintDC, RedPen));
 
-    /* 2. the layout follows the list (FUJIFILM is BASF) */
+    /* the layout follows the list (FUJIFILM is BASF) */
     short chosen = LayoutOfListPos(static_cast<int>(SendMessage(child, LB_GETCURSEL, 0, 0)));
     if (chosen >= 0)
         LBindex = chosen;
     short i = LBindex;
 
-    /* 3. */
+    /* HIGHLAND and HD labels are shorter than they are wide */
     short DSide = (i == IndxHIGHLAND || i == IndxHD) ? TruncMul(Side, 0.727f) : Side;
     float top = Top[i];
     topL = TruncMul(DSide, top);
 
     SampleOne(PaintDC, i, DSide, top);
 
-    /* 12. */
+    /* the blue pen for SAMPLE TWO */
     RedPen = static_cast<HPEN>(SelectObject(PaintDC, SysPen));
     SysPen = static_cast<HPEN>(SelectObject(PaintDC, BluePen));
 
     SampleTwo(hwnd, PaintDC, i, top);
 
-    /* 17. */
+    /* the system pen back in the context before the pens are let go */
     BluePen = static_cast<HPEN>(SelectObject(PaintDC, SysPen));
     EndPaint(hwnd, &PaintStruct);
     DeleteObject(RedPen);

@@ -92,7 +92,7 @@ static int ReadLine(HWND hwnd, int j, char* text)
 
 /* ---- initialisation ------------------------------------------------ */
 
-/* Step 1: an empty store for the layout. */
+/* First, an empty store for the layout. */
 static void Editor_AllocStore(HWND hwnd)
 {
     ShownPosition = -1;
@@ -106,7 +106,7 @@ static void Editor_AllocStore(HWND hwnd)
     }
 }
 
-/* Step 2: the lists, in this order. */
+/* Then the lists, in this order. */
 static void Editor_FillLists(HWND hwnd)
 {
     const short n = Positions();
@@ -142,7 +142,8 @@ static void Editor_FillLists(HWND hwnd)
     std::memset(bfr, 0, sizeof bfr);
 }
 
-/* Step 3, once the dialog is on the screen. */
+/* Last, once the dialog is on the screen: the label area, with Print,
+   Copy and Save Set off to begin with. */
 static void Editor_LabelArea(HWND hwnd)
 {
     CreateLabelToFill(hwnd);

@@ -123,38 +123,39 @@ void CopyLabels(HWND hDlg)
     if (!hFrom || !hTo)
         return;
 
-    /* 1. the source: the selected FROM entry */
+    /* the source: the selected FROM entry */
     int source = CopySource(hFrom, n);
     if (source < 0)
         return;
     POSindex = (short)SendMessage(hFrom, LB_GETCURSEL, 0, 0);
 
-    /* 2. the targets, in ascending order */
+    /* the targets, in ascending order */
     nTargets = (int)SendMessage(hTo, LB_GETSELITEMS, (WPARAM)MAXLABELS, (LPARAM)targets);
     if (nTargets < 0)
         nTargets = 0;
 
-    /* 3. the source is never its own target */
+    /* the source is never its own target */
     int kept = 0;
     for (int k = 0; k < nTargets; k++)
         if (targets[k] != source && targets[k] >= 0 && targets[k] < n)
             targets[kept++] = targets[k];
     nTargets = kept;
 
-    /* 4. each target becomes an exact copy: whole buffer, all counts */
+    /* each target becomes an exact copy: whole buffer, all counts */
     for (int k = 0; k < nTargets; k++)
         CopyLabel(source, targets[k]);
 
-    /* 5. the numbers of targets that are not listed yet */
+    /* the targets are filled labels now: those not listed yet join
+       the FROM list */
     for (int k = 0; k < nTargets; k++)
         if (!FromListHolds(hFrom, targets[k] + 1))
             AddToFromList(hDlg, targets[k] + 1);
 
-    /* 6. numeric order on the larger sheets, copied or not */
+    /* numeric order on the larger sheets, copied or not */
     if (n > 9)
         SortFromList(hDlg);
 
-    /* 7. back to position 1 */
+    /* back to position 1, shown in the label area */
     SetFocus(hPos);
     SendMessage(hPos, LB_SETCURSEL, 0, 0);
     SendMessage(hDlg, WM_SHOWPOSITION, 0, 0);

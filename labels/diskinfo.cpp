@@ -173,11 +173,11 @@ void ListDiskInfo(HWND hDlg)
     unsigned oldDrive = 0, drives = 0;
     char     path[8];
 
-    /* 1. the current drive, and how many there are */
+    /* the current drive, and how many there are */
     _dos_getdrive(&oldDrive);
     _dos_setdrive(oldDrive, &drives);
 
-    /* 2. the first removable drive; with none, an image if the user
+    /* the first removable drive; with none, an image if the user
        wants one */
     memset(bfr, 0, sizeof bfr);
     int drive = -1;
@@ -190,13 +190,13 @@ void ListDiskInfo(HWND hDlg)
         return;
     }
 
-    /* 3 - 7. its root folder, files hidden or not, and subfolders, one
-       line each in the folder's order; a drive that cannot be read (no
+    /* its root folder, files hidden or not, and subfolders, one line
+       each in the folder's order; a drive that cannot be read (no
        medium in it) changes nothing */
     snprintf(path, sizeof path, "%c:\\*.*", 'A' + drive);
     ShowListing(hDlg, path);
 
-    /* 8. the drive that was current before; the working directory
+    /* the drive that was current before; the working directory
        itself was never changed */
     _dos_setdrive(oldDrive, &drives);
 }

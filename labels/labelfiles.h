@@ -58,9 +58,13 @@ BOOL DecodeLabelSet(const BYTE* lpIn, UINT cbIn, BOOL filled[MAXLABELS]);
    DecodeLabelSet would take it; the store is not changed. */
 BOOL IsLabelSet(const BYTE* lpIn, UINT cbIn);
 
-/* Creates lpPath (an existing file is emptied) and writes the store
-   into it. TRUE when every byte was written. Nothing is created when
-   the store cannot be encoded. */
+/* Writes the store into lpPath (savedsets.cpp, the save of a label
+   set): a new file beside it first, which replaces lpPath only when
+   every byte was written; a symbolic link is written through, a
+   replaced file keeps its mode, and one the user may not write is
+   left alone. TRUE on success; on failure lpPath is as it was and no
+   new file is left. Nothing is created when the store cannot be
+   encoded. */
 BOOL WriteLabelSetFile(LPCSTR lpPath);
 
 /* Reads lpPath and decodes it into the store, as DecodeLabelSet.

@@ -162,22 +162,6 @@ BOOL DecodeLabelSet(const BYTE* lpIn, UINT cbIn, BOOL filled[MAXLABELS])
     return TRUE;
 }
 
-BOOL WriteLabelSetFile(LPCSTR lpPath)
-{
-    static BYTE file[LABELSET_MAXBYTES];
-
-    UINT size = EncodeLabelSet(file, sizeof file);
-    if (size == 0)
-        return FALSE;
-
-    HFILE hFile = _lcreat(lpPath, 0);
-    if (hFile == HFILE_ERROR)
-        return FALSE;
-    UINT put = _lwrite(hFile, file, size);
-    BOOL closed = _lclose(hFile) == 0;
-    return put == size && closed;
-}
-
 /* The whole file into file[]: its size, or -1 when it cannot be
    opened or read. One byte more than the largest file of the layout
    is read, so that a longer file is seen to be longer. */

@@ -168,7 +168,7 @@ static BOOL IsUnlistedSet(const char* path)
    failure. A symbolic link is saved through to the file it names; a
    file that is replaced keeps its mode, and one the user may not
    write is not replaced at all. */
-static BOOL WriteSetFile(const char* path)
+BOOL WriteLabelSetFile(LPCSTR path)
 {
     static BYTE file[LABELSET_MAXBYTES];
 
@@ -280,7 +280,7 @@ int SaveLabelSet(HWND hDlg)
         break;
     }
 
-    if (!WriteSetFile(szFileName))
+    if (!WriteLabelSetFile(szFileName))
     {
         Report(hDlg, "Label Set could not be saved in file %s.", szFileName);
         return 0;

@@ -74,7 +74,6 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC lptm);
 #define OPAQUE      2
 
 COLORREF SetTextColor(HDC hdc, COLORREF crColor);
-COLORREF SetBkColor(HDC hdc, COLORREF crColor);
 int      SetBkMode(HDC hdc, int nBkMode);
 
 /* ---- lines, rectangles and fills ------------------------------ */

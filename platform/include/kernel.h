@@ -30,9 +30,6 @@ UINT  _lwrite(HFILE hFile, const void* lpBuffer, UINT uBytes);
 LONG  _llseek(HFILE hFile, LONG lOffset, int iOrigin);
 HFILE _lclose(HFILE hFile);
 
-/* Creates a file only when no file of that name exists (never
-   empties one); HFILE_ERROR otherwise. */
-HFILE _lcreatnew(LPCSTR lpPathName, int iAttribute);
 
 /* ---- printing: profile strings, global memory, driver modules -- */
 /* The user's profile is $XDG_CONFIG_HOME/quenlo/win.ini (or
@@ -125,7 +122,7 @@ typedef struct tagFILESTAT
    exists and another value when something exists but cannot be
    examined. A name that is not found as it stands and holds bytes
    above 127 is tried once more read as the program's windows-1252
-   text (the form in which DlgDirList lists names). */
+   text (the form in which _dos_findfirst gives names). */
 int _stat(LPCSTR path, FILESTAT* st);
 
 /* ---- the entries of a folder with their DOS date and time --------
@@ -146,8 +143,7 @@ int _stat(LPCSTR path, FILESTAT* st);
    code page cannot hold is shown as one '?'.
    0 on success; ERROR_NO_MORE_FILES when the folder holds no (more)
    such entries; ERROR_PATH_NOT_FOUND when it cannot be read (nothing
-   is given then). _dos_findclose ends a search early (after the last
-   entry it has already ended). */
+   is given then). A search ends with its last entry. */
 #define _A_NORMAL  0x00
 #define _A_RDONLY  0x01
 #define _A_HIDDEN  0x02
@@ -172,7 +168,6 @@ struct find_t
 
 unsigned _dos_findfirst(LPCSTR path, unsigned attrib, struct find_t* f);
 unsigned _dos_findnext(struct find_t* f);
-void     _dos_findclose(struct find_t* f);
 
 /* ---- diskette images as a drive ----------------------------------
    OpenDiskImage reads the root folder of a raw diskette image (FAT12

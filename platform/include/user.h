@@ -63,8 +63,6 @@
 #define VK_DELETE   0x2E
 /* letters and digits are their upper-case ASCII codes */
 
-short GetKeyState(int nVirtKey);
-
 /* ---- window and class styles ---------------------------------- */
 #define WS_OVERLAPPED      0x00000000L
 #define WS_POPUP           0x80000000L
@@ -250,19 +248,15 @@ LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT msg, WPARAM wParam, L
 
 void GetClientRect(HWND hwnd, LPRECT lpRect);
 void GetWindowRect(HWND hwnd, LPRECT lpRect);   /* screen coordinates */
-void MoveWindow(HWND hwnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
 
 void SetWindowText(HWND hwnd, LPCSTR lpString);
 int  GetWindowText(HWND hwnd, LPSTR lpString, int nMaxCount);
-int  GetWindowTextLength(HWND hwnd);
 
 BOOL EnableWindow(HWND hwnd, BOOL bEnable);
 BOOL IsWindowEnabled(HWND hwnd);
 
 HWND SetFocus(HWND hwnd);   /* returns the window that had the focus */
 HWND GetFocus(void);
-HWND GetActiveWindow(void);
-HWND SetActiveWindow(HWND hwnd);
 
 #define GCW_HBRBACKGROUND  (-10)
 #define GCW_HCURSOR        (-12)
@@ -338,7 +332,6 @@ HMENU LoadMenu(HINSTANCE hInstance, LPCSTR lpMenuName);
 #define IDNO     7
 
 int MessageBox(HWND hwndOwner, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
-void MessageBeep(UINT uType);
 
 /* ---- painting ------------------------------------------------- */
 typedef struct tagPAINTSTRUCT
@@ -354,7 +347,6 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* lpPaint);
 HDC  GetDC(HWND hwnd);
 int  ReleaseDC(HWND hwnd, HDC hdc);
 void InvalidateRect(HWND hwnd, LPCRECT lpRect, BOOL bErase);
-void ValidateRect(HWND hwnd, LPCRECT lpRect);
 
 /* ---- procedure instances and dialogs -------------------------- */
 /* A procedure instance is the procedure itself, made and released
@@ -402,33 +394,6 @@ void           FreeProcInstance(FONTENUMPROCFN lpProc);
 
 HMENU GetSystemMenu(HWND hwnd, BOOL bRevert);
 int   EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
-
-/* ---- directory listing into a list box -------------------------
-   DlgDirList empties list nIDListBox and fills it with the entries of
-   the folder that lpPath names, in the folder's own order:
-   "X:\*.*" is the root folder of drive X (kernel.h), a last part with
-   wildcards picks names by it without regard to case ("*.*" takes
-   every name). Ordinary files are always listed, hidden ones (names
-   beginning with a dot, or marked hidden on a FAT medium) with
-   DDL_HIDDEN, system ones (marked so on a FAT medium) with
-   DDL_SYSTEM, subdirectories, in brackets ("[SUB]"), with
-   DDL_DIRECTORY; "." and ".." never. Names are the program's text
-   (windows-1252; a character it cannot hold becomes '?'). The drive
-   and folder become the current ones of the layer (never the
-   process's working directory); nIDStaticPath, when not 0, receives
-   the folder's name. On an open diskette image's drive (kernel.h)
-   the root folder is listed, and no drive or folder becomes current.
-   FALSE, with the list unchanged, when the drive or folder does not
-   exist or cannot be read. lpPath is not changed. */
-#define DDL_READWRITE  0x0000
-#define DDL_READONLY   0x0001
-#define DDL_HIDDEN     0x0002
-#define DDL_SYSTEM     0x0004
-#define DDL_DIRECTORY  0x0010
-#define DDL_ARCHIVE    0x0020
-#define DDL_EXCLUSIVE  0x8000
-
-int DlgDirList(HWND hDlg, LPSTR lpPath, int nIDListBox, int nIDStaticPath, UINT uFileType);
 
 /* ---- files dropped on a list box ------------------------------
    DragAcceptFiles lets a list box take files dropped on it from the

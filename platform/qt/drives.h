@@ -1,6 +1,6 @@
 /*-----------------------------------------------------------------
    drives.h -- the layer's drive table and the drive paths, shared by
-               kernel_drives.cpp and user_dirlist.cpp
+               kernel_drives.cpp and kernel_find.cpp
 
    Drive letters are positions in the table made from the mount
    table; each drive has a current folder of its own, kept here and
@@ -32,10 +32,6 @@ namespace layer
        X's current folder; any other path as it stands (*drive = -1).
        false when the path names a drive that does not exist. */
     bool ResolveDrivePath(const std::string& path, std::string* out, int* drive);
-
-    /* Makes drive (0 = A:) current, with folder (a path of the file
-       system, below its mount point) as its current folder. */
-    void MakeDriveCurrent(int drive, const std::string& folder);
 
     /* A search path split into its folder (with its final separator;
        "X:" for the current folder of drive X; "." when there is none)

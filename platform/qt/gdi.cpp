@@ -506,16 +506,6 @@ COLORREF SetTextColor(HDC hdc, COLORREF c)
     return old;
 }
 
-COLORREF SetBkColor(HDC hdc, COLORREF c)
-{
-    DC* dc = Dc(hdc);
-    if (!dc)
-        return 0;
-    COLORREF old = dc->bkColor;
-    dc->bkColor = c;
-    return old;
-}
-
 int SetBkMode(HDC hdc, int mode)
 {
     DC* dc = Dc(hdc);

@@ -75,14 +75,6 @@ HFILE _lcreat(LPCSTR lpPathName, int iAttribute)
     return fd < 0 ? HFILE_ERROR : RegularOnly(fd);
 }
 
-HFILE _lcreatnew(LPCSTR lpPathName, int iAttribute)
-{
-    if (lpPathName == NULL)
-        return HFILE_ERROR;
-    int fd = OpenRetrying(lpPathName, O_RDWR | O_CREAT | O_EXCL, 0666);
-    return fd < 0 ? HFILE_ERROR : fd;
-}
-
 /* Reads until the count is done or the file ends, so a short count
    always means the end of the file (or an error after some bytes). */
 UINT _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes)

@@ -224,15 +224,6 @@ namespace layer
             *out = Join(FolderOf(table[d]), rest);
         return true;
     }
-
-    void MakeDriveCurrent(int drive, const std::string& folder)
-    {
-        std::vector<Drive> table = DriveTable();
-        if (drive < 0 || drive >= static_cast<int>(table.size()))
-            return;
-        currentMount = table[drive].mountPoint;
-        folders[currentMount] = folder;
-    }
 }
 
 using namespace layer;

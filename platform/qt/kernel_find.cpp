@@ -313,15 +313,6 @@ unsigned _dos_findnext(find_t* f)
     return 0;
 }
 
-void _dos_findclose(find_t* f)
-{
-    if (f && f->search)
-    {
-        searches.erase(f->search);
-        f->search = 0;
-    }
-}
-
 int OpenDiskImage(LPCSTR lpPath, LPSTR lpReason, int cbReason)
 {
     auto Refuse = [&](const std::string& why) {

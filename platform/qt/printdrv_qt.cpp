@@ -6,11 +6,13 @@
    Both offer "EXTDEVICEMODE" and make their devices on a QPrinter.
    Each keeps its current settings per device and port for the run
    of the program: orientation, paper and resolution. A QPrinter made
-   for a job has the printer's own resolution (QPrinter's high
-   resolution unless the settings say otherwise), capped so that a
-   Legal page fits 16-bit coordinates, and page margins equal to the
-   printer's minimum margins (none for a PDF file): the printable
-   area's offset is then the real unprintable margin of the paper.
+   for a job runs at QPrinter's high resolution, 1200 units per inch
+   for a CUPS queue and a PDF file alike, whatever the printer's
+   hardware, unless the settings ask for another print quality (one
+   beyond 16-bit coordinates on a Legal page is halved until it
+   fits). Its page margins are the printer's minimum margins (none
+   for a PDF file): the printable area's offset is then the real
+   unprintable margin of the paper.
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QComboBox>

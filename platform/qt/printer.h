@@ -43,7 +43,7 @@ namespace layer
     constexpr int MaxPrinterResolution = 32767 / 14;
 
     /* A resolution brought within MaxPrinterResolution by halving, so
-       that it stays a whole fraction of the printer's own. */
+       that it stays a whole fraction of the one asked for. */
     int CappedResolution(int dpi);
 
     using PaintStep = std::function<void(QPainter*)>;

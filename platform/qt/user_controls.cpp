@@ -441,8 +441,8 @@ namespace layer
         }
 
         /* Ctrl+Insert copies and Shift+Insert pastes, whatever key
-           scheme the desktop uses: the editor's step 5 tells the
-           user to move disk information with these keys. */
+           scheme the desktop uses: the editor's caption "5." tells
+           the user to move disk information with these keys. */
         void keyPressEvent(QKeyEvent* e) override
         {
             if (e->key() == Qt::Key_Insert)

@@ -52,7 +52,6 @@ namespace layer
     static DWORD nextKey = 1;
     static bool  passKeys = false;      /* a dispatched key on its way back to its widget */
     static int   loopDepth = 0;
-    static Qt::KeyboardModifiers lastModifiers;
 
     static DWORD Now()
     {
@@ -100,7 +99,6 @@ namespace layer
             if (passKeys)
                 return false;
             auto ke = static_cast<QKeyEvent*>(e);
-            lastModifiers = ke->modifiers();
             /* the first receiver of ours takes it: a key that is taken
                never propagates to the parents */
             HWND hwnd = HwndOf(o);
@@ -440,18 +438,6 @@ LRESULT DispatchMessage(const MSG* msg)
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-short GetKeyState(int vk)
-{
-    Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers() | lastModifiers;
-    switch (vk)
-    {
-    case VK_SHIFT:   return (m & Qt::ShiftModifier) ? short(0x8000) : 0;
-    case VK_CONTROL: return (m & Qt::ControlModifier) ? short(0x8000) : 0;
-    case VK_MENU:    return (m & Qt::AltModifier) ? short(0x8000) : 0;
-    }
-    return 0;
-}
-
 /* ---- dialog-style keyboard handling ----------------------------------- */
 static bool IsTabStop(HWND h)
 {
@@ -661,9 +647,4 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     case QMessageBox::No:     return IDNO;
     }
     return IDCANCEL;
-}
-
-void MessageBeep(UINT)
-{
-    QApplication::beep();
 }

@@ -547,16 +547,6 @@ void GetWindowRect(HWND hwnd, LPRECT r)
     *r = RECT{ tl.x(), tl.y(), tl.x() + size.width(), tl.y() + size.height() };
 }
 
-void MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint)
-{
-    Window* w = Win(hwnd);
-    if (!w || !w->widget)
-        return;
-    w->widget->setGeometry(x, y, cx, cy);
-    if (repaint)
-        w->widget->update();
-}
-
 void SetWindowText(HWND hwnd, LPCSTR text)
 {
     SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
@@ -567,11 +557,6 @@ int GetWindowText(HWND hwnd, LPSTR buf, int max)
     if (!buf || max <= 0)
         return 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(buf)));
-}
-
-int GetWindowTextLength(HWND hwnd)
-{
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable)
@@ -625,24 +610,6 @@ HWND GetFocus(void)
     return Win(focusHwnd) ? focusHwnd : 0;
 }
 
-HWND GetActiveWindow(void)
-{
-    if (QWidget* a = QApplication::activeWindow())
-        return HwndOf(a);
-    return 0;
-}
-
-HWND SetActiveWindow(HWND hwnd)
-{
-    HWND old = GetActiveWindow();
-    if (Window* w = Win(hwnd); w && w->widget)
-    {
-        w->widget->activateWindow();
-        w->widget->raise();
-    }
-    return old;
-}
-
 /* ---- painting ------------------------------------------------------- */
 void InvalidateRect(HWND hwnd, LPCRECT r, BOOL erase)
 {
@@ -660,11 +627,6 @@ void InvalidateRect(HWND hwnd, LPCRECT r, BOOL erase)
             w->noErase += area;
     }
     w->client->update(area);
-}
-
-void ValidateRect(HWND hwnd, LPCRECT)
-{
-    (void)hwnd;   /* Qt paints what it was asked to; nothing is pending here */
 }
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)

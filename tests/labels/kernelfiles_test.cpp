@@ -56,29 +56,20 @@ TEST_F(FileHandles, OpenModesAllowWhatTheyName)
     EXPECT_EQ(ReadWhole("f.txt"), "ab2Z456789");
 }
 
-TEST_F(FileHandles, CreateEmptiesAndCreateNewNever)
+TEST_F(FileHandles, CreateEmptiesAnExistingFile)
 {
     WriteWhole("old.txt", "previous contents");
 
-    HFILE h = _lcreatnew("old.txt", 0);
-    EXPECT_EQ(h, HFILE_ERROR);
-    EXPECT_EQ(ReadWhole("old.txt"), "previous contents");
-
-    h = _lcreat("old.txt", 0);
+    HFILE h = _lcreat("old.txt", 0);
     ASSERT_NE(h, HFILE_ERROR);
     EXPECT_EQ(_llseek(h, 0, 2), 0);                   /* emptied */
     EXPECT_EQ(_lwrite(h, "new", 3), 3u);
-    EXPECT_EQ(_lclose(h), 0);
-    EXPECT_EQ(ReadWhole("old.txt"), "new");
-
-    h = _lcreatnew("fresh.txt", 0);
-    ASSERT_NE(h, HFILE_ERROR);
-    EXPECT_EQ(_lwrite(h, "abc", 3), 3u);
     EXPECT_EQ(_llseek(h, 0, 0), 0);
     char buf[4] = {};
     EXPECT_EQ(_lread(h, buf, 3), 3u);                 /* opened for both */
-    EXPECT_STREQ(buf, "abc");
+    EXPECT_STREQ(buf, "new");
     EXPECT_EQ(_lclose(h), 0);
+    EXPECT_EQ(ReadWhole("old.txt"), "new");
 
     std::filesystem::create_directory("folder");
     EXPECT_EQ(_lcreat("folder", 0), HFILE_ERROR);
@@ -95,19 +86,13 @@ TEST_F(FileHandles, CreatedFilesAreReadWriteLessTheUmask)
     {
         mode_t saved = umask(c.umask);
         std::filesystem::remove("a.txt");
-        std::filesystem::remove("b.txt");
         HFILE a = _lcreat("a.txt", 0);
-        HFILE b = _lcreatnew("b.txt", 0);
         umask(saved);
         ASSERT_NE(a, HFILE_ERROR);
-        ASSERT_NE(b, HFILE_ERROR);
         _lclose(a);
-        _lclose(b);
 
         struct stat st;
         ASSERT_EQ(stat("a.txt", &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, c.mode) << std::oct << c.umask;
-        ASSERT_EQ(stat("b.txt", &st), 0);
         EXPECT_EQ(st.st_mode & 0777, c.mode) << std::oct << c.umask;
     }
 }

@@ -311,7 +311,7 @@ TEST_F(LabelSet, NeedsAStoreAndRoomToEncode)
 TEST_F(LabelSet, WritesAndReadsTheFile)
 {
     std::filesystem::create_directory("sub");
-    WriteWhole("sub/set.txt", std::string(500, 'o'));  /* longer: must be emptied */
+    WriteWhole("sub/set.txt", std::string(500, 'o'));  /* longer: must be replaced whole */
 
     ASSERT_TRUE(AllocLabelStore(10, 6));
     Store(0, { "ABC" });

@@ -461,16 +461,6 @@ TEST_F(DiskImage, AnOpenImageIsAReadOnlyRemovableDrive)
         names.push_back(f.name);
     EXPECT_EQ(names, (std::vector<std::string>{ "A long name.txt", "SHORT.TXT", "lower.txt", "[br]" }));
 
-    /* the list-box listing reads it too, folders in brackets */
-    HWND dlg = OpenListDialog();
-    char pattern[] = "B:\\*.*";
-    ASSERT_TRUE(DlgDirList(dlg, pattern, 252, 0, DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY));
-    EXPECT_EQ(ListItems(dlg, 252), (std::vector<std::string>{ "A long name.txt", "SHORT.TXT", "lower.txt",
-                                                               "HIDDEN.SYS", "IO.SYS", "[SUB]", "[br]" }));
-    ASSERT_TRUE(DlgDirList(dlg, pattern, 252, 0, 0));
-    EXPECT_EQ(ListItems(dlg, 252), (std::vector<std::string>{ "A long name.txt", "SHORT.TXT", "lower.txt", "[br]" }));
-    DestroyWindow(dlg);
-
     CloseDiskImage();
     _dos_setdrive(current, &drives);
     EXPECT_EQ(drives, 1u);

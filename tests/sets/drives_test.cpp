@@ -1,11 +1,9 @@
 /*-----------------------------------------------------------------
    drives_test.cpp -- the drive table made from a mount table of the
-                      test's own, the current drive, drive paths, and
-                      the directory listing into a list box
+                      test's own, the current drive and drive paths
   -----------------------------------------------------------------*/
 #include "setshelp.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -125,101 +123,6 @@ TEST_F(Drives, AListedNameFindsItsFile)
     ASSERT_EQ(_stat("B:\\Gr\xfc\xdf" "e.txt", &st), 0);
     EXPECT_EQ(st.size, 3);
     ASSERT_EQ(_stat("B:\\Gr\xc3\xbc\xc3\x9f" "e.txt", &st), 0);
-}
-
-class DirList : public Drives
-{
-protected:
-    void SetUp() override
-    {
-        Drives::SetUp();
-        dlg = OpenListDialog();
-    }
-    void TearDown() override
-    {
-        DestroyWindow(dlg);
-        Drives::TearDown();
-    }
-
-    /* The folder's names in the order the file system gives them */
-    std::vector<std::string> FolderOrder(const fs::path& folder)
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder))
-            names.push_back(e.is_directory() ? "[" + e.path().filename().string() + "]" : e.path().filename().string());
-        return names;
-    }
-
-    HWND dlg = 0;
-};
-
-TEST_F(DirList, ListsFilesHiddenFilesAndFoldersInTheFoldersOrder)
-{
-    for (const char* f : { "README.TXT", "b.dat", ".hidden", "z" })
-        WriteWhole(medium / f, "x");
-    fs::create_directory(medium / "SUB");
-    fs::create_directory(medium / ".cfg");
-    WriteWhole(medium / "SUB" / "inner.txt", "x");
-    SetListItems(dlg, 252, { "old entry" });
-
-    char path[] = "B:\\*.*";
-    ASSERT_TRUE(DlgDirList(dlg, path, 252, 253, DDL_HIDDEN | DDL_SYSTEM | DDL_DIRECTORY));
-
-    std::vector<std::string> want = FolderOrder(medium);
-    ASSERT_EQ(want.size(), 6u);
-    EXPECT_EQ(ListItems(dlg, 252), want);
-    EXPECT_EQ(TextOf(dlg, 253), "B:\\");
-    EXPECT_STREQ(path, "B:\\*.*");
-
-    /* the listed drive is now current; the working directory is not moved */
-    unsigned current = 0;
-    _dos_getdrive(&current);
-    EXPECT_EQ(current, 2u);
-    EXPECT_EQ(fs::current_path(), dir);
-    _dos_setdrive(1, &current);
-}
-
-TEST_F(DirList, LeavesOutWhatTheFlagsDoNotAskFor)
-{
-    for (const char* f : { "a.txt", "B.TXT", "c.dat", ".hidden.txt" })
-        WriteWhole(medium / f, "x");
-    fs::create_directory(medium / "SUB");
-
-    struct Case { const char* path; UINT flags; std::vector<std::string> want; };
-    const Case cases[] = {
-        { "B:\\*.*",   0,                            { "B.TXT", "a.txt", "c.dat" } },
-        { "B:\\*.*",   DDL_HIDDEN,                   { ".hidden.txt", "B.TXT", "a.txt", "c.dat" } },
-        { "B:\\*.*",   DDL_DIRECTORY,                { "B.TXT", "[SUB]", "a.txt", "c.dat" } },
-        { "B:\\*.txt", DDL_DIRECTORY,                { "B.TXT", "[SUB]", "a.txt" } },
-        { "B:\\",      DDL_HIDDEN | DDL_DIRECTORY,   { ".hidden.txt", "B.TXT", "[SUB]", "a.txt", "c.dat" } },
-    };
-    for (const Case& c : cases)
-    {
-        std::string path = c.path;
-        ASSERT_TRUE(DlgDirList(dlg, path.data(), 252, 0, c.flags)) << c.path;
-        std::vector<std::string> got = ListItems(dlg, 252);
-        std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, c.want) << c.path << " " << c.flags;
-    }
-}
-
-/* No medium in the drive, or no such drive: nothing is listed and the
-   list keeps what it had. */
-TEST_F(DirList, AListingThatFailsChangesNothing)
-{
-    SetListItems(dlg, 252, { "kept" });
-    unsigned before = 0;
-    _dos_getdrive(&before);
-
-    char stick[] = "D:\\*.*";      /* its mount point does not exist */
-    EXPECT_FALSE(DlgDirList(dlg, stick, 252, 0, DDL_DIRECTORY));
-    char none[] = "Q:\\*.*";
-    EXPECT_FALSE(DlgDirList(dlg, none, 252, 0, DDL_DIRECTORY));
-
-    EXPECT_EQ(ListItems(dlg, 252), std::vector<std::string>{ "kept" });
-    unsigned after = 0;
-    _dos_getdrive(&after);
-    EXPECT_EQ(after, before);
 }
 
 }
