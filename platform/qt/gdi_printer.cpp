@@ -487,7 +487,6 @@ HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init)
 {
     if (!driver || !device || !output || !qApp)
         return 0;
-    RegisterBuiltInDrivers();
     const PrinterDriver* d = FindPrinterDriver(driver);
     if (!d || !d->createDevice)
         return 0;

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "modules.h"
 #include "platform.h"
 
 class QImage;
@@ -129,46 +130,10 @@ namespace layer
     /* The phrase GetPrintFailure answers (empty clears it). */
     void SetPrintFailure(const QString& why);
 
-    /* ---- driver modules ----------------------------------------- */
-    struct PrinterDriver
-    {
-        std::string    name;                      /* module name without ".drv" */
-        EXTDEVMODEPROC extDeviceMode = nullptr;   /* "EXTDEVICEMODE" */
-        DEVMODEPROC    deviceMode    = nullptr;   /* "DEVICEMODE" */
-
-        /* CreateDC: a device with the driver's settings for device and
-           port, merged with init (may be null); null when the device
-           cannot be made. */
-        std::function<std::unique_ptr<PrinterDevice>(const char* device, const char* port, const DEVMODE* init)> createDevice;
-
-        /* PrintDlg on this driver's printer: the confirmation step.
-           dm (may be null) opens the dialog and receives the settings
-           chosen. Null result: cancelled, or no dialog could be shown. */
-        std::function<std::unique_ptr<PrinterDevice>(HWND owner, const char* device, const char* port,
-                                                     DEVMODE* dm, DWORD flags)> printDialog;
-    };
-
-    /* Registers a driver module; one of the same name is replaced. */
-    void RegisterPrinterDriver(const PrinterDriver& driver);
-    void UnregisterPrinterDriver(const char* name);
-    /* By module name, with or without ".drv", in any case. */
-    const PrinterDriver* FindPrinterDriver(const char* name);
-    /* The driver of a loaded module handle. */
-    const PrinterDriver* DriverOfModule(HINSTANCE hModule);
-
-    /* The product's two drivers, registered on first use. */
-    void RegisterBuiltInDrivers();
-
-    /* The profile's device entry split as the program splits it:
-       the device name up to the first comma, the driver ended by a
-       comma or a blank, the port up to the next comma without the
-       blanks around it. False when a part is missing. */
-    bool SplitDeviceEntry(const char* entry, std::string* device, std::string* driver, std::string* port);
-
-    /* The default printer's entry, from the profile. */
-    std::string DefaultDeviceEntry();
-    /* The user's win.ini when the entry is written there, else empty. */
-    std::string DeviceEntryFile();
+    /* ---- driver modules (the table is in modules.h) ----------- */
+    /* The CUPS queue the desktop takes as its default printer, as a
+       device entry; empty when there is none to ask or it has none. */
+    std::string DesktopDefaultDevice();
 
     /* ---- per-printer alignment (printer_align.cpp) --------------- */
     /* A printer that shifts its output is corrected the way a driver
