@@ -20,7 +20,6 @@
 
 #include "ansi.h"
 #include "drives.h"
-#include "layer.h"
 
 namespace layer
 {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "inifile.h"
-#include "layer.h"
+#include "names.h"
 #include "modules.h"
 
 namespace layer

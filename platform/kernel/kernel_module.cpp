@@ -14,7 +14,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "layer.h"
+#include "names.h"
 #include "modules.h"
 
 namespace layer

@@ -29,7 +29,6 @@
 #include "ansi.h"
 #include "drives.h"
 #include "fatimage.h"
-#include "layer.h"
 
 namespace layer
 {
