@@ -41,6 +41,8 @@ platform/kernel/kernel_profile.cpp "layer.h"
 platform/kernel/inifile.cpp "../qt/convert.h"
 platform/kernel/kernel_module.cpp "platform/qt/layer.h"
 platform/include/kernel.h "handles.h"
+platform/qt/gdi.cpp "printer.h"
+platform/kernel/kernel_module.cpp "../drivers/printer.h"
 PLANTED
 
 echo "$pass passed, $fail failed"
