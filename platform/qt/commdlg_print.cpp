@@ -7,7 +7,8 @@
    settings the user confirmed, whichever printer was chosen.
   -----------------------------------------------------------------*/
 #include "layer.h"
-#include "printer.h"
+#include "modules.h"
+#include "printerdc.h"
 
 using namespace layer;
 

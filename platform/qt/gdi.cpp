@@ -35,7 +35,7 @@
 #include "convert.h"
 #include "handles.h"
 #include "layer.h"
-#include "printer.h"
+#include "printerdc.h"
 
 namespace layer
 {

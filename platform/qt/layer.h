@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "names.h"
 #include "platform.h"
 #include "resource.h"
 
@@ -225,6 +226,5 @@ namespace layer
     void    FillSpan(DC* dc, int l, int t, int r, int b, const QColor& color);
 
     /* ---- resources --------------------------------------------- */
-    bool    SameName(LPCSTR a, LPCSTR b);     /* without regard to case */
     std::vector<const DLGTEMPLATEDEF*> MaximisedDialogResources();
 }

@@ -10,16 +10,6 @@
 
 namespace layer
 {
-    bool SameName(LPCSTR a, LPCSTR b)
-    {
-        if (!a || !b)
-            return false;
-        for (; *a && *b; ++a, ++b)
-            if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-                return false;
-        return *a == *b;
-    }
-
     /* Function-local tables: registrars run during static
        initialisation, in no fixed order. */
     template <class T>

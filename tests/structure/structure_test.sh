@@ -36,6 +36,13 @@ catalogue/catalogue.cpp "labels/labelstore.h"
 platform/qt/gdi.cpp "print/print.h"
 editor/printbook.cpp "platform/qt/layer.h"
 labels/labelstore.cpp <QString>
+platform/kernel/kernel.cpp <QString>
+platform/kernel/kernel_profile.cpp "layer.h"
+platform/kernel/inifile.cpp "../qt/convert.h"
+platform/kernel/kernel_module.cpp "platform/qt/layer.h"
+platform/include/kernel.h "handles.h"
+platform/qt/gdi.cpp "printer.h"
+platform/kernel/kernel_module.cpp "../drivers/printer.h"
 PLANTED
 
 echo "$pass passed, $fail failed"

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "layer.h"
-#include "printer.h"
+#include "names.h"
+#include "modules.h"
 
 namespace layer
 {
@@ -60,7 +60,6 @@ namespace layer
 
     void RegisterPrinterDriver(const PrinterDriver& driver)
     {
-        RegisterBuiltInDrivers();   /* first, so that a test's module of the same name wins */
         if (ModuleRec* m = FindModule(driver.name.c_str()))
         {
             m->driver = driver;
@@ -84,7 +83,6 @@ namespace layer
 
     const PrinterDriver* FindPrinterDriver(const char* name)
     {
-        RegisterBuiltInDrivers();
         ModuleRec* m = FindModule(name);
         return m ? &m->driver : nullptr;
     }
@@ -109,7 +107,6 @@ using namespace layer;
 
 HINSTANCE LoadLibrary(LPCSTR name)
 {
-    RegisterBuiltInDrivers();
     int i = IndexOf(name);
     if (i < 0 || HINSTANCE_ERROR + i > 0xFFFF)
         return 2;   /* file not found */

@@ -13,6 +13,11 @@
    fits). Its page margins are the printer's minimum margins (none
    for a PDF file): the printable area's offset is then the real
    unprintable margin of the paper.
+
+   When the profile names no default printer, the desktop's is the
+   CUPS queue that PRINTER names, else the CUPS default destination;
+   with no CUPS server to ask, CUPS is not asked at all and the PDF
+   printer is the default.
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +31,14 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -428,26 +441,108 @@ namespace layer
         return p;
     }
 
-    void RegisterBuiltInDrivers()
+    /* Whether a CUPS server could answer: one named by CUPS_SERVER or
+       by a client.conf (the user's, or the one under CUPS_SERVERROOT,
+       /etc/cups by default), the local scheduler's socket
+       (QUENLO_CUPS_SOCKET names another), or a server listening on
+       this machine's IPP port (IPP_PORT, else 631). Without one CUPS
+       knows no queue and no default, and asking it would only load
+       its client libraries, which take longer than anything else the
+       program does at start-up. */
+    static bool CupsServerThere()
     {
-        static bool done = false;
-        if (done)
-            return;
-        done = true;
-
-        auto add = [](const char* name, DriverKind kind, decltype(PrinterDriver::extDeviceMode) extDeviceMode) {
-            PrinterDriver d;
-            d.name = name;
-            d.extDeviceMode = extDeviceMode;
-            d.createDevice = [kind](const char* device, const char* port, const DEVMODE* init) {
-                return CreateDevice(kind, device, port, init);
-            };
-            d.printDialog = [kind](HWND owner, const char* device, const char* port, DEVMODE* dm, DWORD flags) {
-                return ShowPrintDialog(kind, owner, device, port, dm, flags);
-            };
-            RegisterPrinterDriver(d);
-        };
-        add("CUPS", DriverKind::Cups, CupsExtDeviceMode);
-        add("PDF", DriverKind::Pdf, PdfExtDeviceMode);
+        auto exists = [](const std::string& path) { return !path.empty() && access(path.c_str(), F_OK) == 0; };
+        const char* server = std::getenv("CUPS_SERVER");
+        if (server && *server)
+            return true;
+        const char* home = std::getenv("HOME");
+        if (home && exists(std::string(home) + "/.cups/client.conf"))
+            return true;
+        const char* root = std::getenv("CUPS_SERVERROOT");
+        if (exists(std::string(root && *root ? root : "/etc/cups") + "/client.conf"))
+            return true;
+        const char* socketPath = std::getenv("QUENLO_CUPS_SOCKET");
+        if (socketPath && *socketPath ? exists(socketPath)
+                                      : exists("/run/cups/cups.sock") || exists("/var/run/cups/cups.sock"))
+            return true;
+        const char* portText = std::getenv("IPP_PORT");
+        int port = portText && std::atoi(portText) > 0 ? std::atoi(portText) : 631;
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return true;   /* cannot tell: ask */
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bool listening = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        if (!listening && errno == EINPROGRESS)
+        {
+            /* a refusal on this machine is at once; a port that does
+               not answer at all within a moment is taken as a server
+               to ask, as before */
+            pollfd p{ fd, POLLOUT, 0 };
+            int error = 0;
+            socklen_t len = sizeof error;
+            listening = poll(&p, 1, 200) != 1
+                     || (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0);
+        }
+        close(fd);
+        return listening;
     }
+
+    /* A queue of the CUPS server, or none. */
+    static bool IsCupsQueue(const QString& name)
+    {
+        return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
+    }
+
+    std::string DesktopDefaultDevice()
+    {
+        if (!CupsServerThere())
+            return {};
+        QString queue;
+        const char* env = std::getenv("PRINTER");
+        if (env && IsCupsQueue(QString::fromLocal8Bit(env)))
+            queue = QString::fromLocal8Bit(env);
+        else
+        {
+            /* CUPS itself takes PRINTER as the user's default even when
+               it names no queue, and then has none: ask without it */
+            std::string saved = env ? env : "";
+            if (env)
+                unsetenv("PRINTER");
+            QString server = QPrinterInfo::defaultPrinterName();
+            if (!saved.empty())
+                setenv("PRINTER", saved.c_str(), 1);
+            if (IsCupsQueue(server))
+                queue = server;
+        }
+        if (!queue.isEmpty())
+            return queue.toLocal8Bit().toStdString() + ",CUPS,CUPS:";
+        return {};
+    }
+
+    /* The product's two drivers, in the module table from the start,
+       so that a test's module of the same name replaces them. */
+    static const struct BuiltInDrivers
+    {
+        BuiltInDrivers()
+        {
+            auto add = [](const char* name, DriverKind kind, decltype(PrinterDriver::extDeviceMode) extDeviceMode) {
+                PrinterDriver d;
+                d.name = name;
+                d.extDeviceMode = extDeviceMode;
+                d.createDevice = [kind](const char* device, const char* port, const DEVMODE* init) {
+                    return CreateDevice(kind, device, port, init);
+                };
+                d.printDialog = [kind](HWND owner, const char* device, const char* port, DEVMODE* dm, DWORD flags) {
+                    return ShowPrintDialog(kind, owner, device, port, dm, flags);
+                };
+                RegisterPrinterDriver(d);
+            };
+            add("CUPS", DriverKind::Cups, CupsExtDeviceMode);
+            add("PDF", DriverKind::Pdf, PdfExtDeviceMode);
+            SetDefaultDeviceFinder(DesktopDefaultDevice);
+        }
+    } builtInDrivers;
 }

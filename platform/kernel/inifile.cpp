@@ -2,14 +2,15 @@
    inifile.cpp -- the settings files, read and written back byte for
                   byte (see inifile.h)
   -----------------------------------------------------------------*/
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QString>
-
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "casefold.h"
 #include "inifile.h"
 #include "platform.h"
 
@@ -94,10 +95,48 @@ namespace layer
             return true;
         }
 
-        bool IsUtf8(const std::string& s)
+        /* The characters of s when it is UTF-8 through and through
+           (every sequence whole and shortest, no byte order mark
+           ahead), else false. */
+        bool DecodeUtf8(const std::string& s, std::u32string* out)
         {
-            QByteArray b = QByteArray::fromStdString(s);
-            return QString::fromUtf8(b).toUtf8() == b;
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+            const unsigned char* end = p + s.size();
+            if (s.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+                return false;
+            out->clear();
+            while (p < end)
+            {
+                unsigned char b = *p;
+                int more = b < 0x80 ? 0 : b >= 0xC2 && b < 0xE0 ? 1 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xF0 && b < 0xF5 ? 3 : -1;
+                if (more < 0 || end - p <= more)
+                    return false;
+                char32_t c = more == 0 ? b : more == 1 ? b & 0x1F : more == 2 ? b & 0x0F : b & 0x07;
+                for (int i = 1; i <= more; ++i)
+                {
+                    if ((p[i] & 0xC0) != 0x80)
+                        return false;
+                    c = (c << 6) | (p[i] & 0x3F);
+                }
+                static const char32_t least[4] = { 0, 0x80, 0x800, 0x10000 };
+                if (c < least[more] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+                    return false;
+                out->push_back(c);
+                p += more + 1;
+            }
+            return true;
+        }
+
+        /* The directory and those above it, made where missing. */
+        bool MakePath(const std::string& dir)
+        {
+            struct stat st;
+            if (dir.empty() || stat(dir.c_str(), &st) == 0)
+                return dir.empty() || S_ISDIR(st.st_mode);
+            size_t slash = dir.find_last_of('/');
+            if (slash != std::string::npos && slash > 0 && !MakePath(dir.substr(0, slash)))
+                return false;
+            return mkdir(dir.c_str(), 0777) == 0 || (errno == EEXIST && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
         }
     }
 
@@ -105,7 +144,8 @@ namespace layer
     {
         if (a.empty() || b.empty())
             return false;
-        if (IsAscii(a) || IsAscii(b) || !IsUtf8(a) || !IsUtf8(b))
+        std::u32string ca, cb;
+        if (IsAscii(a) || IsAscii(b) || !DecodeUtf8(a, &ca) || !DecodeUtf8(b, &cb))
         {
             if (a.size() != b.size())
                 return false;
@@ -117,8 +157,12 @@ namespace layer
             }
             return true;
         }
-        return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-                   .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
+        if (ca.size() != cb.size())
+            return false;
+        for (size_t k = 0; k < ca.size(); ++k)
+            if (casefold::Fold(ca[k]) != casefold::Fold(cb[k]))
+                return false;
+        return true;
     }
 
     IniFile::IniFile(const std::string& bytes)
@@ -154,21 +198,65 @@ namespace layer
         return ok;
     }
 
+    /* The whole file or nothing: the bytes go to a new file beside
+       it, which then takes its place (a link's target's place). */
     bool IniFile::Save(const std::string& path) const
     {
-        QString name = QFile::decodeName(QByteArray::fromStdString(path));
-        if (!QDir().mkpath(QFileInfo(name).absolutePath()))
+        if (path.empty())
             return false;
-        QSaveFile f(name);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        QByteArray all = QByteArray::fromStdString(Bytes());
-        if (f.write(all) != all.size())
+        std::string name = path;
+        if (name[0] != '/')
         {
-            f.cancelWriting();
-            return false;
+            char cwd[PATH_MAX];
+            if (!getcwd(cwd, sizeof cwd))
+                return false;
+            name = std::string(cwd) + "/" + name;
         }
-        return f.commit();
+        struct stat st;
+        if (lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            if (char* real = realpath(name.c_str(), nullptr))
+            {
+                name = real;
+                std::free(real);
+            }
+        std::string dir = name.substr(0, name.find_last_of('/'));
+        if (!MakePath(dir.empty() ? "/" : dir))
+            return false;
+
+        mode_t mode;
+        if (stat(name.c_str(), &st) == 0)
+            mode = st.st_mode & 07777;
+        else
+        {
+            mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        std::string temp = name + ".XXXXXX";
+        int fd = mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        std::string all = Bytes();
+        /* the mode of the file it replaces (a mode it cannot take
+           leaves the new file's own) */
+        if (fchmod(fd, mode) != 0)
+            errno = 0;
+        bool ok = true;
+        for (size_t at = 0; ok && at < all.size();)
+        {
+            ssize_t n = write(fd, all.data() + at, all.size() - at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            if (ok)
+                at += static_cast<size_t>(n);
+        }
+        ok = ok && fsync(fd) == 0;
+        ok = close(fd) == 0 && ok;
+        if (ok && rename(temp.c_str(), name.c_str()) == 0)
+            return true;
+        unlink(temp.c_str());
+        return false;
     }
 
     std::string IniFile::Bytes() const

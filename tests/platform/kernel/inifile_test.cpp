@@ -5,7 +5,12 @@
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "inifile.h"
 
@@ -98,4 +103,47 @@ TEST(IniFile, KeysAreCountedWithoutCommentsOrBlankLines)
     EXPECT_FALSE(ini.HasSection("c"));
     EXPECT_FALSE(ini.Empty());
     EXPECT_TRUE(IniFile().Empty());
+}
+
+/* Saving writes the whole file in place of the old one: folders that
+   are missing are made, the old file's mode stays, and a link keeps
+   pointing at the file that now holds the new bytes. */
+TEST(IniFile, SavingReplacesTheFileWhole)
+{
+    std::string dirTemplate = ::testing::TempDir() + "inifile_test.XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate.data()), nullptr);
+    const std::string dir = dirTemplate;
+    auto read = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    };
+
+    IniFile ini("[p]\r\nx=1\r\n");
+    ini.Set("p", "y", "2");
+    const std::string made = dir + "/a/b/printers.ini";
+    ASSERT_TRUE(ini.Save(made));
+    EXPECT_EQ(read(made), "[p]\r\nx=1\r\ny=2\r\n");
+
+    struct stat st;
+    ASSERT_EQ(chmod(made.c_str(), 0640), 0);
+    ASSERT_TRUE(IniFile("[q]\n").Save(made));
+    ASSERT_EQ(stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(read(made), "[q]\n");
+
+    const std::string link = dir + "/link.ini";
+    ASSERT_EQ(symlink(made.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(IniFile("[r]\n").Save(link));
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read(made), "[r]\n");
+
+    /* a file where the folder should be: nothing is written */
+    const std::string blocked = dir + "/a/b/printers.ini/c.ini";
+    EXPECT_FALSE(IniFile("[s]\n").Save(blocked));
+    EXPECT_EQ(read(made), "[r]\n");
+
+    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }

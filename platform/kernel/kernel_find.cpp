@@ -10,9 +10,7 @@
    here; on an image they are the stored fields, so what the diskette
    says is what the program shows, whatever the time zone.
   -----------------------------------------------------------------*/
-#include <QFile>
-#include <QString>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -28,10 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
+#include "ansi.h"
 #include "drives.h"
 #include "fatimage.h"
-#include "layer.h"
 
 namespace layer
 {
@@ -71,7 +68,7 @@ namespace layer
         std::string out;
         for (char32_t c : name)
         {
-            int b = c <= 0xFFFF ? cp1252::FromUnicode(QChar(static_cast<char16_t>(c))) : -1;
+            int b = cp1252::ByteOf(c);
             if (b <= 0 || (b >= 0x80 && b < 0xA0 && !cp1252::High[b - 0x80]))
                 b = '?';        /* nor a byte the code page leaves undefined */
             out.push_back(static_cast<char>(b));
@@ -179,7 +176,7 @@ namespace layer
             if (attr & ATTR_ARCH)
                 f.attrib |= _A_ARCH;
 
-            f.name = AnsiOf(QFile::decodeName(QByteArray(name)).toStdU32String());
+            f.name = AnsiOf(cp1252::FromUtf8(name));
             if (!Wanted(f.attrib, asked))
                 continue;
             if (!(f.attrib & _A_SUBDIR) && !Matches(pattern, name))
@@ -431,11 +428,12 @@ int AnsiToUtf8(LPCSTR lpText, LPSTR lpOut, int cbOut)
 {
     if (!lpOut || cbOut <= 0)
         return 0;
-    QByteArray text = lpText ? FromAnsi(lpText).toUtf8() : QByteArray();
-    int n = static_cast<int>(std::min<qsizetype>(text.size(), cbOut - 1));
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+    std::string text = cp1252::ToUtf8(lpText);
+    int size = static_cast<int>(text.size());
+    int n = std::min(size, cbOut - 1);
+    while (n > 0 && n < size && (static_cast<unsigned char>(text[static_cast<size_t>(n)]) & 0xC0) == 0x80)
         --n;        /* never half a character */
-    memcpy(lpOut, text.constData(), static_cast<size_t>(n));
+    memcpy(lpOut, text.data(), static_cast<size_t>(n));
     lpOut[n] = 0;
     return n;
 }

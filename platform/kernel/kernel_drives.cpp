@@ -9,8 +9,6 @@
    so that a table that grew or shrank does not move it to another
    medium.
   -----------------------------------------------------------------*/
-#include <QFile>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -20,9 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "convert.h"
+#include "ansi.h"
 #include "drives.h"
-#include "layer.h"
 
 namespace layer
 {
@@ -301,8 +298,7 @@ int _stat(LPCSTR path, FILESTAT* st)
         high = high || (static_cast<unsigned char>(*p) >= 0x80);
     if (!high)
         return -1;
-    QByteArray again = QFile::encodeName(FromAnsi(path));
-    if (!ResolveDrivePath(again.toStdString(), &real, &drive))
+    if (!ResolveDrivePath(cp1252::ToUtf8(path), &real, &drive))
     {
         errno = ENOENT;
         return -1;

@@ -1,0 +1,155 @@
+/*-----------------------------------------------------------------
+   printer.h -- the printer drivers' devices on QPrinter, the
+                per-printer alignment and the Print dialog's
+                preview, shared by the drivers and the test helpers
+                (never by the program); the printer device contexts
+                they make are in printerdc.h
+  -----------------------------------------------------------------*/
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modules.h"
+#include "platform.h"
+#include "printerdc.h"
+
+class QImage;
+class QPainter;
+class QPrintDialog;
+class QPrinter;
+
+namespace layer
+{
+    /* A QPrinter behind a device: the CUPS and PDF drivers. */
+    std::unique_ptr<PrinterDevice> NewQtPrinterDevice(std::unique_ptr<QPrinter> printer);
+    /* The same with the QPrinter made by make at the device's first
+       real use (page metrics, a document), so that a device used only
+       for its font families sets up nothing of printing. make may
+       give null (the printer is gone): the device then has no page
+       and opens no document. */
+    std::unique_ptr<PrinterDevice> NewLazyQtPrinterDevice(std::function<std::unique_ptr<QPrinter>()> make);
+
+    /* ---- driver modules (the table is in modules.h) ----------- */
+    /* The CUPS queue the desktop takes as its default printer, as a
+       device entry; empty when there is none to ask or it has none. */
+    std::string DesktopDefaultDevice();
+
+    /* ---- per-printer alignment (printer_align.cpp) --------------- */
+    /* A printer that shifts its output is corrected the way a driver
+       setting would do it: every page of every job on it is moved by
+       the printer's offsets, in hundredths of an inch, positive to
+       the right and down on the page as drawn. The offsets are kept
+       per printer in $XDG_CONFIG_HOME/quenlo/printers.ini, one
+       section per printer name with offset_x and offset_y, and read
+       afresh whenever a device is made. GETPRINTINGOFFSET and
+       GETPHYSPAGESIZE keep answering the printer's own values. */
+    struct PrinterAlignment
+    {
+        int x = 0, y = 0;   /* hundredths of an inch */
+    };
+
+    /* The widest offset the Alignment page offers, either way. */
+    constexpr int MaxAlignmentOffset = 200;
+
+    /* The name the offsets are kept under: the CUPS queue's name, or
+       "PDF file" for the PDF printer (whatever its output file). */
+    QString AlignmentKey(const QPrinter& printer);
+
+    QString PrinterAlignmentPath();
+    /* No entry (or no file): no offset. Values beyond
+       MaxAlignmentOffset are brought within it. */
+    PrinterAlignment ReadPrinterAlignment(const QString& key);
+    /* Keeps the other printers' sections and any comments; both
+       offsets 0 removes the printer's entry. */
+    bool WritePrinterAlignment(const QString& key, PrinterAlignment a);
+
+    /* A device for a job with these offsets instead of the stored ones. */
+    std::unique_ptr<PrinterDevice> NewQtPrinterDevice(std::unique_ptr<QPrinter> printer, PrinterAlignment a);
+
+    /* A printer for the alignment test page on the printer key names,
+       with paper and orientation (and, for the PDF printer, the
+       resolution) of like; the PDF printer writes to pdfFile. */
+    std::unique_ptr<QPrinter> AlignmentTestPrinter(const QString& key, const QPrinter& like, const QString& pdfFile);
+
+    /* Adds the "Alignment" page to a Print dialog before it is shown;
+       SaveAlignmentPage, once it is accepted, keeps its offsets for
+       the printer chosen. */
+    void AddAlignmentPage(QPrintDialog* dialog);
+    /* The printer the open dialog's list shows (its AlignmentKey: a
+       CUPS queue by its name, else the PDF printer), and the offsets
+       its Alignment page holds now; false when it has no such page. */
+    QString ChosenPrinterKey(QPrintDialog* dialog);
+    bool AlignmentPageValues(QPrintDialog* dialog, PrinterAlignment* a);
+    void SaveAlignmentPage(QPrintDialog* dialog, const QString& key);
+
+    /* Prints the alignment test page (rulers along the edges in
+       tenths of an inch, a cross one inch from each corner). */
+    bool PrintAlignmentTestPage(std::unique_ptr<QPrinter> printer, PrinterAlignment a);
+
+    /* ---- the Print dialog's preview (printer_preview.cpp) -------- */
+    /* What the program drew on a preview device context. Lines are in
+       the device's coordinates (the printable area's corner at 0, 0),
+       as the program gave them; the boxes are on the paper (its
+       corner at 0, 0), the too-long ones where the line would have
+       been printed, alignment included. */
+    struct PreviewLine
+    {
+        int     x = 0, y = 0;       /* TextOut's reference point */
+        QString text;
+        int     height = 0;         /* the font's cell, lfHeight */
+        int     escapement = 0;     /* tenths of a degree */
+        int     width = 0;          /* as measured last for this text */
+    };
+
+    struct PreviewBox
+    {
+        int   row = 0, column = 0, line = 0, position = 0;
+        QRect rect;
+    };
+
+    struct PreviewPage
+    {
+        QString printer;            /* the printer's name as the dialog shows it */
+        QString paperName;
+        bool    landscape = false;
+        int     resolution = 0;     /* device units per inch */
+        QSize   paper;              /* device units */
+        QRect   printable;          /* on the paper */
+        PrinterAlignment alignment; /* hundredths of an inch */
+        QPoint  shift;              /* the alignment in device units */
+        int     answer = 0;         /* the program's: lines that cannot fit */
+        std::vector<PreviewLine> lines;
+        std::vector<PreviewBox>  outlines;
+        std::vector<PreviewBox>  tooLong;
+        QStringList              notes;
+        std::vector<PaintStep>   steps;
+    };
+
+    /* Runs the program's preview procedure on a preview device made
+       for printer (its paper, orientation, printable area and
+       resolution) moved by a; null when no preview is set. The
+       printer is only measured: nothing is ever sent to it. */
+    std::shared_ptr<PreviewPage> ComposePreview(const QPrinter& printer, const QString& name, PrinterAlignment a);
+
+    /* The page as an image, scale pixels per device unit: white
+       paper, the text as it will print, and with outlines the
+       printable area, the labels' outlines and the lines that cannot
+       fit. */
+    QImage RenderPreview(const PreviewPage& page, double scale, bool outlines);
+
+    /* Adds the "Preview" button to a Print dialog before it is shown,
+       when the program has set a page to preview. */
+    void AddPreviewButton(QPrintDialog* dialog);
+
+    /* The page of the preview window while it is open, else null. */
+    const PreviewPage* OpenPreviewPage();
+}
