@@ -29,7 +29,7 @@
 
 #include "convert.h"
 #include "layer.h"
-#include "testimage.h"
+#include "testinternal.h"
 #include "testsupport.h"
 
 using namespace layer;
@@ -240,14 +240,7 @@ void TestAnswerMessageBox(int answer, std::string* title, std::string* text)
             return false;
         if (title) *title = ToAnsi(box->windowTitle()).toStdString();
         if (text)  *text = ToAnsi(box->text()).toStdString();
-        QMessageBox::StandardButton want = answer == IDYES ? QMessageBox::Yes
-                                         : answer == IDNO ? QMessageBox::No
-                                         : answer == IDCANCEL ? QMessageBox::Cancel
-                                         : QMessageBox::Ok;
-        if (QAbstractButton* b = box->button(want))
-            b->click();
-        else
-            box->reject();
+        AnswerMessageBox(box, answer);
         return true;
     });
 }

@@ -23,6 +23,7 @@
 
 #include "convert.h"
 #include "layer.h"
+#include "testinternal.h"
 #include "testsupport.h"
 
 using namespace layer;
@@ -104,18 +105,6 @@ namespace
                     return;
                 }
         dlg->reject();
-    }
-
-    void AnswerMessageBox(QMessageBox* box, int answer)
-    {
-        QMessageBox::StandardButton want = answer == IDYES ? QMessageBox::Yes
-                                         : answer == IDNO ? QMessageBox::No
-                                         : answer == IDCANCEL ? QMessageBox::Cancel
-                                         : QMessageBox::Ok;
-        if (QAbstractButton* b = box->button(want))
-            b->click();
-        else
-            box->reject();
     }
 
     void Tick(unsigned run);
@@ -257,4 +246,16 @@ std::vector<std::string> TestFileDialogFiles()
     for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
         out.push_back(Text(model->index(r, 0, view->rootIndex()).data().toString()));
     return out;
+}
+
+void AnswerMessageBox(QMessageBox* box, int answer)
+{
+    QMessageBox::StandardButton want = answer == IDYES ? QMessageBox::Yes
+                                     : answer == IDNO ? QMessageBox::No
+                                     : answer == IDCANCEL ? QMessageBox::Cancel
+                                     : QMessageBox::Ok;
+    if (QAbstractButton* b = box->button(want))
+        b->click();
+    else
+        box->reject();
 }

@@ -14,7 +14,7 @@
 #include <QScreen>
 
 #include "printer.h"
-#include "testimage.h"
+#include "testinternal.h"
 #include "testsupport.h"
 
 namespace
