@@ -1,7 +1,7 @@
 /*-----------------------------------------------------------------
    layer.h -- the layer's own tables and helpers, shared by the
-              implementation files of platform/qt (never by the
-              program)
+              files of platform/qt, the printer drivers and the test
+              support (never by the program)
 
    Windows, device contexts and drawing objects live in tables;
    their handles are indexes into them. Each window record holds
