@@ -1,15 +1,19 @@
 /*-----------------------------------------------------------------
    testfiles.h -- what many tests do with files and tools: read and
                   write a file's bytes whole, run a command and take
-                  what it printed
+                  what it printed, make the disk look full
   -----------------------------------------------------------------*/
 #pragma once
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <sys/resource.h>
 
 inline std::string ReadWhole(const std::filesystem::path& name)
 {
@@ -48,3 +52,32 @@ inline std::string Shell(const std::string& command)
     pclose(p);
     return out;
 }
+
+/* While it lives, this process writes at most `bytes` to any file, as
+   on a full disk: SIGXFSZ is ignored, so a write past the limit fails
+   instead of ending the process. Both are put back at its end. */
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = std::min(bytes, old.rlim_max);
+        set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool set = false;   /* the limit is in force */
+
+private:
+    struct rlimit old{};
+    void (*handler)(int) = SIG_DFL;
+};

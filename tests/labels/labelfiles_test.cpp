@@ -272,20 +272,6 @@ TEST_F(SetList, AppendNeedsAnExistingList)
 
 namespace {
 
-/* Runs fn with writes limited to `bytes` per file, as on a full disk. */
-template <class Fn> auto WithFileSizeLimit(rlim_t bytes, Fn fn)
-{
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = bytes;
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    auto result = fn();
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
-    return result;
-}
 
 }
 
@@ -293,7 +279,12 @@ template <class Fn> auto WithFileSizeLimit(rlim_t bytes, Fn fn)
    temporary file: the next start writes it. */
 TEST_F(Bootstrap, AFailedFirstStartLeavesNoMasterFileAndTheNextOneWritesIt)
 {
-    EXPECT_EQ(WithFileSizeLimit(1000, [] { return LabelFilesBootstrap(); }), MASTER_FAILED);
+    int rc;
+    {
+        FileSizeLimit full(1000);
+        rc = LabelFilesBootstrap();
+    }
+    EXPECT_EQ(rc, MASTER_FAILED);
     EXPECT_FALSE(Exists("dskmaste.txt"));
     std::vector<std::string> lists(ListNames, ListNames + 15);
     std::sort(lists.begin(), lists.end());

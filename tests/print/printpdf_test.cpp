@@ -181,16 +181,13 @@ TEST_F(PrintPdfTest, UnwrittenPdfIsTold)
         SetDeviceEntry("PDF file,PDF," + target);
         std::filesystem::remove(pdf);
 
-        struct rlimit old{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = std::min(c.limit, old.rlim_max);
         TestAnswerPrintDialog(true);
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        int rc = PrintPage(owner, IndxQC);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        int rc;
+        {
+            FileSizeLimit full(c.limit);
+            ASSERT_TRUE(full.set);
+            rc = PrintPage(owner, IndxQC);
+        }
 
         EXPECT_EQ(rc, 0);
         EXPECT_FALSE(std::filesystem::exists(target)) << "a broken PDF was left behind";

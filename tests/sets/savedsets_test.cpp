@@ -297,16 +297,12 @@ TEST_F(SavedSets, AFailedSaveChangesNothingAndSaysSo)
             Save(dlg, { Choose(path), Answer(IDOK) });
             StoreAt(dlg, 1, { "a longer label", "that does not fit" });
 
-            struct rlimit old;
-            getrlimit(RLIMIT_FSIZE, &old);
-            struct rlimit small = old;
-            small.rlim_cur = 100;
-            auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-            setrlimit(RLIMIT_FSIZE, &small);
-            auto seen = Save(dlg, { Choose(path), Answer(IDYES), Answer(IDOK) });
-            auto seen2 = Save(dlg, { Choose(fresh), Answer(IDOK) });
-            setrlimit(RLIMIT_FSIZE, &old);
-            signal(SIGXFSZ, oldHandler);
+            std::vector<TestModalStep> seen, seen2;
+            {
+                FileSizeLimit full(100);
+                seen = Save(dlg, { Choose(path), Answer(IDYES), Answer(IDOK) });
+                seen2 = Save(dlg, { Choose(fresh), Answer(IDOK) });
+            }
 
             ASSERT_EQ(seen.size(), 3u);
             EXPECT_EQ(seen[2].title, "Save All Labels");
@@ -462,19 +458,6 @@ TEST_F(SavedSets, ADamagedOrMissingSetLoadsNothing)
 
 namespace {
 
-template <class Fn> void WithFileSizeLimit(rlim_t bytes, Fn fn)
-{
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = bytes;
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    fn();
-    setrlimit(RLIMIT_FSIZE, &old);
-    signal(SIGXFSZ, oldHandler);
-}
-
 const char* const SavedNotListed = "Label Set has been saved in file %s, but it could not be added to the "
                                    "List of Saved Label Sets: it cannot be chosen there.";
 
@@ -500,7 +483,10 @@ TEST_F(SavedSets, AFailedAppendAfterAGoodSaveIsTold)
         [&](HWND dlg) {
             StoreAt(dlg, 0, { "ABC" });
             std::vector<TestModalStep> seen;
-            WithFileSizeLimit(200, [&] { seen = Save(dlg, { Choose(path), Answer(IDOK) }); });
+            {
+                FileSizeLimit full(200);
+                seen = Save(dlg, { Choose(path), Answer(IDOK) });
+            }
             ASSERT_EQ(seen.size(), 2u);
             EXPECT_EQ(seen[1].text, Said(SavedNotListed, path));
             EXPECT_EQ(ComboItems(dlg, 248), (std::vector<std::string>{ "a.txt", "b.txt" }));
@@ -565,7 +551,10 @@ TEST_F(SavedSets, ASaveKeepsTheModeFollowsALinkAndLeavesNoTemporaryFile)
 
             std::vector<TestModalStep> failed;
             StoreAt(dlg, 1, { "a longer label", "that does not fit" });
-            WithFileSizeLimit(100, [&] { failed = Save(dlg, { Choose(kept), Answer(IDYES), Answer(IDOK) }); });
+            {
+                FileSizeLimit full(100);
+                failed = Save(dlg, { Choose(kept), Answer(IDYES), Answer(IDOK) });
+            }
             ASSERT_EQ(failed.size(), 3u);
             EXPECT_EQ(failed[2].text, Said(NotSaved, kept));
         },
