@@ -12,6 +12,15 @@
 
 struct Box { double xMin, yMin, xMax, yMax; };
 
+/* Where a printed line's box puts its reference point, in device units
+   of `unit` points: its top-left corner when upright, its bottom-right
+   corner when turned half a turn. */
+struct Point2 { double x, y; };
+inline Point2 ReferencePoint(const Box& b, double unit, bool turned)
+{
+    return turned ? Point2{ b.xMax / unit, b.yMax / unit } : Point2{ b.xMin / unit, b.yMin / unit };
+}
+
 /* Every word of the PDF with its box, in points from the paper's
    top-left corner. */
 inline std::multimap<std::string, Box> Words(const std::string& pdf)

@@ -211,16 +211,9 @@ TEST_F(PrintDeviceTest, TextLandsAsMeasured)
         SCOPED_TRACE(c.word);
         ASSERT_EQ(words.count(c.word), 1u);
         Box b = words.find(c.word)->second;
-        if (c.escapement)
-        {
-            EXPECT_NEAR(b.xMax / unit, c.x, 0.5);
-            EXPECT_NEAR(b.yMax / unit, c.y, 0.5);
-        }
-        else
-        {
-            EXPECT_NEAR(b.xMin / unit, c.x, 0.5);
-            EXPECT_NEAR(b.yMin / unit, c.y, 0.5);
-        }
+        Point2 at = ReferencePoint(b, unit, c.escapement != 0);
+        EXPECT_NEAR(at.x, c.x, 0.5);
+        EXPECT_NEAR(at.y, c.y, 0.5);
         EXPECT_NEAR((b.xMax - b.xMin) / unit, widths[k], 1.0);
         EXPECT_NEAR((b.yMax - b.yMin) / unit, c.height, 0.5);
     }

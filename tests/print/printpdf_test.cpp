@@ -108,16 +108,9 @@ TEST_F(PrintPdfTest, EveryLayoutLandsWhereItsTablesSay)
                     ASSERT_EQ(words.count(name), 1u);
                     Box b = words.find(name)->second;
                     Place p = PlaceOf(s, static_cast<int>(r), static_cast<int>(c), l);
-                    if (p.turned)
-                    {
-                        EXPECT_NEAR(b.xMax / PdfUnit, p.x, 0.5);
-                        EXPECT_NEAR(b.yMax / PdfUnit, p.y, 0.5);
-                    }
-                    else
-                    {
-                        EXPECT_NEAR(b.xMin / PdfUnit, p.x, 0.5);
-                        EXPECT_NEAR(b.yMin / PdfUnit, p.y, 0.5);
-                    }
+                    Point2 at = ReferencePoint(b, PdfUnit, p.turned);
+                    EXPECT_NEAR(at.x, p.x, 0.5);
+                    EXPECT_NEAR(at.y, p.y, 0.5);
                     /* no wider than its limit; the long line shrunk */
                     EXPECT_LE((b.xMax - b.xMin) / PdfUnit, p.width + 0.5);
                     double height = (b.yMax - b.yMin) / PdfUnit;

@@ -208,16 +208,9 @@ TEST_F(PrintPreviewTest, PreviewShowsThePageThatIsPrinted)
                     /* in the PDF, moved by the alignment */
                     double x = line.x + view.printable.left + view.shiftX;
                     double y = line.y + view.printable.top + view.shiftY;
-                    if (p.turned)
-                    {
-                        EXPECT_NEAR(b.xMax / PdfUnit, x, 1.0);
-                        EXPECT_NEAR(b.yMax / PdfUnit, y, 1.0);
-                    }
-                    else
-                    {
-                        EXPECT_NEAR(b.xMin / PdfUnit, x, 1.0);
-                        EXPECT_NEAR(b.yMin / PdfUnit, y, 1.0);
-                    }
+                    Point2 at = ReferencePoint(b, PdfUnit, p.turned);
+                    EXPECT_NEAR(at.x, x, 1.0);
+                    EXPECT_NEAR(at.y, y, 1.0);
                     EXPECT_NEAR((b.yMax - b.yMin) / PdfUnit, line.height, 1.0);
                     EXPECT_NEAR((b.xMax - b.xMin) / PdfUnit, line.width, 1.0);
                 }
