@@ -147,6 +147,62 @@ namespace layer
         return it.x < t->cx && it.y < t->cy && it.x + it.cx > 0 && it.y + it.cy > 0;
     }
 
+    /* A fit measures the same texts again and again: the templates
+       share most of them, and each size is tried at several widths.
+       So each text is measured once per size and kept: on one line
+       (width and height as it draws, alignment and wrapping aside) for
+       a caption, its advance for a button. A caption that fits its
+       box on one line is that line; only one that must wrap is laid
+       out in its box. The fonts of a fit are the desktop's at a pixel
+       size, so the size names the font. */
+    struct Measured { int width, height; };
+    static const Measured& OneLine(const Units& u, int flags, const QString& text)
+    {
+        static std::map<std::tuple<int, int, QString>, Measured> kept;
+        auto key = std::make_tuple(u.pixelSize, flags, text);
+        auto it = kept.find(key);
+        if (it == kept.end())
+        {
+            QRect r = QFontMetrics(u.font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), flags, text);
+            it = kept.emplace(key, Measured{r.width(), r.height()}).first;
+        }
+        return it->second;
+    }
+
+    static int Advance(const Units& u, const QString& text)
+    {
+        static std::map<std::pair<int, QString>, int> kept;
+        auto key = std::make_pair(u.pixelSize, text);
+        auto it = kept.find(key);
+        if (it == kept.end())
+            it = kept.emplace(key, QFontMetrics(u.font).horizontalAdvance(text)).first;
+        return it->second;
+    }
+
+    static bool StaticFitsAt(const Units& u, DWORD style, const QString& text, QSize inner)
+    {
+        const Measured& line = OneLine(u, StaticTextFlags(style), text);
+        if (inner.width() <= 0 || inner.height() <= 0)
+            return false;
+        if (line.width <= inner.width())
+            return line.height <= inner.height();
+        /* wrapped: its lines depend on the width alone */
+        static std::map<std::tuple<int, int, QString, int>, Measured> kept;
+        auto key = std::make_tuple(u.pixelSize, StaticTextFlags(style), text, inner.width());
+        auto it = kept.find(key);
+        if (it == kept.end())
+        {
+            QRect r = QFontMetrics(u.font).boundingRect(QRect(QPoint(0, 0), inner), StaticTextFlags(style), text);
+            it = kept.emplace(key, Measured{r.width(), r.height()}).first;
+        }
+        return it->second.width <= inner.width() && it->second.height <= inner.height();
+    }
+
+    static bool ButtonFitsAt(const Units& u, const QString& text, QSize size)
+    {
+        return Advance(u, text) <= ButtonTextRoom(u.font, size) && QFontMetrics(u.font).height() <= size.height() - 2;
+    }
+
     /* Whether every text of the template fits its control at these units. */
     static bool TextsFit(const DLGTEMPLATEDEF* t, const Units& u)
     {
@@ -161,12 +217,12 @@ namespace layer
                 if (SameName(it.kind, "static"))
                 {
                     int fr = StaticFrame(it.style);
-                    if (!StaticTextFits(u.font, it.style, text, rc.size() - QSize(2 * fr, 2 * fr)))
+                    if (!StaticFitsAt(u, it.style, text, rc.size() - QSize(2 * fr, 2 * fr)))
                         return false;
                 }
                 else if (SameName(it.kind, "button"))
                 {
-                    if (!ButtonTextFits(u.font, text, rc.size()))
+                    if (!ButtonFitsAt(u, text, rc.size()))
                         return false;
                 }
             }
@@ -230,6 +286,7 @@ namespace layer
             {
                 Units u = best;
                 u.font = FontAt(p);
+                u.pixelSize = p;
                 if (EightUnitsDown(u.font) > m.tmHeight)
                     continue;
                 if (!t || TextsFit(t, u))
@@ -249,16 +306,24 @@ namespace layer
                do not grow evenly with its size) */
             int cy = t ? t->cy : 230;
             int mostX = std::max(1, area.width() * 4 / std::max<int>(1, t ? t->cx : 320));
-            int lo = 6;
-            for (int p = 6; p < 2000; ++p)
-            {
+            auto heightFits = [&](int p) {
                 Units u;
                 u.font = FontAt(p);
                 u.tenY = TenUnitsDown(u.font);
-                if (u.Y(cy) > area.height())
-                    break;
-                lo = p;
-            }
+                return u.Y(cy) <= area.height();
+            };
+            /* a font's line grows about as its size: start from the
+               size the line of a 20-pixel font points to, and step
+               from there to the last size that fits before one that
+               does not (every size measured loads the font at it) */
+            int want = area.height() * 10 / std::max(1, cy);       /* pixels per ten units */
+            int lo = std::clamp(20 * want / std::max(1, TenUnitsDown(FontAt(20))), 6, 1999);
+            if (heightFits(lo))
+                while (lo < 1999 && heightFits(lo + 1))
+                    ++lo;
+            else
+                while (lo > 6 && !heightFits(lo))
+                    --lo;
             while (lo > 6 && !Within(t, UnitsAtSize(t, lo, mostX), area))
                 --lo;
             best = UnitsAtSize(t, lo, mostX);
