@@ -17,6 +17,7 @@
 #include <QPrinter>
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstring>
@@ -29,18 +30,54 @@
 namespace layer
 {
     /* ---- what the output did with the job ------------------------- */
+    /* The CUPS library and the many it needs are loaded when a job
+       first asks CUPS something, not with the program: a start that
+       prints nothing never loads them (Qt's CUPS support loads the
+       same library for the job). */
+    struct CupsCalls
+    {
+        cups_dest_t* (*getNamedDest)(http_t*, const char*, const char*);
+        const char*  (*getOption)(const char*, int, cups_option_t*);
+        void         (*freeDests)(int, cups_dest_t*);
+        ipp_status_t (*lastError)();
+        const char*  (*lastErrorString)();
+    };
+
+    /* The calls, or null where the library cannot be loaded. */
+    static const CupsCalls* Cups()
+    {
+        static const CupsCalls* calls = []() -> const CupsCalls* {
+            void* lib = dlopen("libcups.so.2", RTLD_LAZY | RTLD_LOCAL);
+            if (!lib)
+                return nullptr;
+            static CupsCalls c;
+            c.getNamedDest    = reinterpret_cast<decltype(c.getNamedDest)>(dlsym(lib, "cupsGetNamedDest"));
+            c.getOption       = reinterpret_cast<decltype(c.getOption)>(dlsym(lib, "cupsGetOption"));
+            c.freeDests       = reinterpret_cast<decltype(c.freeDests)>(dlsym(lib, "cupsFreeDests"));
+            c.lastError       = reinterpret_cast<decltype(c.lastError)>(dlsym(lib, "cupsLastError"));
+            c.lastErrorString = reinterpret_cast<decltype(c.lastErrorString)>(dlsym(lib, "cupsLastErrorString"));
+            if (!c.getNamedDest || !c.getOption || !c.freeDests || !c.lastError || !c.lastErrorString)
+                return nullptr;
+            return &c;
+        }();
+        return calls;
+    }
+
     /* Why CUPS would refuse a job for the queue now, or nothing. */
     static QString CupsRefusal(const QString& queue)
     {
+        const CupsCalls* cups = Cups();
+        if (!cups)
+            return QStringLiteral("the CUPS library (libcups.so.2) could not be loaded");
         QByteArray name = queue.toLocal8Bit();
-        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+        cups_dest_t* dest = cups->getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
         if (!dest)
             return QStringLiteral("the printer \"%1\" is not there any more").arg(queue);
         QString why;
-        const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        const char* accepting = cups->getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
         if (accepting && std::strcmp(accepting, "false") == 0)
             why = QStringLiteral("the printer \"%1\" is not accepting jobs").arg(queue);
-        cupsFreeDests(1, dest);
+        cups->freeDests(1, dest);
         return why;
     }
 
@@ -149,10 +186,11 @@ namespace layer
 
             /* the job was handed to CUPS last thing in end(): its answer
                is CUPS's last status */
-            if (!pdf && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+            const CupsCalls* cups = pdf ? nullptr : Cups();
+            if (cups && cups->lastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
             {
                 SetPrintFailure(QStringLiteral("the printer \"%1\" refused the job (%2)")
-                                .arg(printer->printerName(), QString::fromLocal8Bit(cupsLastErrorString())));
+                                .arg(printer->printerName(), QString::fromLocal8Bit(cups->lastErrorString())));
                 return false;
             }
             /* a file cut short is no sheet: it goes, so that no broken
