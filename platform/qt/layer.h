@@ -152,6 +152,9 @@ namespace layer
 
     /* The units at which a template (null: none) fills an area. */
     Units ChooseUnits(const DLGTEMPLATEDEF* t, QSize area);
+    /* Forgets the units chosen in this run and the kept choices read
+       (the next choice reads its cache file again). */
+    void  ForgetChosenUnits();
     /* A dialog that is not maximised: the font of these units, the
        horizontal base its texts need. */
     Units DialogUnitsAt(const DLGTEMPLATEDEF* t, const Units& like);

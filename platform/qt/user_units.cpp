@@ -21,9 +21,15 @@
    which every text still fits those units.
   -----------------------------------------------------------------*/
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QSaveFile>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -32,6 +38,7 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "convert.h"
 #include "layer.h"
@@ -85,6 +92,32 @@ namespace layer
     static int TenUnitsDown(const QFont& f)
     {
         return (EightUnitsDown(f) * 10 + 7) / 8;
+    }
+
+    /* What choosing the units needs of the desktop's font at one pixel
+       size, measured once: a fit asks for the same sizes again and
+       again, for every template. */
+    struct SizeMeasures
+    {
+        QFont font;
+        int   eightY, tenY, averageWidth, leading;
+    };
+
+    static const SizeMeasures& AtSize(int px)
+    {
+        static std::map<int, SizeMeasures> kept;
+        auto it = kept.find(px);
+        if (it == kept.end())
+        {
+            SizeMeasures m;
+            m.font = FontAt(px);
+            m.eightY = EightUnitsDown(m.font);
+            m.tenY = TenUnitsDown(m.font);
+            m.averageWidth = AverageWidth(m.font);
+            m.leading = std::max(0, QFontMetrics(m.font).leading());
+            it = kept.emplace(px, m).first;
+        }
+        return it->second;
     }
 
     /* ---- what a text needs ------------------------------------------ */
@@ -233,7 +266,7 @@ namespace layer
        starting from the font's average width. */
     static int HorizontalBase(const DLGTEMPLATEDEF* t, Units u, int most)
     {
-        u.baseX = std::max(1, AverageWidth(u.font));
+        u.baseX = std::max(1, AtSize(u.pixelSize).averageWidth);
         if (!t || TextsFit(t, u))
             return u.baseX;
         int lo = u.baseX, hi = most + 1;      /* lo does not fit, hi stands for "too wide" */
@@ -248,16 +281,182 @@ namespace layer
         return hi;
     }
 
+    static Units UnitsWithBase(int px, int baseX)
+    {
+        const SizeMeasures& m = AtSize(px);
+        Units u;
+        u.font = m.font;
+        u.pixelSize = px;
+        u.tenY = m.tenY;
+        u.baseY = u.Y(8);
+        u.baseX = baseX;
+        u.leading = m.leading;
+        return u;
+    }
+
     static Units UnitsAtSize(const DLGTEMPLATEDEF* t, int px, int mostX)
     {
-        Units u;
-        u.font = FontAt(px);
-        u.pixelSize = px;
-        u.tenY = TenUnitsDown(u.font);
-        u.baseY = u.Y(8);
+        Units u = UnitsWithBase(px, 0);
         u.baseX = HorizontalBase(t, u, mostX);
-        u.leading = std::max(0, QFontMetrics(u.font).leading());
         return u;
+    }
+
+    /* ---- the choices kept between runs --------------------------------- */
+    /* Choosing the units measures a template's texts at several sizes:
+       a few milliseconds for the fifteen editors at every start. So a
+       choice is kept in the user's cache folder, under a key made of
+       all it depends on (the templates, the area, the desktop font,
+       the style, the screen's scale, Qt), and used again only while the
+       font at the chosen size still measures as it did when it was
+       chosen (its family and style, its line, the advance of each
+       printable letter): a font that was updated or replaced is
+       fitted again. A cache that cannot be read or written changes
+       nothing but the time. */
+    static QString KeptChoicesFile()
+    {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        return folder.isEmpty() ? QString() : folder + "/quenlo/units";
+    }
+
+    static const char KeptHeader[] = "quenlo units 1";
+    static const size_t MostKept = 256;
+
+    struct KeptChoice
+    {
+        QByteArray key;
+        int        px, baseX;
+        QByteArray print;
+    };
+
+    static std::vector<KeptChoice> kept;
+    static bool keptRead = false;
+
+    /* The file's choices, oldest first, read at the first use. */
+    static std::vector<KeptChoice>& KeptChoices()
+    {
+        if (keptRead)
+            return kept;
+        keptRead = true;
+        /* opened as the program's own files are: a regular file only */
+        QString path = KeptChoicesFile();
+        HFILE fd = path.isEmpty() ? HFILE_ERROR : _lopen(QFile::encodeName(path).constData(), OF_READ);
+        QFile f;
+        if (fd == HFILE_ERROR || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        {
+            if (fd != HFILE_ERROR)
+                _lclose(fd);
+            return kept;
+        }
+        if (f.readLine(64).trimmed() != KeptHeader)
+            return kept;
+        while (!f.atEnd() && kept.size() < MostKept)
+        {
+            QList<QByteArray> field = f.readLine(256).trimmed().split(' ');
+            bool okPx = false, okBase = false;
+            KeptChoice c;
+            if (field.size() != 4)
+                continue;
+            c.key = field[0];
+            c.px = field[1].toInt(&okPx);
+            c.baseX = field[2].toInt(&okBase);
+            c.print = field[3];
+            if (okPx && okBase && c.px >= 6 && c.px < 2000 && c.baseX > 0)
+                kept.push_back(c);
+        }
+        return kept;
+    }
+
+    static int holdKept = 0;          /* > 0: a batch of choices is being made */
+    static bool keptChanged = false;
+
+    static void WriteKeptChoices()
+    {
+        if (holdKept > 0 || !keptChanged)
+            return;
+        keptChanged = false;
+        QString path = KeptChoicesFile();
+        if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
+            return;
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write(KeptHeader);
+        f.write("\n");
+        for (const KeptChoice& c : KeptChoices())
+            f.write(c.key + ' ' + QByteArray::number(c.px) + ' ' + QByteArray::number(c.baseX) + ' ' + c.print + '\n');
+        f.commit();
+    }
+
+    /* What the choice of the templates' units for the area depends on. */
+    static QByteArray ChoiceKey(const std::vector<const DLGTEMPLATEDEF*>& ts, QSize area)
+    {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        auto add = [&h](const QByteArray& b) {
+            h.addData(b);
+            h.addData(QByteArrayView("\0", 1));
+        };
+        add(qVersion());
+        add(QApplication::font().toString().toUtf8());
+        add(QApplication::style()->name().toUtf8());
+        QScreen* s = QGuiApplication::primaryScreen();
+        add(QByteArray::number(s ? s->devicePixelRatio() : 1.0) + ' ' + QByteArray::number(s ? s->logicalDotsPerInch() : 96.0));
+        add(QByteArray::number(area.width()) + 'x' + QByteArray::number(area.height()));
+        for (const DLGTEMPLATEDEF* t : ts)
+        {
+            if (!t)
+            {
+                add("no template");
+                continue;
+            }
+            add(QByteArray::number(t->cx) + ' ' + QByteArray::number(t->cy));
+            for (int r = 0; r < t->nruns; ++r)
+                for (int i = 0; i < t->runs[r].count; ++i)
+                {
+                    const DLGITEMDEF& it = t->runs[r].items[i];
+                    add(QByteArray(it.kind ? it.kind : "") + ' ' + QByteArray(it.text ? it.text : "") + ' '
+                        + QByteArray::number(it.style) + ' ' + QByteArray::number(it.x) + ' ' + QByteArray::number(it.y)
+                        + ' ' + QByteArray::number(it.cx) + ' ' + QByteArray::number(it.cy));
+                }
+        }
+        return h.result().toHex().left(32);
+    }
+
+    /* How the desktop's font measures at a size. */
+    static QByteArray FontPrint(int px)
+    {
+        const QFont& f = AtSize(px).font;
+        QFontMetrics fm(f);
+        QFontInfo fi(f);
+        QByteArray b = fi.family().toUtf8() + '\0' + fi.styleName().toUtf8() + '\0';
+        for (int v : {fm.height(), fm.ascent(), fm.descent(), fm.leading(), fm.lineSpacing()})
+            b += QByteArray::number(v) + ' ';
+        for (char c = 0x20; c < 0x7F; ++c)
+            b += QByteArray::number(fm.horizontalAdvance(QChar(c))) + ' ';
+        return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex().left(16);
+    }
+
+    static bool KeptUnits(const QByteArray& key, Units* u)
+    {
+        for (const KeptChoice& c : KeptChoices())
+            if (c.key == key)
+            {
+                if (c.print != FontPrint(c.px))
+                    return false;
+                *u = UnitsWithBase(c.px, c.baseX);
+                return true;
+            }
+        return false;
+    }
+
+    static void KeepUnits(const QByteArray& key, const Units& u)
+    {
+        std::vector<KeptChoice>& kept = KeptChoices();
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const KeptChoice& c) { return c.key == key; }), kept.end());
+        kept.push_back({key, u.pixelSize, u.baseX, FontPrint(u.pixelSize)});
+        if (kept.size() > MostKept)
+            kept.erase(kept.begin(), kept.begin() + (kept.size() - MostKept));
+        keptChanged = true;
+        WriteKeptChoices();
     }
 
     static bool Within(const DLGTEMPLATEDEF* t, const Units& u, QSize area)
@@ -266,11 +465,20 @@ namespace layer
         return u.X(cx) <= area.width() && u.Y(cy) <= area.height() && (!t || TextsFit(t, u));
     }
 
+    /* The units chosen in this run, by template and area. */
+    static std::map<std::tuple<const void*, int, int>, Units> chosen;
+
+    void ForgetChosenUnits()
+    {
+        chosen.clear();
+        kept.clear();
+        keptRead = false;
+    }
+
     Units ChooseUnits(const DLGTEMPLATEDEF* t, QSize area)
     {
-        static std::map<std::tuple<const void*, int, int>, Units> cache;
         auto key = std::make_tuple(static_cast<const void*>(t), area.width(), area.height());
-        if (auto it = cache.find(key); it != cache.end())
+        if (auto it = chosen.find(key); it != chosen.end())
             return it->second;
 
         const SysMetrics& m = Metrics();
@@ -285,9 +493,9 @@ namespace layer
             for (int p = std::max(6, m.tmHeight); p >= 6; --p)
             {
                 Units u = best;
-                u.font = FontAt(p);
+                u.font = AtSize(p).font;
                 u.pixelSize = p;
-                if (EightUnitsDown(u.font) > m.tmHeight)
+                if (AtSize(p).eightY > m.tmHeight)
                     continue;
                 if (!t || TextsFit(t, u))
                 {
@@ -298,7 +506,7 @@ namespace layer
             best.font = FontAt(px);
             best.pixelSize = px;
         }
-        else
+        else if (QByteArray kept = ChoiceKey({t}, area); !KeptUnits(kept, &best))
         {
             /* the largest pixel size at which the template is within
                the area, its texts fitting: from the largest whose
@@ -308,8 +516,7 @@ namespace layer
             int mostX = std::max(1, area.width() * 4 / std::max<int>(1, t ? t->cx : 320));
             auto heightFits = [&](int p) {
                 Units u;
-                u.font = FontAt(p);
-                u.tenY = TenUnitsDown(u.font);
+                u.tenY = AtSize(p).tenY;
                 return u.Y(cy) <= area.height();
             };
             /* a font's line grows about as its size: start from the
@@ -317,7 +524,7 @@ namespace layer
                from there to the last size that fits before one that
                does not (every size measured loads the font at it) */
             int want = area.height() * 10 / std::max(1, cy);       /* pixels per ten units */
-            int lo = std::clamp(20 * want / std::max(1, TenUnitsDown(FontAt(20))), 6, 1999);
+            int lo = std::clamp(20 * want / std::max(1, AtSize(20).tenY), 6, 1999);
             if (heightFits(lo))
                 while (lo < 1999 && heightFits(lo + 1))
                     ++lo;
@@ -327,8 +534,9 @@ namespace layer
             while (lo > 6 && !Within(t, UnitsAtSize(t, lo, mostX), area))
                 --lo;
             best = UnitsAtSize(t, lo, mostX);
+            KeepUnits(kept, best);
         }
-        cache[key] = best;
+        chosen[key] = best;
         return best;
     }
 
@@ -403,16 +611,28 @@ namespace layer
         if (done)
             return u;
         done = true;
+        std::vector<const DLGTEMPLATEDEF*> ts = MaximisedDialogResources();
+        if (ts.empty())
+        {
+            u = ChooseUnits(nullptr, MaximisedArea());
+            return u;
+        }
+        QByteArray kept = ChoiceKey(ts, MaximisedArea());
+        if (!Metrics().fixedFont && KeptUnits(kept, &u))
+            return u;
+        ++holdKept;
         bool any = false;
-        for (const DLGTEMPLATEDEF* t : MaximisedDialogResources())
+        for (const DLGTEMPLATEDEF* t : ts)
         {
             Units c = ChooseUnits(t, MaximisedArea());
             if (!any || c.pixelSize < u.pixelSize || (c.pixelSize == u.pixelSize && c.baseX > u.baseX))
                 u = c;
             any = true;
         }
-        if (!any)
-            u = ChooseUnits(nullptr, MaximisedArea());
+        if (!Metrics().fixedFont)
+            KeepUnits(kept, u);
+        --holdKept;
+        WriteKeptChoices();
         return u;
     }
 

@@ -24,8 +24,10 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir / "work");
     std::filesystem::create_directories(dir / "config");
     std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "cache");
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     if (chdir((dir / "work").c_str()) != 0)
         return 2;
     if (!std::getenv("QT_QPA_PLATFORM"))

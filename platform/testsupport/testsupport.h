@@ -175,6 +175,21 @@ int  TestListColumnWidth(HWND list);
 bool TestFrameHasSystemMenu(HWND hwnd);
 bool TestFrameHasCaption(HWND hwnd);
 
+/* The units the layer chooses for the dialog template named, to fill
+   an area of width x height pixels: its font's pixel size and the
+   pixels of four horizontal and of ten vertical units. */
+struct TestUnits
+{
+    int pixelSize = 0, baseX = 0, tenY = 0;
+    bool operator==(const TestUnits& o) const = default;
+};
+TestUnits TestChooseUnits(const char* templateName, int width, int height);
+
+/* Forgets the units chosen in this run, so that the next choice reads
+   the file the choices are kept in again; and that file. */
+void        TestForgetChosenUnits();
+std::string TestKeptUnitsFile();
+
 /* ---- printing (the print job's tests) ---------------------------- */
 #include <memory>
 

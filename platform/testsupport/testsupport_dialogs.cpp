@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -242,4 +243,23 @@ std::vector<std::string> TestClippedTexts(HWND hwnd)
             out.push_back(name + " \"" + buf + "\": reaches beyond the window");
     }
     return out;
+}
+
+TestUnits TestChooseUnits(const char* templateName, int width, int height)
+{
+    const DLGTEMPLATEDEF* t = FindDialogResource(templateName);
+    if (!t)
+        return {};
+    Units u = ChooseUnits(t, QSize(width, height));
+    return {u.pixelSize, u.baseX, u.tenY};
+}
+
+void TestForgetChosenUnits()
+{
+    ForgetChosenUnits();
+}
+
+std::string TestKeptUnitsFile()
+{
+    return (QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/quenlo/units").toStdString();
 }

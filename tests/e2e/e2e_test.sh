@@ -37,6 +37,7 @@ until_true "the window manager" wm_up || { echo "FAILED: openbox did not start";
 mkdir -p "$tmp/config/quenlo" "$tmp/run" "$tmp/sets"
 printf '[windows]\ndevice=PDF file,PDF,%s\n' "$tmp/sheet.pdf" > "$tmp/config/quenlo/win.ini"
 export XDG_CONFIG_HOME="$tmp/config"
+export XDG_CACHE_HOME="$tmp/cache"
 export QUENLO_SYSTEM_FONT_METRICS=16,8,0
 unset PRINTER
 

@@ -17,12 +17,20 @@
      outside it;
    - in the main window the description box covers no part of SAMPLE
      ONE, and SAMPLE TWO shows every row of its sheet inside the
-     client area.
+     client area;
+   - the units chosen are kept for the next run, and used only while
+     the font measures as it did.
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/quenlo2s.h"
 #include "catalogue/catalogue.h"
@@ -230,4 +238,115 @@ TEST(Screens, TheMainWindowShowsItsTextsAndBothSamplesWhole)
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
         ;
     MainWindow = 0;
+}
+
+namespace
+{
+    std::string ReadAll(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    /* The kept file's choice lines, each split into its four fields
+       (key, pixel size, horizontal base, the font's measure). */
+    std::vector<std::vector<std::string>> KeptLines()
+    {
+        std::istringstream in(ReadAll(TestKeptUnitsFile()));
+        std::string line;
+        std::getline(in, line);
+        std::vector<std::vector<std::string>> out;
+        while (std::getline(in, line))
+        {
+            std::istringstream f(line);
+            std::vector<std::string> field;
+            for (std::string w; f >> w;)
+                field.push_back(w);
+            out.push_back(field);
+        }
+        return out;
+    }
+
+    void WriteKept(const std::vector<std::vector<std::string>>& lines)
+    {
+        std::ofstream out(TestKeptUnitsFile(), std::ios::binary | std::ios::trunc);
+        out << "quenlo units 1\n";
+        for (const auto& field : lines)
+        {
+            for (size_t i = 0; i < field.size(); ++i)
+                out << (i ? " " : "") << field[i];
+            out << "\n";
+        }
+    }
+}
+
+/* A choice of units is written to the user's cache folder and read
+   in the next run instead of being fitted again, but only while the
+   font at the chosen size measures as it did then; a file that is
+   not such a list is no choice at all. The area is one no other test
+   of this run lays a dialog out in. */
+TEST(Screens, ChosenUnitsAreKeptForTheNextRunWhileTheFontIsTheSame)
+{
+    const int w = 1000, h = 700;
+    const std::vector<const char*> names = { "QC", "MX", "BO" };
+    std::remove(TestKeptUnitsFile().c_str());
+    TestForgetChosenUnits();
+    std::map<std::string, TestUnits> fitted;
+    for (const char* n : names)
+    {
+        fitted[n] = TestChooseUnits(n, w, h);
+        ASSERT_GT(fitted[n].pixelSize, 0) << n;
+    }
+    ASSERT_EQ(ReadAll(TestKeptUnitsFile()).rfind("quenlo units 1\n", 0), 0u);
+    auto lines = KeptLines();
+    ASSERT_EQ(lines.size(), names.size());
+
+    /* the next run takes what the file says: a base changed by hand shows it was read */
+    for (auto& field : lines)
+    {
+        ASSERT_EQ(field.size(), 4u);
+        field[2] = std::to_string(std::stoi(field[2]) + 1);
+    }
+    WriteKept(lines);
+    TestForgetChosenUnits();
+    for (const char* n : names)
+    {
+        TestUnits u = TestChooseUnits(n, w, h);
+        EXPECT_EQ(u.pixelSize, fitted[n].pixelSize) << n;
+        EXPECT_EQ(u.tenY, fitted[n].tenY) << n;
+        EXPECT_EQ(u.baseX, fitted[n].baseX + 1) << n;
+    }
+
+    /* a font that no longer measures as it did is fitted again, and kept anew */
+    for (auto& field : lines)
+        field[3] = "0000000000000000";
+    WriteKept(lines);
+    TestForgetChosenUnits();
+    for (const char* n : names)
+        EXPECT_EQ(TestChooseUnits(n, w, h), fitted[n]) << n;
+    for (const auto& field : KeptLines())
+    {
+        ASSERT_EQ(field.size(), 4u);
+        EXPECT_NE(field[3], "0000000000000000");
+    }
+
+    /* a file of something else */
+    {
+        std::ofstream out(TestKeptUnitsFile(), std::ios::binary | std::ios::trunc);
+        out << "something else\n" << lines[0][0] << " 7 1 " << lines[0][3] << "\n";
+    }
+    TestForgetChosenUnits();
+    for (const char* n : names)
+        EXPECT_EQ(TestChooseUnits(n, w, h), fitted[n]) << n;
+
+    /* nor is a FIFO in its place, which would hold a reader that waits for its other end */
+    std::remove(TestKeptUnitsFile().c_str());
+    ASSERT_EQ(mkfifo(TestKeptUnitsFile().c_str(), 0600), 0);
+    TestForgetChosenUnits();
+    for (const char* n : names)
+        EXPECT_EQ(TestChooseUnits(n, w, h), fitted[n]) << n;
+    EXPECT_EQ(KeptLines().size(), names.size());
+    TestForgetChosenUnits();
 }
