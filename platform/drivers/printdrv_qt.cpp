@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -467,6 +468,28 @@ namespace layer
             dialog->QPrintDialog::accept();
     }
 
+    /* Qt's Print dialog completes the output file's name from a file
+       system model, and deleting that model waits for the model's own
+       thread to end: about a third of a millisecond, and on a busy
+       machine now and then as long as the thread takes to be given a
+       processor again (15 ms and more). Once the dialog is answered
+       nothing is completed any more, so the model goes to the dialog's
+       owner and is deleted when the event loop next runs, after the
+       job, instead of with the dialog, before it. A dialog without an
+       owner keeps it. */
+    static void ReleaseFileNameModels(QPrintDialog* dialog)
+    {
+        QWidget* owner = dialog->parentWidget();
+        if (!owner)
+            return;
+        const QList<QFileSystemModel*> models = dialog->findChildren<QFileSystemModel*>();
+        for (QFileSystemModel* m : models)
+        {
+            m->setParent(owner);
+            m->deleteLater();
+        }
+    }
+
     /* Qt's Print dialog, accepted as AcceptPrintDialog does. */
     class PrintDialog : public QPrintDialog
     {
@@ -526,6 +549,7 @@ namespace layer
         FinishPrinter(printer.get());
         /* kept before the device is made: the device reads them */
         SaveAlignmentPage(&dialog, AlignmentKey(*printer));
+        ReleaseFileNameModels(&dialog);
         if (dm && dm->dmSize >= sizeof(DEVMODE))
         {
             FillFrom(dm, *printer);
