@@ -382,23 +382,24 @@ namespace layer
         return false;
     }
 
-    /* Qt's Print dialog answered for the PDF printer, its answers set
-       on its printer as Qt's own accept sets them, but without the
-       Printer Properties dialog Qt builds there to set the printer up
-       (its widgets are most of what accepting costs). For a PDF file
-       that dialog, never opened, only puts back the page layout the
-       printer already has (in the locale's units) and sets CUPS job
-       options, which a PDF file has no use for; the driver sets paper,
-       margins and copies afterwards anyway. False, and nothing set, wherever it does not
-       apply: a CUPS queue chosen, the Properties built (the user
-       opened them), a list of pages typed (Qt checks it), or a part
-       of the dialog not there. */
+    /* A part of Qt's Print dialog, by its object name. */
     template <typename W>
     static W* Part(const QPrintDialog* dialog, const char* name)
     {
         return dialog->findChild<W*>(QLatin1String(name));
     }
 
+    /* Qt's Print dialog answered for the PDF printer: its answers set
+       on its printer as Qt's own accept sets them, but without the
+       Printer Properties dialog Qt builds there to set the printer up
+       (its widgets are most of what accepting costs). For a PDF file
+       that dialog, never opened, only puts back the page layout the
+       printer already has (in the locale's units) and sets CUPS job
+       options, which a PDF file has no use for; the driver sets
+       paper, margins and copies afterwards anyway. False, and nothing
+       set, wherever this does not apply: a CUPS queue chosen, the
+       Properties built (the user opened them), a list of pages typed
+       (Qt checks it), or a part of the dialog not there. */
     static bool SetUpPdfPrinter(QPrintDialog* dialog)
     {
         auto printers = Part<QComboBox>(dialog, "printers");
@@ -440,20 +441,25 @@ namespace layer
                          : duplexLong->isChecked() ? QPrinter::DuplexLongSide : QPrinter::DuplexShortSide);
         p->setColorMode(color->isChecked() ? QPrinter::Color : QPrinter::GrayScale);
         p->setPageOrder(reverse->isChecked() ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
-        if (all->isChecked() || selection->isChecked() || current->isChecked()
-            || (range->isChecked() && !dialog->testOption(QAbstractPrintDialog::PrintPageRange)))
-        {
-            /* a range the program did not offer goes to CUPS in Qt's
-               dialog: nothing for a PDF file */
-            p->setPrintRange(all->isChecked() ? QPrinter::AllPages
-                             : selection->isChecked() ? QPrinter::Selection
-                             : current->isChecked() ? QPrinter::CurrentPage : QPrinter::AllPages);
+        auto whole = [p](QPrinter::PrintRange r) {
+            p->setPrintRange(r);
             p->setPageRanges(QPageRanges());
-        }
+        };
+        if (all->isChecked())
+            whole(QPrinter::AllPages);
+        else if (selection->isChecked())
+            whole(QPrinter::Selection);
+        else if (current->isChecked())
+            whole(QPrinter::CurrentPage);
         else if (range->isChecked())
         {
-            p->setPrintRange(QPrinter::PageRange);
-            p->setFromTo(from->value(), std::max(from->value(), to->value()));
+            if (dialog->testOption(QAbstractPrintDialog::PrintPageRange))
+            {
+                p->setPrintRange(QPrinter::PageRange);
+                p->setFromTo(from->value(), std::max(from->value(), to->value()));
+            }
+            else
+                whole(QPrinter::AllPages);   /* Qt hands such a range to CUPS: nothing for a PDF file */
         }
         p->setCopyCount(copies->value());
         p->setCollateCopies(collate->isChecked());

@@ -264,6 +264,7 @@ struct TestPrintDialogAnswers
     int  copies = 0;
     int  collate = -1;             /* 0 or 1 */
     int  fromPage = 0, toPage = 0; /* a page range, when fromPage > 0 */
+    bool rangeOffered = true;      /* the program offers a page range */
 };
 
 /* Qt's Print dialog on the PDF printer, with the options the drivers

@@ -395,8 +395,12 @@ namespace
         printer.setOutputFileName(QDir::temp().filePath(QStringLiteral("answered.pdf")));
         printer.setPageSize(QPageSize(QPageSize::Letter));
         QPrintDialog dialog(&printer);
-        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
-                          | QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies);
+        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile
+                                                         | QAbstractPrintDialog::PrintShowPageSize
+                                                         | QAbstractPrintDialog::PrintCollateCopies;
+        if (a.rangeOffered)
+            options |= QAbstractPrintDialog::PrintPageRange;
+        dialog.setOptions(options);
         dialog.show();
         TestPump();
         auto part = [&dialog]<typename W>(W*, const char* name) {

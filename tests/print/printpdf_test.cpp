@@ -227,7 +227,8 @@ TEST_F(PrintPdfTest, TheNamedFileIsTheFileWritten)
    as Qt's own accept sets them, but without building Qt's Printer
    Properties for it: the output file (a relative name is in the home
    folder), colour, page order, copies and collation, a page range (one
-   that ends before it starts ends where it starts). */
+   that ends before it starts ends where it starts; one the program
+   does not offer prints every page). */
 TEST_F(PrintPdfTest, ThePdfPrintersAnswersAreSetAsQtSetsThem)
 {
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
@@ -248,6 +249,8 @@ TEST_F(PrintPdfTest, ThePdfPrintersAnswersAreSetAsQtSetsThem)
           { "print range: 2\n", "pages: 2 to 5 (2-5)\n", "copies: 2 collated\n" } },
         { "a range that ends before it starts", { {}, false, false, 0, -1, 4, 1 },
           { "print range: 2\n", "pages: 4 to 4 (4)\n" } },
+        { "pages 2 to 3 where the program offers no range", { {}, false, false, 0, -1, 2, 3, false },
+          { "print range: 0\n", "pages: 0 to 0 ()\n" } },
     };
     for (const Case& c : cases)
     {
