@@ -20,8 +20,11 @@
    printer is the default.
   -----------------------------------------------------------------*/
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPageLayout>
@@ -29,6 +32,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 
 #include <arpa/inet.h>
@@ -37,6 +42,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -365,6 +371,140 @@ namespace layer
         bool       done = false;
     };
 
+    /* Whether Qt has built its Printer Properties dialog for this
+       Print dialog: its Properties button, or its own accept, does. */
+    static bool HasPrinterProperties(const QPrintDialog* dialog)
+    {
+        const QList<QDialog*> dialogs = dialog->findChildren<QDialog*>();
+        for (const QDialog* d : dialogs)
+            if (std::strcmp(d->metaObject()->className(), "QPrintPropertiesDialog") == 0)
+                return true;
+        return false;
+    }
+
+    /* A part of Qt's Print dialog, by its object name. */
+    template <typename W>
+    static W* Part(const QPrintDialog* dialog, const char* name)
+    {
+        return dialog->findChild<W*>(QLatin1String(name));
+    }
+
+    /* Qt's Print dialog answered for the PDF printer: its answers set
+       on its printer as Qt's own accept sets them, but without the
+       Printer Properties dialog Qt builds there to set the printer up
+       (its widgets are most of what accepting costs). For a PDF file
+       that dialog, never opened, only puts back the page layout the
+       printer already has (in the locale's units) and sets CUPS job
+       options, which a PDF file has no use for; the driver sets
+       paper, margins and copies afterwards anyway. False, and nothing
+       set, wherever this does not apply: a CUPS queue chosen, the
+       Properties built (the user opened them), a list of pages typed
+       (Qt checks it), or a part of the dialog not there. */
+    static bool SetUpPdfPrinter(QPrintDialog* dialog)
+    {
+        auto printers = Part<QComboBox>(dialog, "printers");
+        auto file = Part<QLineEdit>(dialog, "filename");
+        if (!printers || !file || !dialog->testOption(QAbstractPrintDialog::PrintToFile)
+            || printers->count() == 0 || printers->currentIndex() != printers->count() - 1
+            || HasPrinterProperties(dialog))
+            return false;
+        auto all = Part<QRadioButton>(dialog, "printAll"), range = Part<QRadioButton>(dialog, "printRange"),
+             selection = Part<QRadioButton>(dialog, "printSelection"), current = Part<QRadioButton>(dialog, "printCurrentPage"),
+             color = Part<QRadioButton>(dialog, "color"), noDuplex = Part<QRadioButton>(dialog, "noDuplex"),
+             duplexLong = Part<QRadioButton>(dialog, "duplexLong"), pages = Part<QRadioButton>(dialog, "pagesRadioButton");
+        auto duplex = Part<QGroupBox>(dialog, "duplex");
+        auto from = Part<QSpinBox>(dialog, "from"), to = Part<QSpinBox>(dialog, "to"), copies = Part<QSpinBox>(dialog, "copies");
+        auto collate = Part<QCheckBox>(dialog, "collate"), reverse = Part<QCheckBox>(dialog, "reverse");
+        if (!all || !range || !selection || !current || !color || !noDuplex || !duplexLong || !duplex
+            || !from || !to || !copies || !collate || !reverse || (pages && pages->isChecked()))
+            return false;
+
+        QPrinter* p = dialog->printer();
+        p->setPrinterName(QString());
+        p->setOutputFormat(QPrinter::PdfFormat);
+        /* a relative name is in the home folder, as Qt's dialog has it */
+        QString path = file->text();
+        if (QDir::isRelativePath(path))
+            path = QDir::homePath() + QDir::separator() + path;
+        p->setOutputFileName(path);
+        /* Qt's page set-up takes a layout kept in points into the
+           locale's units, and sets it back */
+        QPageLayout layout = p->pageLayout();
+        if (layout.units() == QPageLayout::Point)
+        {
+            layout.setUnits(QLocale().measurementSystem() == QLocale::MetricSystem ? QPageLayout::Millimeter
+                                                                                   : QPageLayout::Inch);
+            p->setPageLayout(layout);
+        }
+        if (duplex->isEnabled())
+            p->setDuplex(noDuplex->isChecked() ? QPrinter::DuplexNone
+                         : duplexLong->isChecked() ? QPrinter::DuplexLongSide : QPrinter::DuplexShortSide);
+        p->setColorMode(color->isChecked() ? QPrinter::Color : QPrinter::GrayScale);
+        p->setPageOrder(reverse->isChecked() ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        auto whole = [p](QPrinter::PrintRange r) {
+            p->setPrintRange(r);
+            p->setPageRanges(QPageRanges());
+        };
+        if (all->isChecked())
+            whole(QPrinter::AllPages);
+        else if (selection->isChecked())
+            whole(QPrinter::Selection);
+        else if (current->isChecked())
+            whole(QPrinter::CurrentPage);
+        else if (range->isChecked())
+        {
+            if (dialog->testOption(QAbstractPrintDialog::PrintPageRange))
+            {
+                p->setPrintRange(QPrinter::PageRange);
+                p->setFromTo(from->value(), std::max(from->value(), to->value()));
+            }
+            else
+                whole(QPrinter::AllPages);   /* Qt hands such a range to CUPS: nothing for a PDF file */
+        }
+        p->setCopyCount(copies->value());
+        p->setCollateCopies(collate->isChecked());
+        return true;
+    }
+
+    void AcceptPrintDialog(QPrintDialog* dialog)
+    {
+        if (SetUpPdfPrinter(dialog))
+            dialog->QDialog::accept();
+        else
+            dialog->QPrintDialog::accept();
+    }
+
+    /* Qt's Print dialog completes the output file's name from a file
+       system model, and deleting that model waits for the model's own
+       thread to end: about a third of a millisecond, and on a busy
+       machine now and then as long as the thread takes to be given a
+       processor again (15 ms and more). Once the dialog is answered
+       nothing is completed any more, so the model goes to the dialog's
+       owner and is deleted when the event loop next runs, after the
+       job, instead of with the dialog, before it. A dialog without an
+       owner keeps it. */
+    static void ReleaseFileNameModels(QPrintDialog* dialog)
+    {
+        QWidget* owner = dialog->parentWidget();
+        if (!owner)
+            return;
+        const QList<QFileSystemModel*> models = dialog->findChildren<QFileSystemModel*>();
+        for (QFileSystemModel* m : models)
+        {
+            m->setParent(owner);
+            m->deleteLater();
+        }
+    }
+
+    /* Qt's Print dialog, accepted as AcceptPrintDialog does. */
+    class PrintDialog : public QPrintDialog
+    {
+    public:
+        using QPrintDialog::QPrintDialog;
+
+        void accept() override { AcceptPrintDialog(this); }
+    };
+
     /* Qt's Print dialog, opening on the device with the settings of
        dm. The PDF printer ("Print to File (PDF)") is always offered
        besides the CUPS queues; the page range is not (one page), and
@@ -385,7 +525,7 @@ namespace layer
         QWidget* parent = nullptr;
         if (Window* w = Win(TopLevelOf(owner)))
             parent = w->widget;
-        QPrintDialog dialog(printer.get(), parent);
+        PrintDialog dialog(printer.get(), parent);
         QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile
                                                          | QAbstractPrintDialog::PrintShowPageSize;
         if (!(flags & PD_NOPAGENUMS))
@@ -415,6 +555,7 @@ namespace layer
         FinishPrinter(printer.get());
         /* kept before the device is made: the device reads them */
         SaveAlignmentPage(&dialog, AlignmentKey(*printer));
+        ReleaseFileNameModels(&dialog);
         if (dm && dm->dmSize >= sizeof(DEVMODE))
         {
             FillFrom(dm, *printer);

@@ -80,6 +80,13 @@ namespace layer
        resolution) of like; the PDF printer writes to pdfFile. */
     std::unique_ptr<QPrinter> AlignmentTestPrinter(const QString& key, const QPrinter& like, const QString& pdfFile);
 
+    /* Accepts Qt's Print dialog the way the drivers' Print dialog is
+       accepted: with the PDF printer chosen and its Printer Properties
+       never opened, its printer is set up from its answers as Qt's
+       accept would, without building those Properties; otherwise by
+       Qt's own accept. */
+    void AcceptPrintDialog(QPrintDialog* dialog);
+
     /* Adds the "Alignment" page to a Print dialog before it is shown;
        SaveAlignmentPage, once it is accepted, keeps its offsets for
        the printer chosen. */

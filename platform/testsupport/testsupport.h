@@ -269,6 +269,32 @@ struct TestPrintDialogView
 void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view = nullptr,
                            std::string choose = {}, std::string file = {});
 
+/* How Qt's Print dialog is answered: each part as it opens unless
+   set. */
+struct TestPrintDialogAnswers
+{
+    std::string file;              /* the PDF printer's output file */
+    bool grayscale = false;
+    bool lastPageFirst = false;
+    int  copies = 0;
+    int  collate = -1;             /* 0 or 1 */
+    int  fromPage = 0, toPage = 0; /* a page range, when fromPage > 0 */
+    bool rangeOffered = true;      /* the program offers a page range */
+};
+
+/* Qt's Print dialog on the PDF printer, with the options the drivers
+   give it, shown and answered, then accepted; twice over, each time
+   with a dialog and a printer of its own: by Qt's own accept and the
+   way the drivers' Print dialog is accepted. Each printer's settings
+   after it, one "name: value" a line, and whether Qt's Printer
+   Properties were built for it. */
+struct TestPrintDialogSetUps
+{
+    std::string qt, ours;
+    bool qtBuiltProperties = false, oursBuiltProperties = false;
+};
+TestPrintDialogSetUps TestAcceptPrintDialogBothWays(const TestPrintDialogAnswers& answers);
+
 /* ---- the Print dialog's Alignment page (testsupport_align.cpp) ---- */
 
 /* The next Print dialog (Qt's) that opens runs whileOpen, then is

@@ -4,14 +4,22 @@
                             and answering Qt's Print dialog
   -----------------------------------------------------------------*/
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QPageRanges>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <cstring>
 #include <map>
+#include <sstream>
 
 #include "convert.h"
 #include "layer.h"
@@ -335,4 +343,112 @@ void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view, std::string c
             dialog->reject();
         return true;
     });
+}
+
+namespace
+{
+    /* Every setting of the printer a job or Qt's dialog may read. */
+    std::string PrinterSettings(QPrinter& p)
+    {
+        /* where Qt's print engines keep the CUPS job options */
+        const auto cupsOptions = static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00);
+        QPageLayout l = p.pageLayout();
+        QMarginsF m = l.margins(QPageLayout::Point);
+        QRectF page = p.pageRect(QPrinter::DevicePixel), paper = p.paperRect(QPrinter::DevicePixel);
+        std::ostringstream o;
+        o << "output format: " << p.outputFormat() << "\n"
+          << "output file: " << p.outputFileName().toStdString() << "\n"
+          << "printer name: " << p.printerName().toStdString() << "\n"
+          << "colour mode: " << p.colorMode() << "\n"
+          << "duplex: " << p.duplex() << "\n"
+          << "page order: " << p.pageOrder() << "\n"
+          << "print range: " << p.printRange() << "\n"
+          << "pages: " << p.fromPage() << " to " << p.toPage() << " (" << p.pageRanges().toString().toStdString() << ")\n"
+          << "copies: " << p.copyCount() << (p.collateCopies() ? " collated" : "") << "\n"
+          << "full page: " << p.fullPage() << "\n"
+          << "resolution: " << p.resolution() << "\n"
+          << "paper: " << l.pageSize().key().toStdString() << ", orientation " << l.orientation()
+          << ", units " << l.units() << "\n"
+          << "margins (pt): " << m.left() << " " << m.top() << " " << m.right() << " " << m.bottom() << "\n"
+          << "paper rect: " << paper.x() << " " << paper.y() << " " << paper.width() << " " << paper.height() << "\n"
+          << "page rect: " << page.x() << " " << page.y() << " " << page.width() << " " << page.height() << "\n"
+          << "document: " << p.docName().toStdString() << ", creator " << p.creator().toStdString() << "\n"
+          << "font embedding: " << p.fontEmbeddingEnabled() << "\n"
+          << "CUPS options: " << p.printEngine()->property(cupsOptions).toStringList().join(QLatin1Char(',')).toStdString() << "\n";
+        return o.str();
+    }
+
+    bool BuiltPrinterProperties(const QPrintDialog& dialog)
+    {
+        const QList<QDialog*> dialogs = dialog.findChildren<QDialog*>();
+        for (const QDialog* d : dialogs)
+            if (std::strcmp(d->metaObject()->className(), "QPrintPropertiesDialog") == 0)
+                return true;
+        return false;
+    }
+
+    /* One dialog answered and accepted; the printer's settings after it. */
+    std::string AcceptedPrinter(const TestPrintDialogAnswers& a, bool qtsOwn, bool* builtProperties)
+    {
+        QPrinter printer(QPrinterInfo(), QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir::temp().filePath(QStringLiteral("answered.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        QPrintDialog dialog(&printer);
+        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile
+                                                         | QAbstractPrintDialog::PrintShowPageSize
+                                                         | QAbstractPrintDialog::PrintCollateCopies;
+        if (a.rangeOffered)
+            options |= QAbstractPrintDialog::PrintPageRange;
+        dialog.setOptions(options);
+        dialog.show();
+        TestPump();
+        auto part = [&dialog]<typename W>(W*, const char* name) {
+            W* w = dialog.findChild<W*>(QLatin1String(name));
+            if (!w)
+                std::fprintf(stderr, "the Print dialog has no %s\n", name);
+            return w;
+        };
+        if (!a.file.empty())
+            if (auto f = part(static_cast<QLineEdit*>(nullptr), "filename"))
+                f->setText(QString::fromStdString(a.file));
+        if (a.grayscale)
+            if (auto g = part(static_cast<QRadioButton*>(nullptr), "grayscale"))
+                g->setChecked(true);
+        if (a.lastPageFirst)
+            if (auto r = part(static_cast<QCheckBox*>(nullptr), "reverse"))
+                r->setChecked(true);
+        if (a.copies > 0)
+            if (auto c = part(static_cast<QSpinBox*>(nullptr), "copies"))
+                c->setValue(a.copies);
+        if (a.collate >= 0)
+            if (auto c = part(static_cast<QCheckBox*>(nullptr), "collate"))
+                c->setChecked(a.collate != 0);
+        if (a.fromPage > 0)
+        {
+            auto range = part(static_cast<QRadioButton*>(nullptr), "printRange");
+            auto from = part(static_cast<QSpinBox*>(nullptr), "from");
+            auto to = part(static_cast<QSpinBox*>(nullptr), "to");
+            if (range && from && to)
+            {
+                range->setChecked(true);
+                from->setValue(a.fromPage);
+                to->setValue(a.toPage);
+            }
+        }
+        if (qtsOwn)
+            dialog.QPrintDialog::accept();
+        else
+            AcceptPrintDialog(&dialog);
+        *builtProperties = BuiltPrinterProperties(dialog);
+        return PrinterSettings(printer);
+    }
+}
+
+TestPrintDialogSetUps TestAcceptPrintDialogBothWays(const TestPrintDialogAnswers& answers)
+{
+    TestPrintDialogSetUps s;
+    s.qt = AcceptedPrinter(answers, true, &s.qtBuiltProperties);
+    s.ours = AcceptedPrinter(answers, false, &s.oursBuiltProperties);
+    return s;
 }

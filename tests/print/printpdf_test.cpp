@@ -222,3 +222,44 @@ TEST_F(PrintPdfTest, TheNamedFileIsTheFileWritten)
         EXPECT_NE(Shell("pdftotext '" + target.string() + "' -").find("NAMED FILE"), std::string::npos);
     }
 }
+
+/* The PDF printer's answers in the Print dialog are set on its printer
+   as Qt's own accept sets them, but without building Qt's Printer
+   Properties for it: the output file (a relative name is in the home
+   folder), colour, page order, copies and collation, a page range (one
+   that ends before it starts ends where it starts; one the program
+   does not offer prints every page). */
+TEST_F(PrintPdfTest, ThePdfPrintersAnswersAreSetAsQtSetsThem)
+{
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string own = (std::filesystem::current_path() / "answered sheet.pdf").string();
+    struct Case
+    {
+        const char*            what;
+        TestPrintDialogAnswers answers;
+        std::vector<std::string> lines;   /* worked out from the answers */
+    };
+    const Case cases[] = {
+        { "as it opens", {}, { "colour mode: 1\n", "page order: 0\n", "print range: 0\n" } },
+        { "a file of its own, grey, last page first", { own, true, true },
+          { "output file: " + own + "\n", "colour mode: 0\n", "page order: 1\n" } },
+        { "a relative file, three copies not collated", { "labels/sheet.pdf", false, false, 3, 0 },
+          { "output file: " + home + "/labels/sheet.pdf\n", "copies: 3\n" } },
+        { "pages 2 to 5, collated", { {}, false, false, 2, 1, 2, 5 },
+          { "print range: 2\n", "pages: 2 to 5 (2-5)\n", "copies: 2 collated\n" } },
+        { "a range that ends before it starts", { {}, false, false, 0, -1, 4, 1 },
+          { "print range: 2\n", "pages: 4 to 4 (4)\n" } },
+        { "pages 2 to 3 where the program offers no range", { {}, false, false, 0, -1, 2, 3, false },
+          { "print range: 0\n", "pages: 0 to 0 ()\n" } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestPrintDialogSetUps s = TestAcceptPrintDialogBothWays(c.answers);
+        EXPECT_TRUE(s.qtBuiltProperties);
+        EXPECT_FALSE(s.oursBuiltProperties);
+        EXPECT_EQ(s.ours, s.qt);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(s.ours.find(line), std::string::npos) << line << "in\n" << s.ours;
+    }
+}
