@@ -13,6 +13,7 @@
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -165,6 +166,80 @@ TEST(Dialogs, ModalLoopsNestAndUnwindInOrder)
     EXPECT_EQ(inner, 5);
     EXPECT_EQ(outer, 4);
     EXPECT_EQ(order, (std::vector<std::string>{ "outer step", "An inner dialog", "inner ended", "A test dialog" }));
+}
+
+namespace
+{
+    int ownerPaints = 0;
+
+    LRESULT OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (msg == WM_PAINT)
+        {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            ++ownerPaints;
+            return 0;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+
+    HWND MakeOwner()
+    {
+        static bool registered = false;
+        if (!registered)
+        {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = OwnerProc;
+            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+            wc.lpszClassName = "DialogOwnerTest";
+            EXPECT_NE(RegisterClass(&wc), 0);
+            registered = true;
+        }
+        HWND hwnd = CreateWindow("DialogOwnerTest", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, 1, nullptr);
+        if (hwnd)
+        {
+            ShowWindow(hwnd, SW_SHOWNORMAL);
+            UpdateWindow(hwnd);
+            TestPump(10);
+        }
+        return hwnd;
+    }
+}
+
+/* Lets Qt run until the owner has drawn more than `before` times;
+   fails saying so when that has not happened within the poll time. */
+static void AwaitOwnerPaint(int before, const char* when)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(TestPollSeconds);
+    while (ownerPaints <= before && std::chrono::steady_clock::now() < until)
+        TestPump(5);
+    EXPECT_GT(ownerPaints, before) << "waited " << TestPollSeconds << " s for the owner to draw " << when;
+}
+
+/* The owner takes no input while its dialog runs, but it still draws
+   what it is asked to draw (its greyed look behind the dialog, a
+   part uncovered), and it takes input again when the dialog ends. */
+TEST(Dialogs, TheOwnerIsDisabledButStillDrawsWhileItsDialogRuns)
+{
+    HWND owner = MakeOwner();
+    ASSERT_NE(owner, 0);
+    bool disabledInside = false;
+    int r = RunDialogSteps("InnerDlg", TESTPROC, { [&](HWND dlg) {
+        disabledInside = !IsWindowEnabled(owner);
+        int before = ownerPaints;
+        InvalidateRect(owner, nullptr, TRUE);
+        AwaitOwnerPaint(before, "while its dialog runs");
+        EndDialog(dlg, 3);
+    } }, owner);
+    EXPECT_EQ(r, 3);
+    EXPECT_TRUE(disabledInside);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    int before = ownerPaints;
+    InvalidateRect(owner, nullptr, TRUE);
+    AwaitOwnerPaint(before, "after its dialog ended");
+    DestroyWindow(owner);
 }
 
 TEST(Dialogs, MaximisedFrameHasItsCaptionAndNoSystemMenu)
