@@ -171,6 +171,9 @@ namespace layer
     int   StaticTextFlags(DWORD style);
     int   StaticFrame(DWORD style);
     bool  StaticTextFits(const QFont& f, DWORD style, const QString& text, QSize inner);
+    /* The same in the units' own font, from the measures kept when the
+       units were chosen. */
+    bool  StaticTextFitsUnits(const Units& u, DWORD style, const QString& text, QSize inner);
     int   ButtonTextRoom(const QFont& f, QSize size);
     bool  ButtonTextFits(const QFont& f, const QString& text, QSize size);
     int   ListRowHeight(const QFont& f);

@@ -85,7 +85,10 @@ namespace layer
             QFont f = font();
             int frame = StaticFrame(style);
             QSize inner = size() - QSize(2 * frame, 2 * frame);
-            if (text.isEmpty() || StaticTextFits(f, style, text, inner))
+            if (text.isEmpty())
+                return f;
+            const Units& u = UnitsOf(HwndOf(this));
+            if (f == u.font ? StaticTextFitsUnits(u, style, text, inner) : StaticTextFits(f, style, text, inner))
                 return f;
             int stretch = f.stretch() > 0 ? f.stretch() : 100;
             for (int k = 1; k <= 5; ++k)
