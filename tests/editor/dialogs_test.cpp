@@ -37,6 +37,7 @@ namespace
         { "edit",    105, "",        ES_LEFT | WS_TABSTOP,                4,  84, 144,  10 },
         { "button",  106, "OK",      BS_PUSHBUTTON | WS_TABSTOP,          4,  96,  40,  12 },
         { "edit",    107, "",        LINE | WS_DISABLED,                160, 110,   4,   4 },
+        { "listbox", 108, "",        LBS_MULTICOLUMN | WS_BORDER,        70,  50,  60,  10 },
     };
     const DLGITEMRUN TestRuns[] = { { TestItems, (int)(sizeof TestItems / sizeof TestItems[0]) } };
     const DLGTEMPLATEDEF TestDialog = { "TestDlg", WS_POPUP | WS_CAPTION | WS_MAXIMIZE, 0, 0, 160, 110,
@@ -266,6 +267,30 @@ TEST(Dialogs, ControlsOutsideTheTemplateFrameAreNotShownButAnswer)
         EXPECT_TRUE(IsWindowVisible(Ctl(dlg, 103)));   /* disabled inside the frame: shown */
         SetText(outside, " ");                          /* 7 x 8 pixels: a blank would not show */
         EXPECT_EQ(Text(outside), " ");
+        EndDialog(dlg, 1);
+    } });
+}
+
+/* A multi-column list's columns hold its widest entry whole however
+   the entries came (the widest first, then narrower ones), and narrow
+   again when that entry is taken out and another is added. */
+TEST(Dialogs, ColumnsFollowTheWidestEntryAsTheListIsFilled)
+{
+    RunTest({ [](HWND dlg) {
+        HWND list = Ctl(dlg, 108);
+        SendMessage(list, LB_SETCOLUMNWIDTH, 4, 0);
+        for (const char* entry : { "888888", "1", "22" })
+            SendMessage(list, LB_ADDSTRING, 0, (LPARAM)entry);
+        for (const std::string& cut : TestClippedTexts(dlg))
+            EXPECT_EQ(cut.find("control 108"), std::string::npos) << cut;
+        int wide = TestListColumnWidth(list);
+
+        SendMessage(list, LB_DELETESTRING, 0, 0);
+        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)"3");
+        for (const std::string& cut : TestClippedTexts(dlg))
+            EXPECT_EQ(cut.find("control 108"), std::string::npos) << cut;
+        EXPECT_LT(TestListColumnWidth(list), wide);   /* six digits against two */
+        EXPECT_GE(TestListColumnWidth(list), 4);
         EndDialog(dlg, 1);
     } });
 }
