@@ -87,8 +87,13 @@ namespace layer
             QSize inner = size() - QSize(2 * frame, 2 * frame);
             if (text.isEmpty())
                 return f;
-            const Units& u = UnitsOf(HwndOf(this));
-            if (f == u.font ? StaticTextFitsUnits(u, style, text, inner) : StaticTextFits(f, style, text, inner))
+            /* a template's static in its dialog's font: measured when
+               the units were chosen */
+            HWND hwnd = HwndOf(this);
+            Window* w = Win(hwnd);
+            const Units& u = UnitsOf(hwnd);
+            bool kept = w && w->placed && f == u.font;
+            if (kept ? StaticTextFitsUnits(u, style, text, inner) : StaticTextFits(f, style, text, inner))
                 return f;
             int stretch = f.stretch() > 0 ? f.stretch() : 100;
             for (int k = 1; k <= 5; ++k)
