@@ -98,6 +98,7 @@ namespace layer
         short             dx = 0, dy = 0, dcx = 0, dcy = 0;
         int               columnAsked = 0;     /* LB_SETCOLUMNWIDTH, pixels */
         int               columnBase  = 0;     /* the horizontal base it was asked at */
+        int               columnWidest = -1;   /* the widest entry's room, -1: to be measured */
     };
 
     Window* Win(HWND hwnd);                    /* null for a handle that is not a window */
@@ -174,6 +175,9 @@ namespace layer
     int   StaticTextFlags(DWORD style);
     int   StaticFrame(DWORD style);
     bool  StaticTextFits(const QFont& f, DWORD style, const QString& text, QSize inner);
+    /* The same in the units' own font, from the measures kept when the
+       units were chosen. */
+    bool  StaticTextFitsUnits(const Units& u, DWORD style, const QString& text, QSize inner);
     int   ButtonTextRoom(const QFont& f, QSize size);
     bool  ButtonTextFits(const QFont& f, const QString& text, QSize size);
     int   ListRowHeight(const QFont& f);

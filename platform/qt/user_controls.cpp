@@ -85,7 +85,15 @@ namespace layer
             QFont f = font();
             int frame = StaticFrame(style);
             QSize inner = size() - QSize(2 * frame, 2 * frame);
-            if (text.isEmpty() || StaticTextFits(f, style, text, inner))
+            if (text.isEmpty())
+                return f;
+            /* a template's static in its dialog's font: measured when
+               the units were chosen */
+            HWND hwnd = HwndOf(this);
+            Window* w = Win(hwnd);
+            const Units& u = UnitsOf(hwnd);
+            bool kept = w && w->placed && f == u.font;
+            if (kept ? StaticTextFitsUnits(u, style, text, inner) : StaticTextFits(f, style, text, inner))
                 return f;
             int stretch = f.stretch() > 0 ? f.stretch() : 100;
             for (int k = 1; k <= 5; ++k)
@@ -701,7 +709,7 @@ namespace layer
         return hwnd;
     }
 
-    static void ApplyColumns(Window* w, ListCtl* l);
+    static void ApplyColumns(Window* w, ListCtl* l, int added = -1);
 
     void PlaceControl(HWND hwnd)
     {
@@ -749,17 +757,27 @@ namespace layer
        entry with the room the item view keeps around its text, so that
        every number shows whole. A row taller than the list would wrap
        even the first item into a second column: a one-row list gets
-       rows of its own height. */
-    static void ApplyColumns(Window* w, ListCtl* l)
+       rows of its own height. The widest entry is kept while entries
+       are only added in the same font: an addition measures itself
+       alone, not every entry again (a list filled entry by entry). */
+    static void ApplyColumns(Window* w, ListCtl* l, int added)
     {
         int base = UnitsOf(w->parent).baseX;
         int width = w->columnBase > 0 ? w->columnAsked * base / w->columnBase : w->columnAsked;
-        for (int k = 0; k < l->count(); ++k)
-            width = std::max(width, l->sizeHintForIndex(l->model()->index(k, 0)).width() + 1);
+        auto room = [l](int k) { return l->sizeHintForIndex(l->model()->index(k, 0)).width() + 1; };
+        if (added >= 0 && w->columnWidest >= 0)
+            w->columnWidest = std::max(w->columnWidest, room(added));
+        else
+        {
+            w->columnWidest = 0;
+            for (int k = 0; k < l->count(); ++k)
+                w->columnWidest = std::max(w->columnWidest, room(k));
+        }
+        width = std::max(width, w->columnWidest);
         int row = l->fontMetrics().height() + 2;
-        int room = l->height() - 2 * l->frameWidth() - 1;   /* Qt wraps at the last pixel */
-        if (room > 0 && room < row)
-            row = room;
+        int inside = l->height() - 2 * l->frameWidth() - 1;   /* Qt wraps at the last pixel */
+        if (inside > 0 && inside < row)
+            row = inside;
         l->setGridSize(QSize(width, row));
     }
 
@@ -798,7 +816,7 @@ namespace layer
                 l->insertItem(at, s);
             }
             if (w->columnAsked)
-                ApplyColumns(w, l);
+                ApplyColumns(w, l, at);
             return at;
         }
         case LB_DELETESTRING:
@@ -807,12 +825,14 @@ namespace layer
         {
             Quietly q(l->quiet);
             delete l->takeItem(i);
+            w->columnWidest = -1;
             return l->count();
         }
         case LB_RESETCONTENT:
         {
             Quietly q(l->quiet);
             l->clear();
+            w->columnWidest = -1;
             return 0;
         }
         case LB_GETCOUNT:
@@ -993,6 +1013,7 @@ namespace layer
         {
         case WM_SETFONT:
             w->font = static_cast<HFONT>(wParam);
+            w->columnWidest = -1;
             widget->setFont(w->font ? QtFontOf(w->font) : UnitsOf(w->parent).font);
             if (w->kind == Kind::Edit)
                 static_cast<EditCtl*>(widget)->ShowBeginning();

@@ -12,8 +12,10 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "convert.h"
@@ -168,6 +170,66 @@ namespace layer
             SetFocus(w->lastFocus);
     }
 
+    /* The owner of a modal dialog repaints all of itself when it is
+       disabled (every control turns grey). Done at once, that repaint
+       would come before the dialog's first drawing, and the dialog
+       draws again when it takes the activation: the owner, behind it,
+       draws once the dialog has taken the activation and drawn for
+       it, or a quarter of a second after the dialog is shown, or when
+       the dialog ends, whichever comes first. */
+    class OwnerRepaintAfterShow : public QObject
+    {
+    public:
+        explicit OwnerRepaintAfterShow(QWidget* owner)
+        {
+            if (owner && owner->isVisible() && owner->updatesEnabled())
+            {
+                this->owner = owner;
+                owner->setUpdatesEnabled(false);
+            }
+        }
+        ~OwnerRepaintAfterShow() override { Release(); }
+        OwnerRepaintAfterShow(const OwnerRepaintAfterShow&) = delete;
+        OwnerRepaintAfterShow& operator=(const OwnerRepaintAfterShow&) = delete;
+
+        void Watch(QWidget* shown)
+        {
+            if (!owner || !shown || shown->isActiveWindow())
+            {
+                Release();
+                return;
+            }
+            dialog = shown;
+            dialog->installEventFilter(this);
+            QTimer::singleShot(250, this, [this] { Release(); });
+        }
+
+    protected:
+        /* The dialog's own repaint for the activation is posted as it
+           takes it, at low priority: the owner's, posted by the
+           release queued here, comes after it. */
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o == dialog && e->type() == QEvent::ActivationChange && dialog->isActiveWindow())
+                QMetaObject::invokeMethod(this, [this] { Release(); }, Qt::QueuedConnection);
+            return false;
+        }
+
+    private:
+        void Release()
+        {
+            if (dialog)
+                dialog->removeEventFilter(this);
+            dialog = nullptr;
+            if (owner)
+                owner->setUpdatesEnabled(true);
+            owner = nullptr;
+        }
+
+        QPointer<QWidget> owner;
+        QPointer<QWidget> dialog;
+    };
+
     LRESULT DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
         Window* w = Win(hwnd);
@@ -220,9 +282,12 @@ int DialogBox(HINSTANCE, LPCSTR name, HWND owner, DLGPROCFN proc)
     bool ownerWasEnabled = top && IsWindowEnabled(top);
     if (Win(hwnd) && !Win(hwnd)->ended)
     {
+        Window* o = Win(top);
+        OwnerRepaintAfterShow later(ownerWasEnabled && o ? o->widget.data() : nullptr);
         if (ownerWasEnabled)
             EnableWindow(top, FALSE);
         ShowDialog(hwnd);
+        later.Watch(Win(hwnd) ? Win(hwnd)->widget.data() : nullptr);
         RunModalLoop(hwnd);
     }
     int result = Win(hwnd) ? Win(hwnd)->result : -1;

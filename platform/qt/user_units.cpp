@@ -231,6 +231,14 @@ namespace layer
         return it->second.width <= inner.width() && it->second.height <= inner.height();
     }
 
+    /* A static in its dialog's own font is drawn by the measures the
+       units were chosen by, instead of being laid out once more to see
+       whether it fits. */
+    bool StaticTextFitsUnits(const Units& u, DWORD style, const QString& text, QSize inner)
+    {
+        return text.isEmpty() || StaticFitsAt(u, style, text, inner);
+    }
+
     static bool ButtonFitsAt(const Units& u, const QString& text, QSize size)
     {
         return Advance(u, text) <= ButtonTextRoom(u.font, size) && QFontMetrics(u.font).height() <= size.height() - 2;

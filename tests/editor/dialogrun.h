@@ -60,15 +60,15 @@ namespace dialogrun
 }
 
 /* Runs the dialog of template `name` with `proc`, as a modal dialog
-   without owner, and the steps inside its loop; answers the
-   DialogBox result. The last step should end the dialog; if it does
-   not, the dialog is cancelled. */
-inline int RunDialogSteps(const char* name, DLGPROCFN proc, std::vector<DialogStep> steps)
+   of `owner` (none unless given), and the steps inside its loop;
+   answers the DialogBox result. The last step should end the dialog;
+   if it does not, the dialog is cancelled. */
+inline int RunDialogSteps(const char* name, DLGPROCFN proc, std::vector<DialogStep> steps, HWND owner = 0)
 {
     auto run = std::make_shared<dialogrun::Run>();
     run->steps = std::move(steps);
     dialogrun::Schedule(run, 0);
-    int result = DialogBox(0, name, 0, proc);
+    int result = DialogBox(0, name, owner, proc);
     run->over = true;
     return result;
 }

@@ -13,6 +13,7 @@
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ namespace
         { "edit",    105, "",        ES_LEFT | WS_TABSTOP,                4,  84, 144,  10 },
         { "button",  106, "OK",      BS_PUSHBUTTON | WS_TABSTOP,          4,  96,  40,  12 },
         { "edit",    107, "",        LINE | WS_DISABLED,                160, 110,   4,   4 },
+        { "listbox", 108, "",        LBS_MULTICOLUMN | WS_BORDER,        70,  50,  60,  10 },
     };
     const DLGITEMRUN TestRuns[] = { { TestItems, (int)(sizeof TestItems / sizeof TestItems[0]) } };
     const DLGTEMPLATEDEF TestDialog = { "TestDlg", WS_POPUP | WS_CAPTION | WS_MAXIMIZE, 0, 0, 160, 110,
@@ -167,6 +169,80 @@ TEST(Dialogs, ModalLoopsNestAndUnwindInOrder)
     EXPECT_EQ(order, (std::vector<std::string>{ "outer step", "An inner dialog", "inner ended", "A test dialog" }));
 }
 
+namespace
+{
+    int ownerPaints = 0;
+
+    LRESULT OwnerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (msg == WM_PAINT)
+        {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            ++ownerPaints;
+            return 0;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+
+    HWND MakeOwner()
+    {
+        static bool registered = false;
+        if (!registered)
+        {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = OwnerProc;
+            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+            wc.lpszClassName = "DialogOwnerTest";
+            EXPECT_NE(RegisterClass(&wc), 0);
+            registered = true;
+        }
+        HWND hwnd = CreateWindow("DialogOwnerTest", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, 1, nullptr);
+        if (hwnd)
+        {
+            ShowWindow(hwnd, SW_SHOWNORMAL);
+            UpdateWindow(hwnd);
+            TestPump(10);
+        }
+        return hwnd;
+    }
+}
+
+/* Lets Qt run until the owner has drawn more than `before` times;
+   fails saying so when that has not happened within the poll time. */
+static void AwaitOwnerPaint(int before, const char* when)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(TestPollSeconds);
+    while (ownerPaints <= before && std::chrono::steady_clock::now() < until)
+        TestPump(5);
+    EXPECT_GT(ownerPaints, before) << "waited " << TestPollSeconds << " s for the owner to draw " << when;
+}
+
+/* The owner takes no input while its dialog runs, but it still draws
+   what it is asked to draw (its greyed look behind the dialog, a
+   part uncovered), and it takes input again when the dialog ends. */
+TEST(Dialogs, TheOwnerIsDisabledButStillDrawsWhileItsDialogRuns)
+{
+    HWND owner = MakeOwner();
+    ASSERT_NE(owner, 0);
+    bool disabledInside = false;
+    int r = RunDialogSteps("InnerDlg", TESTPROC, { [&](HWND dlg) {
+        disabledInside = !IsWindowEnabled(owner);
+        int before = ownerPaints;
+        InvalidateRect(owner, nullptr, TRUE);
+        AwaitOwnerPaint(before, "while its dialog runs");
+        EndDialog(dlg, 3);
+    } }, owner);
+    EXPECT_EQ(r, 3);
+    EXPECT_TRUE(disabledInside);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    int before = ownerPaints;
+    InvalidateRect(owner, nullptr, TRUE);
+    AwaitOwnerPaint(before, "after its dialog ended");
+    DestroyWindow(owner);
+}
+
 TEST(Dialogs, MaximisedFrameHasItsCaptionAndNoSystemMenu)
 {
     RunTest({ [](HWND dlg) {
@@ -191,6 +267,30 @@ TEST(Dialogs, ControlsOutsideTheTemplateFrameAreNotShownButAnswer)
         EXPECT_TRUE(IsWindowVisible(Ctl(dlg, 103)));   /* disabled inside the frame: shown */
         SetText(outside, " ");                          /* 7 x 8 pixels: a blank would not show */
         EXPECT_EQ(Text(outside), " ");
+        EndDialog(dlg, 1);
+    } });
+}
+
+/* A multi-column list's columns hold its widest entry whole however
+   the entries came (the widest first, then narrower ones), and narrow
+   again when that entry is taken out and another is added. */
+TEST(Dialogs, ColumnsFollowTheWidestEntryAsTheListIsFilled)
+{
+    RunTest({ [](HWND dlg) {
+        HWND list = Ctl(dlg, 108);
+        SendMessage(list, LB_SETCOLUMNWIDTH, 4, 0);
+        for (const char* entry : { "888888", "1", "22" })
+            SendMessage(list, LB_ADDSTRING, 0, (LPARAM)entry);
+        for (const std::string& cut : TestClippedTexts(dlg))
+            EXPECT_EQ(cut.find("control 108"), std::string::npos) << cut;
+        int wide = TestListColumnWidth(list);
+
+        SendMessage(list, LB_DELETESTRING, 0, 0);
+        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)"3");
+        for (const std::string& cut : TestClippedTexts(dlg))
+            EXPECT_EQ(cut.find("control 108"), std::string::npos) << cut;
+        EXPECT_LT(TestListColumnWidth(list), wide);   /* six digits against two */
+        EXPECT_GE(TestListColumnWidth(list), 4);
         EndDialog(dlg, 1);
     } });
 }
