@@ -29,12 +29,26 @@ until_true() {   # until_true WHAT COMMAND...: polls until it holds, for up to W
 }
 
 start_xvfb() {   # start_xvfb FIRST LAST WxH: Xvfb on the first free display of the range
-    local n
+    # A display is ours once its lock file names our server: two tests
+    # starting at once may both see a number free, and the one whose
+    # server loses it moves on to the next number.
+    local n end
     for n in $(seq "$1" "$2"); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 "${3}x24" -nolisten tcp >/dev/null 2>&1 &
+        xvfb=$!
+        display=":$n"
+        export DISPLAY="$display"
+        end=$((SECONDS + WAIT_SECONDS))
+        while kill -0 "$xvfb" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do
+            if [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -d ' \n')" = "$xvfb" ] && xdpyinfo >/dev/null 2>&1; then
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$xvfb" 2>/dev/null
+        xvfb=""
     done
-    Xvfb "$display" -screen 0 "${3}x24" -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY="$display"
-    until_true "the X server on $display" xdpyinfo >/dev/null 2>&1
+    echo "no X server of our own on displays $1 to $2" >&2
+    return 1
 }
