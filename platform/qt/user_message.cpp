@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "convert.h"
 #include "layer.h"
@@ -52,6 +53,7 @@ namespace layer
     static DWORD nextKey = 1;
     static bool  passKeys = false;      /* a dispatched key on its way back to its widget */
     static int   loopDepth = 0;
+    static std::vector<HWND> modalDialogs;   /* the dialogs whose modal loops run, innermost last */
 
     static DWORD Now()
     {
@@ -88,6 +90,26 @@ namespace layer
         return static_cast<WPARAM>(0x100 + (k & 0xFFFF));
     }
 
+    /* Qt can go on sending the keys to a window of ours that is gone
+       (the cancel dialog at the end of a job) after the window manager
+       has given the focus back to the dialog behind it. Such a key goes
+       to the dialog whose modal loop runs, at the control that had its
+       focus, and that dialog is made Qt's active window again. */
+    static QObject* StrayKeyTarget(QObject* o, HWND* hwnd)
+    {
+        auto stray = qobject_cast<QWidget*>(o);
+        if (!stray || stray->window()->isVisible() || modalDialogs.empty())
+            return nullptr;
+        HWND dlg = modalDialogs.back();
+        Window* d = Win(dlg);
+        if (!d || !d->widget || !d->widget->isVisible() || !d->widget->isEnabled())
+            return nullptr;
+        HWND target = (d->lastFocus && Win(d->lastFocus) && Win(d->lastFocus)->widget) ? d->lastFocus : dlg;
+        d->widget->activateWindow();
+        *hwnd = target;
+        return Win(target)->widget.data();
+    }
+
     /* Takes key presses for the program's windows into the queue. */
     class KeyFilter : public QObject
     {
@@ -102,7 +124,8 @@ namespace layer
             /* the first receiver of ours takes it: a key that is taken
                never propagates to the parents */
             HWND hwnd = HwndOf(o);
-            if (!hwnd)
+            QObject* receiver = hwnd ? o : StrayKeyTarget(o, &hwnd);
+            if (!receiver)
                 return false;
             MSG m{};
             m.hwnd = hwnd;
@@ -111,7 +134,7 @@ namespace layer
             m.lParam = ke->isAutoRepeat() ? 1 : 0;
             m.time = Now();
             m.lPrivate = nextKey++;
-            Keys()[m.lPrivate] = QueuedKey{ o, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(ke->clone())) };
+            Keys()[m.lPrivate] = QueuedKey{ receiver, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(ke->clone())) };
             Queue().push_back(m);
             return true;
         }
@@ -254,6 +277,7 @@ namespace layer
             KeysOwn() { passKeys = false; }
             ~KeysOwn() { passKeys = old; }
         } keysOwn;
+        modalDialogs.push_back(hDlg);
         ++loopDepth;
         while (Win(hDlg) && !Win(hDlg)->ended)
         {
@@ -272,6 +296,7 @@ namespace layer
             ForgetKey(msg);
         }
         --loopDepth;
+        modalDialogs.pop_back();
         ReleaseZombiesAbove(loopDepth, false);
     }
 
