@@ -398,35 +398,42 @@ namespace layer
     /* What the choice of the templates' units for the area depends on. */
     static QByteArray ChoiceKey(const std::vector<const DLGTEMPLATEDEF*>& ts, QSize area)
     {
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        auto add = [&h](const QByteArray& b) {
-            h.addData(b);
-            h.addData(QByteArrayView("\0", 1));
+        QByteArray data;
+        data.reserve(64 * 1024);
+        auto text = [&data](const char* s) {
+            if (s)
+                data.append(s);
+            data.append('\0');
         };
-        add(qVersion());
-        add(QApplication::font().toString().toUtf8());
-        add(QApplication::style()->name().toUtf8());
+        auto number = [&data](double v) { data.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        text(qVersion());
+        text(QApplication::font().toString().toUtf8().constData());
+        text(QApplication::style()->name().toUtf8().constData());
         QScreen* s = QGuiApplication::primaryScreen();
-        add(QByteArray::number(s ? s->devicePixelRatio() : 1.0) + ' ' + QByteArray::number(s ? s->logicalDotsPerInch() : 96.0));
-        add(QByteArray::number(area.width()) + 'x' + QByteArray::number(area.height()));
+        number(s ? s->devicePixelRatio() : 1.0);
+        number(s ? s->logicalDotsPerInch() : 96.0);
+        number(area.width());
+        number(area.height());
         for (const DLGTEMPLATEDEF* t : ts)
         {
             if (!t)
             {
-                add("no template");
+                text("no template");
                 continue;
             }
-            add(QByteArray::number(t->cx) + ' ' + QByteArray::number(t->cy));
+            number(t->cx);
+            number(t->cy);
             for (int r = 0; r < t->nruns; ++r)
                 for (int i = 0; i < t->runs[r].count; ++i)
                 {
                     const DLGITEMDEF& it = t->runs[r].items[i];
-                    add(QByteArray(it.kind ? it.kind : "") + ' ' + QByteArray(it.text ? it.text : "") + ' '
-                        + QByteArray::number(it.style) + ' ' + QByteArray::number(it.x) + ' ' + QByteArray::number(it.y)
-                        + ' ' + QByteArray::number(it.cx) + ' ' + QByteArray::number(it.cy));
+                    text(it.kind);
+                    text(it.text);
+                    for (double v : {double(it.style), double(it.x), double(it.y), double(it.cx), double(it.cy)})
+                        number(v);
                 }
         }
-        return h.result().toHex().left(32);
+        return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(32);
     }
 
     /* How the desktop's font measures at a size. */
