@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testwindow.h"
 #include "dialogrun.h"
 #include "resource.h"
 
@@ -188,24 +189,7 @@ namespace
 
     HWND MakeOwner()
     {
-        static bool registered = false;
-        if (!registered)
-        {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = OwnerProc;
-            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-            wc.lpszClassName = "DialogOwnerTest";
-            EXPECT_NE(RegisterClass(&wc), 0);
-            registered = true;
-        }
-        HWND hwnd = CreateWindow("DialogOwnerTest", "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0, 1, nullptr);
-        if (hwnd)
-        {
-            ShowWindow(hwnd, SW_SHOWNORMAL);
-            UpdateWindow(hwnd);
-            TestPump(10);
-        }
-        return hwnd;
+        return MakeTestWindow("DialogOwnerTest", OwnerProc, "Owner", 300, 200);
     }
 }
 

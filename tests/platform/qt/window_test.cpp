@@ -10,6 +10,7 @@
 
 #include "platform.h"
 #include "testsupport.h"
+#include "common/testwindow.h"
 
 namespace
 {
@@ -50,25 +51,7 @@ namespace
 
     HWND MakeWindow()
     {
-        static bool registered = false;
-        if (!registered)
-        {
-            WNDCLASS wc{};
-            wc.style = CS_HREDRAW | CS_VREDRAW;
-            wc.lpfnWndProc = TestProc;
-            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-            wc.lpszClassName = "LayerTest";
-            EXPECT_NE(RegisterClass(&wc), 0);
-            registered = true;
-        }
-        HWND hwnd = CreateWindow("LayerTest", "Layer test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 150, 0, 0, 1, nullptr);
-        if (hwnd)
-        {
-            ShowWindow(hwnd, SW_SHOWNORMAL);
-            UpdateWindow(hwnd);
-            TestPump(10);
-        }
-        return hwnd;
+        return MakeTestWindow("LayerTest", TestProc, "Layer test", 200, 150, CS_HREDRAW | CS_VREDRAW);
     }
 
     void Drain()
