@@ -90,15 +90,20 @@ namespace layer
         return static_cast<WPARAM>(0x100 + (k & 0xFFFF));
     }
 
+    static bool IsBuried(const QWidget* widget);
+
     /* Qt can go on sending the keys to a window of ours that is gone
-       (the cancel dialog at the end of a job) after the window manager
-       has given the focus back to the dialog behind it. Such a key goes
-       to the dialog whose modal loop runs, at the control that had its
-       focus, and that dialog is made Qt's active window again. */
+       (the cancel dialog at the end of a job, hidden and waiting to be
+       deleted) after the window manager has given the focus back to
+       the dialog behind it. Such a key goes to the dialog whose modal
+       loop runs, at the control that had its focus, and that dialog is
+       made Qt's active window again. Keys for any other window without
+       a handle of ours (Qt's own dialogs and their pop-ups) are left to
+       Qt. */
     static QObject* StrayKeyTarget(QObject* o, HWND* hwnd)
     {
         auto stray = qobject_cast<QWidget*>(o);
-        if (!stray || stray->window()->isVisible() || modalDialogs.empty())
+        if (!stray || modalDialogs.empty() || !IsBuried(stray->window()))
             return nullptr;
         HWND dlg = modalDialogs.back();
         Window* d = Win(dlg);
@@ -175,6 +180,14 @@ namespace layer
     void Bury(QWidget* widget)
     {
         Zombies().push_back(Zombie{ widget, loopDepth });
+    }
+
+    static bool IsBuried(const QWidget* widget)
+    {
+        for (const Zombie& z : Zombies())
+            if (z.widget == widget)
+                return true;
+        return false;
     }
 
     /* Widgets buried at a deeper level than `level` (or at it, when
