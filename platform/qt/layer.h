@@ -98,7 +98,6 @@ namespace layer
         short             dx = 0, dy = 0, dcx = 0, dcy = 0;
         int               columnAsked = 0;     /* LB_SETCOLUMNWIDTH, pixels */
         int               columnBase  = 0;     /* the horizontal base it was asked at */
-        int               columnWidest = -1;   /* the widest entry's room, -1: to be measured */
     };
 
     Window* Win(HWND hwnd);                    /* null for a handle that is not a window */

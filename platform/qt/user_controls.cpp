@@ -709,7 +709,7 @@ namespace layer
         return hwnd;
     }
 
-    static void ApplyColumns(Window* w, ListCtl* l, int added = -1);
+    static void ApplyColumns(Window* w, ListCtl* l);
 
     void PlaceControl(HWND hwnd)
     {
@@ -757,27 +757,17 @@ namespace layer
        entry with the room the item view keeps around its text, so that
        every number shows whole. A row taller than the list would wrap
        even the first item into a second column: a one-row list gets
-       rows of its own height. The widest entry is kept while entries
-       are only added in the same font: an addition measures itself
-       alone, not every entry again (a list filled entry by entry). */
-    static void ApplyColumns(Window* w, ListCtl* l, int added)
+       rows of its own height. */
+    static void ApplyColumns(Window* w, ListCtl* l)
     {
         int base = UnitsOf(w->parent).baseX;
         int width = w->columnBase > 0 ? w->columnAsked * base / w->columnBase : w->columnAsked;
-        auto room = [l](int k) { return l->sizeHintForIndex(l->model()->index(k, 0)).width() + 1; };
-        if (added >= 0 && w->columnWidest >= 0)
-            w->columnWidest = std::max(w->columnWidest, room(added));
-        else
-        {
-            w->columnWidest = 0;
-            for (int k = 0; k < l->count(); ++k)
-                w->columnWidest = std::max(w->columnWidest, room(k));
-        }
-        width = std::max(width, w->columnWidest);
+        for (int k = 0; k < l->count(); ++k)
+            width = std::max(width, l->sizeHintForIndex(l->model()->index(k, 0)).width() + 1);
         int row = l->fontMetrics().height() + 2;
-        int inside = l->height() - 2 * l->frameWidth() - 1;   /* Qt wraps at the last pixel */
-        if (inside > 0 && inside < row)
-            row = inside;
+        int room = l->height() - 2 * l->frameWidth() - 1;   /* Qt wraps at the last pixel */
+        if (room > 0 && room < row)
+            row = room;
         l->setGridSize(QSize(width, row));
     }
 
@@ -816,7 +806,7 @@ namespace layer
                 l->insertItem(at, s);
             }
             if (w->columnAsked)
-                ApplyColumns(w, l, at);
+                ApplyColumns(w, l);
             return at;
         }
         case LB_DELETESTRING:
@@ -825,14 +815,12 @@ namespace layer
         {
             Quietly q(l->quiet);
             delete l->takeItem(i);
-            w->columnWidest = -1;
             return l->count();
         }
         case LB_RESETCONTENT:
         {
             Quietly q(l->quiet);
             l->clear();
-            w->columnWidest = -1;
             return 0;
         }
         case LB_GETCOUNT:
@@ -1013,7 +1001,6 @@ namespace layer
         {
         case WM_SETFONT:
             w->font = static_cast<HFONT>(wParam);
-            w->columnWidest = -1;
             widget->setFont(w->font ? QtFontOf(w->font) : UnitsOf(w->parent).font);
             if (w->kind == Kind::Edit)
                 static_cast<EditCtl*>(widget)->ShowBeginning();
