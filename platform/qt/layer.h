@@ -178,7 +178,6 @@ namespace layer
        units were chosen. */
     bool  StaticTextFitsUnits(const Units& u, DWORD style, const QString& text, QSize inner);
     int   ButtonTextRoom(const QFont& f, QSize size);
-    bool  ButtonTextFits(const QFont& f, const QString& text, QSize size);
     int   ListRowHeight(const QFont& f);
     /* The font a static draws its text in (user_controls.cpp). */
     QFont StaticDrawFont(QWidget* staticControl);

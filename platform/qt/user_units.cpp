@@ -94,6 +94,16 @@ namespace layer
         return (EightUnitsDown(f) * 10 + 7) / 8;
     }
 
+    /* What memo holds for key, made by make() the first time it is asked. */
+    template <typename Memo, typename Make>
+    static const typename Memo::mapped_type& Remembered(Memo& memo, const typename Memo::key_type& key, Make make)
+    {
+        auto it = memo.find(key);
+        if (it == memo.end())
+            it = memo.emplace(key, make()).first;
+        return it->second;
+    }
+
     /* What choosing the units needs of the desktop's font at one pixel
        size, measured once: a fit asks for the same sizes again and
        again, for every template. */
@@ -105,19 +115,16 @@ namespace layer
 
     static const SizeMeasures& AtSize(int px)
     {
-        static std::map<int, SizeMeasures> kept;
-        auto it = kept.find(px);
-        if (it == kept.end())
-        {
+        static std::map<int, SizeMeasures> measured;
+        return Remembered(measured, px, [px] {
             SizeMeasures m;
             m.font = FontAt(px);
             m.eightY = EightUnitsDown(m.font);
             m.tenY = TenUnitsDown(m.font);
             m.averageWidth = AverageWidth(m.font);
             m.leading = std::max(0, QFontMetrics(m.font).leading());
-            it = kept.emplace(px, m).first;
-        }
-        return it->second;
+            return m;
+        });
     }
 
     /* ---- what a text needs ------------------------------------------ */
@@ -159,12 +166,6 @@ namespace layer
         return r.width() - 4;
     }
 
-    bool ButtonTextFits(const QFont& f, const QString& text, QSize size)
-    {
-        QFontMetrics fm(f);
-        return fm.horizontalAdvance(text) <= ButtonTextRoom(f, size) && fm.height() <= size.height() - 2;
-    }
-
     /* ---- units -------------------------------------------------------- */
     int Units::X(int x) const { return x * baseX / 4; }
     int Units::Y(int y) const { return tenY ? y * tenY / 10 : y * baseY / 8; }
@@ -189,46 +190,35 @@ namespace layer
        out in its box. The fonts of a fit are the desktop's at a pixel
        size, so the size names the font. */
     struct Measured { int width, height; };
-    static const Measured& OneLine(const Units& u, int flags, const QString& text)
+
+    /* What a caption needs laid out in a box of this width (its lines
+       depend on the width alone). */
+    static const Measured& Needs(const Units& u, int flags, const QString& text, int width)
     {
-        static std::map<std::tuple<int, int, QString>, Measured> kept;
-        auto key = std::make_tuple(u.pixelSize, flags, text);
-        auto it = kept.find(key);
-        if (it == kept.end())
-        {
-            QRect r = QFontMetrics(u.font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), flags, text);
-            it = kept.emplace(key, Measured{r.width(), r.height()}).first;
-        }
-        return it->second;
+        static std::map<std::tuple<int, int, QString, int>, Measured> measured;
+        return Remembered(measured, std::make_tuple(u.pixelSize, flags, text, width), [&] {
+            QRect r = QFontMetrics(u.font).boundingRect(QRect(0, 0, width, 1 << 20), flags, text);
+            return Measured{r.width(), r.height()};
+        });
     }
 
     static int Advance(const Units& u, const QString& text)
     {
-        static std::map<std::pair<int, QString>, int> kept;
-        auto key = std::make_pair(u.pixelSize, text);
-        auto it = kept.find(key);
-        if (it == kept.end())
-            it = kept.emplace(key, QFontMetrics(u.font).horizontalAdvance(text)).first;
-        return it->second;
+        static std::map<std::pair<int, QString>, int> measured;
+        return Remembered(measured, std::make_pair(u.pixelSize, text),
+                          [&] { return QFontMetrics(u.font).horizontalAdvance(text); });
     }
 
     static bool StaticFitsAt(const Units& u, DWORD style, const QString& text, QSize inner)
     {
-        const Measured& line = OneLine(u, StaticTextFlags(style), text);
         if (inner.width() <= 0 || inner.height() <= 0)
             return false;
+        int flags = StaticTextFlags(style);
+        const Measured& line = Needs(u, flags, text, 1 << 20);
         if (line.width <= inner.width())
             return line.height <= inner.height();
-        /* wrapped: its lines depend on the width alone */
-        static std::map<std::tuple<int, int, QString, int>, Measured> kept;
-        auto key = std::make_tuple(u.pixelSize, StaticTextFlags(style), text, inner.width());
-        auto it = kept.find(key);
-        if (it == kept.end())
-        {
-            QRect r = QFontMetrics(u.font).boundingRect(QRect(QPoint(0, 0), inner), StaticTextFlags(style), text);
-            it = kept.emplace(key, Measured{r.width(), r.height()}).first;
-        }
-        return it->second.width <= inner.width() && it->second.height <= inner.height();
+        const Measured& wrapped = Needs(u, flags, text, inner.width());
+        return wrapped.width <= inner.width() && wrapped.height <= inner.height();
     }
 
     /* A static in its dialog's own font is drawn by the measures the
@@ -336,14 +326,14 @@ namespace layer
         QByteArray print;
     };
 
-    static std::vector<KeptChoice> kept;
+    static std::vector<KeptChoice> keptChoices;
     static bool keptRead = false;
 
     /* The file's choices, oldest first, read at the first use. */
     static std::vector<KeptChoice>& KeptChoices()
     {
         if (keptRead)
-            return kept;
+            return keptChoices;
         keptRead = true;
         /* opened as the program's own files are: a regular file only */
         QString path = KeptChoicesFile();
@@ -353,11 +343,11 @@ namespace layer
         {
             if (fd != HFILE_ERROR)
                 _lclose(fd);
-            return kept;
+            return keptChoices;
         }
         if (f.readLine(64).trimmed() != KeptHeader)
-            return kept;
-        while (!f.atEnd() && kept.size() < MostKept)
+            return keptChoices;
+        while (!f.atEnd() && keptChoices.size() < MostKept)
         {
             QList<QByteArray> field = f.readLine(256).trimmed().split(' ');
             bool okPx = false, okBase = false;
@@ -369,9 +359,9 @@ namespace layer
             c.baseX = field[2].toInt(&okBase);
             c.print = field[3];
             if (okPx && okBase && c.px >= 6 && c.px < 2000 && c.baseX > 0)
-                kept.push_back(c);
+                keptChoices.push_back(c);
         }
-        return kept;
+        return keptChoices;
     }
 
     static int holdKept = 0;          /* > 0: a batch of choices is being made */
@@ -486,7 +476,7 @@ namespace layer
     void ForgetChosenUnits()
     {
         chosen.clear();
-        kept.clear();
+        keptChoices.clear();
         keptRead = false;
     }
 
@@ -521,7 +511,7 @@ namespace layer
             best.font = FontAt(px);
             best.pixelSize = px;
         }
-        else if (QByteArray kept = ChoiceKey({t}, area); !KeptUnits(kept, &best))
+        else if (QByteArray choice = ChoiceKey({t}, area); !KeptUnits(choice, &best))
         {
             /* the largest pixel size at which the template is within
                the area, its texts fitting: from the largest whose
@@ -549,7 +539,7 @@ namespace layer
             while (lo > 6 && !Within(t, UnitsAtSize(t, lo, mostX), area))
                 --lo;
             best = UnitsAtSize(t, lo, mostX);
-            KeepUnits(kept, best);
+            KeepUnits(choice, best);
         }
         chosen[key] = best;
         return best;
@@ -632,8 +622,8 @@ namespace layer
             u = ChooseUnits(nullptr, MaximisedArea());
             return u;
         }
-        QByteArray kept = ChoiceKey(ts, MaximisedArea());
-        if (!Metrics().fixedFont && KeptUnits(kept, &u))
+        QByteArray choice = ChoiceKey(ts, MaximisedArea());
+        if (!Metrics().fixedFont && KeptUnits(choice, &u))
             return u;
         ++holdKept;
         bool any = false;
@@ -645,7 +635,7 @@ namespace layer
             any = true;
         }
         if (!Metrics().fixedFont)
-            KeepUnits(kept, u);
+            KeepUnits(choice, u);
         --holdKept;
         WriteKeptChoices();
         return u;
