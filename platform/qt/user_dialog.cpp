@@ -166,17 +166,23 @@ namespace layer
             dlg->show();
         dlg->raise();
         dlg->activateWindow();
+        /* The window system's answer (its focus event) comes after the
+           dialog's first drawing, and every control whose look shows
+           the activation (a list's selection, the focus frame) would
+           then draw again. Qt takes the activation now: the dialog
+           draws once, active; the focus event that follows changes
+           nothing. */
+        QApplication::setActiveWindow(dlg);
         if (Win(w->lastFocus))
             SetFocus(w->lastFocus);
     }
 
     /* The owner of a modal dialog repaints all of itself when it is
        disabled (every control turns grey). Done at once, that repaint
-       would come before the dialog's first drawing, and the dialog
-       draws again when it takes the activation: the owner, behind it,
-       draws once the dialog has taken the activation and drawn for
-       it, or a quarter of a second after the dialog is shown, or when
-       the dialog ends, whichever comes first. */
+       would come before the dialog's first drawing: the owner, behind
+       the dialog, draws once the dialog has drawn, or a quarter of a
+       second after the dialog is shown, or when the dialog ends,
+       whichever comes first. */
     class OwnerRepaintAfterShow : public QObject
     {
     public:
@@ -194,7 +200,7 @@ namespace layer
 
         void Watch(QWidget* shown)
         {
-            if (!owner || !shown || shown->isActiveWindow())
+            if (!owner || !shown)
             {
                 Release();
                 return;
@@ -205,13 +211,16 @@ namespace layer
         }
 
     protected:
-        /* The dialog's own repaint for the activation is posted as it
-           takes it, at low priority: the owner's, posted by the
-           release queued here, comes after it. */
+        /* The dialog draws all of itself at once when it is first
+           exposed; the release queued at its first paint comes after
+           that drawing. */
         bool eventFilter(QObject* o, QEvent* e) override
         {
-            if (o == dialog && e->type() == QEvent::ActivationChange && dialog->isActiveWindow())
+            if (o == dialog && e->type() == QEvent::Paint && !releaseQueued)
+            {
+                releaseQueued = true;
                 QMetaObject::invokeMethod(this, [this] { Release(); }, Qt::QueuedConnection);
+            }
             return false;
         }
 
@@ -228,6 +237,7 @@ namespace layer
 
         QPointer<QWidget> owner;
         QPointer<QWidget> dialog;
+        bool              releaseQueued = false;
     };
 
     LRESULT DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
