@@ -11,6 +11,14 @@
    list opens the editor: a maximised modal dialog with the same
    controls at the same places in dialog units, its position list
    and font list filled (four entries per font family).
+
+   samecontrols [--units MAIN_PX EDITOR_PX FOUR_UNITS TEN_UNITS]
+   With --units (as bench_units prints them) the windows are drawn at
+   the program's size: the main window's font at MAIN_PX pixels, the
+   editor's at EDITOR_PX, its controls' edges at FOUR_UNITS pixels per
+   four horizontal units and TEN_UNITS per ten vertical ones. Without,
+   in Qt's default font, the editor's units its average letter width
+   and its height.
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QComboBox>
@@ -25,9 +33,13 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cstdlib>
 #include <cstring>
 
 static const QColor Green(128, 255, 180);
+
+/* the program's units, when given */
+static int mainPx = 0, editorPx = 0, fourUnits = 0, tenUnits = 0;
 
 /* Without a window manager a maximise request is not honoured: the
    window takes the screen's area itself, as the program's do. */
@@ -97,8 +109,16 @@ static void OpenEditor(QWidget* owner)
 {
     QDialog dialog(owner);
     dialog.setWindowTitle("Fill in and Print 'QUALITY CHECKED' Disk Labels");
+    if (editorPx > 0)
+    {
+        QFont f = dialog.font();
+        f.setPixelSize(editorPx);
+        dialog.setFont(f);
+    }
     QFontMetrics fm(dialog.font());
-    const int ux = std::max(1, fm.averageCharWidth()), uy = fm.height();
+    /* edges mapped, so that controls that meet in units meet in pixels */
+    auto X = [&](int x) { return fourUnits ? x * fourUnits / 4 : x * std::max(1, fm.averageCharWidth()) / 4; };
+    auto Y = [&](int y) { return tenUnits ? y * tenUnits / 10 : y * fm.height() / 8; };
     QListWidget* positions = nullptr;
     QComboBox* fonts = nullptr;
     for (const Item& it : EditorItems)
@@ -130,7 +150,10 @@ static void OpenEditor(QWidget* owner)
             {
                 QFont f = l->font();
                 f.setBold(true);
-                f.setPointSizeF(f.pointSizeF() * 0.75);
+                if (f.pixelSize() > 0)
+                    f.setPixelSize(std::max(1, f.pixelSize() * 3 / 4));
+                else
+                    f.setPointSizeF(f.pointSizeF() * 0.75);
                 l->setFont(f);
                 QPalette p = l->palette();
                 p.setColor(QPalette::WindowText, Qt::red);
@@ -144,7 +167,7 @@ static void OpenEditor(QWidget* owner)
         case List:   w = new QListWidget(&dialog); break;
         case Combo:  w = new QComboBox(&dialog); break;
         }
-        w->setGeometry(it.x * ux / 4, it.y * uy / 8, it.cx * ux / 4, it.cy * uy / 8);
+        w->setGeometry(X(it.x), Y(it.y), X(it.x + it.cx) - X(it.x), Y(it.y + it.cy) - Y(it.y));
         if (it.kind == List && !positions)
             positions = static_cast<QListWidget*>(w);
         if (it.kind == Combo && !fonts)
@@ -177,7 +200,15 @@ public:
         pal.setColor(QPalette::Window, Qt::white);
         setPalette(pal);
 
+        /* the menu bar keeps Qt's default font, as the program's does */
         auto bar = new QMenuBar(this);
+        if (mainPx > 0)
+        {
+            QFont f = font();
+            f.setPixelSize(mainPx);
+            setFont(f);
+            bar->setFont(QApplication::font());
+        }
         QMenu* file = bar->addMenu("&File");
         file->addAction("E&xit\tShift+X", this, &QWidget::close);
         file->addAction("&Program Files\tShift+P");
@@ -263,6 +294,13 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 6 && std::strcmp(argv[1], "--units") == 0)
+    {
+        mainPx = std::atoi(argv[2]);
+        editorPx = std::atoi(argv[3]);
+        fourUnits = std::atoi(argv[4]);
+        tenUnits = std::atoi(argv[5]);
+    }
     MainWindow w;
     ShowMaximised(&w);
     return app.exec();

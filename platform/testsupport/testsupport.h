@@ -185,6 +185,9 @@ struct TestUnits
 };
 TestUnits TestChooseUnits(const char* templateName, int width, int height);
 
+/* The program-wide units (the main window's) for the screen. */
+TestUnits TestScreenUnits();
+
 /* Forgets the units chosen in this run, so that the next choice reads
    the file the choices are kept in again; and that file. */
 void        TestForgetChosenUnits();

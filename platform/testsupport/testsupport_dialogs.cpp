@@ -254,6 +254,12 @@ TestUnits TestChooseUnits(const char* templateName, int width, int height)
     return {u.pixelSize, u.baseX, u.tenY};
 }
 
+TestUnits TestScreenUnits()
+{
+    const Units& u = ScreenUnits();
+    return {u.pixelSize, u.baseX, u.tenY};
+}
+
 void TestForgetChosenUnits()
 {
     ForgetChosenUnits();
