@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionFrame>
+#include <QtMath>
 #include <QValidator>
 
 #include <algorithm>
@@ -352,6 +354,22 @@ namespace layer
             QComboBox::showPopup();
         }
 
+        /* The height in the template includes the dropped-down list:
+           the box is as high as its font needs, whatever its entries.
+           Its size is asked again at every relayout, so it never
+           measures them (a list of saved sets may hold 100,000), and
+           asking it does not make the drop-down list before the list
+           first drops. */
+        QSize sizeHint() const override
+        {
+            int h = std::max(qCeil(QFontMetricsF(font()).height()), 14) + 2;
+            h = std::max(h, iconSize().height() + 2);
+            QStyleOptionComboBox opt;
+            initStyleOption(&opt);
+            return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(-1, h), this);
+        }
+        QSize minimumSizeHint() const override { return sizeHint(); }
+
     protected:
         void focusInEvent(QFocusEvent* e) override
         {
@@ -667,11 +685,6 @@ namespace layer
                     NotifyParent(h, CBN_SELCHANGE);
             });
             widget = c;
-            /* the height in the template includes the dropped-down
-               list: the box is as high as its font needs. Its size is
-               asked again at every relayout: it must not measure every
-               entry (a list of saved sets may hold 100,000). */
-            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             c->setFont(UnitsOf(parent).font);
             cy = std::min(cy, c->sizeHint().height());
             break;
