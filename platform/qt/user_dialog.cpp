@@ -169,10 +169,12 @@ namespace layer
         /* The window system's answer (its focus event) comes after the
            dialog's first drawing, and every control whose look shows
            the activation (a list's selection, the focus frame) would
-           then draw again. Qt takes the activation now: the dialog
-           draws once, active; the focus event that follows changes
+           then draw again. While the program has the focus, its new
+           dialog takes it: Qt takes the activation now, the dialog
+           draws once, active, and the focus event that follows changes
            nothing. */
-        QApplication::setActiveWindow(dlg);
+        if (QApplication::activeWindow())
+            QApplication::setActiveWindow(dlg);
         if (Win(w->lastFocus))
             SetFocus(w->lastFocus);
     }
