@@ -169,6 +169,8 @@ namespace layer
     const Units& UnitsOf(HWND hwnd);
     QFont SystemFont();
     QSize MaximisedArea();
+    /* A maximised window of ours on the screen was given this size. */
+    void  NoteMaximisedArea(QSize size);
 
     /* Measures shared by the units and the controls. */
     int   StaticTextFlags(DWORD style);

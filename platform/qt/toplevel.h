@@ -1,11 +1,13 @@
 /*-----------------------------------------------------------------
    toplevel.h -- what a frame's or a dialog's Qt window tells its
-                 window: a close request and a change of activation
+                 window: a close request, a change of activation, and
+                 the size a maximised window was given
   -----------------------------------------------------------------*/
 #pragma once
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QResizeEvent>
 
 #include "layer.h"
 
@@ -40,6 +42,15 @@ namespace layer
             Base::changeEvent(e);
             if (e->type() == QEvent::ActivationChange)
                 Activated(hwnd, this->isActiveWindow());
+        }
+
+        /* Where the window manager puts a maximised window of ours:
+           the next one is laid out for it from the start. */
+        void resizeEvent(QResizeEvent* e) override
+        {
+            Base::resizeEvent(e);
+            if (this->isVisible() && this->isMaximized())
+                NoteMaximisedArea(this->size());
         }
     };
 }

@@ -41,7 +41,7 @@ namespace layer
            placed it (or a panel came or went), it is laid out again. */
         void resizeEvent(QResizeEvent* e) override
         {
-            QWidget::resizeEvent(e);
+            TopLevelWidget<QWidget>::resizeEvent(e);
             if (client)
                 client->setGeometry(rect());
             Window* w = Win(hwnd);

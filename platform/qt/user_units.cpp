@@ -593,15 +593,34 @@ namespace layer
         return m;
     }
 
+    /* The size the window manager gave the last maximised window of
+       ours once it was on the screen. */
+    static QSize givenMaximised;
+
+    void NoteMaximisedArea(QSize size)
+    {
+        if (!Metrics().fixedScreen && !size.isEmpty())
+            givenMaximised = size;
+    }
+
     /* Where a maximised window is shown before the window manager has
-       said more: the screen's available area (the whole test screen). */
+       said more: where it put the last one (a maximised dialog laid out
+       for that from the start is not laid out again when the manager
+       gives it the same), else the screen's available area (the whole
+       test screen). */
     QSize MaximisedArea()
     {
         const SysMetrics& m = Metrics();
         if (m.fixedScreen)
             return QSize(m.screenW, m.screenH);
         if (QScreen* s = QGuiApplication::primaryScreen())
-            return s->availableGeometry().size();
+        {
+            QSize available = s->availableGeometry().size();
+            if (givenMaximised.isValid() && givenMaximised.width() <= available.width()
+                && givenMaximised.height() <= available.height())
+                return givenMaximised;
+            return available;
+        }
         return QSize(m.screenW, m.screenH);
     }
 
