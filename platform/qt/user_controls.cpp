@@ -685,7 +685,12 @@ namespace layer
                     NotifyParent(h, CBN_SELCHANGE);
             });
             widget = c;
-            c->setFont(UnitsOf(parent).font);
+            /* A font set on the box itself makes its drop-down list at
+               once (Qt gives the list the box's font): where its parent
+               already has the window's font, the box takes it from
+               there, and the list is made when it first drops. */
+            if (c->font() != UnitsOf(parent).font)
+                c->setFont(UnitsOf(parent).font);
             cy = std::min(cy, c->sizeHint().height());
             break;
         }
@@ -707,7 +712,8 @@ namespace layer
             break;
         }
 
-        widget->setFont(UnitsOf(parent).font);
+        if (kind != Kind::ComboBox)
+            widget->setFont(UnitsOf(parent).font);
         widget->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
         if (style & WS_DISABLED)
             widget->setEnabled(false);

@@ -105,6 +105,7 @@ namespace layer
         w->hasUnits = true;
         w->units = (t->style & WS_MAXIMIZE) ? ChooseUnits(t, MaximisedArea()) : DialogUnitsAt(t, ScreenUnits());
         const Units& u = w->units;
+        client->setFont(u.font);       /* the controls' font, where they have none of their own */
         client->setGeometry(0, 0, u.X(t->cx), u.Y(t->cy));
         dlg->resize(u.X(t->cx), u.Y(t->cy));
         Bind(hwnd, dlg);

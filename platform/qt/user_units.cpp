@@ -557,6 +557,8 @@ namespace layer
         Window* w = Win(hDlg);
         if (!w)
             return;
+        if (w->client)
+            w->client->setFont(w->units.font);
         std::vector<HWND> kids = w->children;
         for (HWND c : kids)
             PlaceControl(c);

@@ -188,6 +188,16 @@ TestUnits TestChooseUnits(const char* templateName, int width, int height);
 /* The program-wide units (the main window's) for the screen. */
 TestUnits TestScreenUnits();
 
+/* A drop-down box: the height it asks for, the height Qt's own box
+   sized from its font alone asks for in the same font, and whether
+   its drop-down list has been made. */
+struct TestComboSizes
+{
+    int  height = 0, qtHeight = 0;
+    bool listMade = false;
+};
+TestComboSizes TestComboSizesOf(HWND combo);
+
 /* Forgets the units chosen in this run, so that the next choice reads
    the file the choices are kept in again; and that file. */
 void        TestForgetChosenUnits();

@@ -260,6 +260,22 @@ TestUnits TestScreenUnits()
     return {u.pixelSize, u.baseX, u.tenY};
 }
 
+TestComboSizes TestComboSizesOf(HWND combo)
+{
+    Window* w = Win(combo);
+    auto box = w ? qobject_cast<QComboBox*>(w->widget.data()) : nullptr;
+    if (!box)
+        return {};
+    QComboBox qt;
+    qt.setFont(box->font());
+    qt.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    TestComboSizes r;
+    r.height = box->sizeHint().height();
+    r.qtHeight = qt.sizeHint().height();
+    r.listMade = !box->findChildren<QAbstractItemView*>().isEmpty();
+    return r;
+}
+
 void TestForgetChosenUnits()
 {
     ForgetChosenUnits();

@@ -39,6 +39,7 @@ namespace
         { "button",  106, "OK",      BS_PUSHBUTTON | WS_TABSTOP,          4,  96,  40,  12 },
         { "edit",    107, "",        LINE | WS_DISABLED,                160, 110,   4,   4 },
         { "listbox", 108, "",        LBS_MULTICOLUMN | WS_BORDER,        70,  50,  60,  10 },
+        { "combobox",109, "",        CBS_DROPDOWNLIST | WS_VSCROLL,      70,  62,  60,  40 },
     };
     const DLGITEMRUN TestRuns[] = { { TestItems, (int)(sizeof TestItems / sizeof TestItems[0]) } };
     const DLGTEMPLATEDEF TestDialog = { "TestDlg", WS_POPUP | WS_CAPTION | WS_MAXIMIZE, 0, 0, 160, 110,
@@ -225,6 +226,38 @@ TEST(Dialogs, TheOwnerIsDisabledButStillDrawsWhileItsDialogRuns)
     InvalidateRect(owner, nullptr, TRUE);
     AwaitOwnerPaint(before, "after its dialog ended");
     DestroyWindow(owner);
+}
+
+/* A drop-down box is as high as Qt's own box sized from its font asks,
+   in the dialog's font and in one the program gives it, however many
+   entries it holds; asking its size (every relayout does) makes no
+   drop-down list: that is made when the list first drops. */
+TEST(Dialogs, ADropDownBoxIsAsHighAsItsFontNeedsAndMakesItsListWhenItDrops)
+{
+    LOGFONT lf{};
+    lf.lfHeight = 40;
+    HFONT large = CreateFontIndirect(&lf);
+    RunTest({ [&](HWND dlg) {
+        HWND combo = Ctl(dlg, 109);
+        for (int i = 0; i < 2000; ++i)
+            SendMessage(combo, CB_ADDSTRING, 0, (LPARAM) "an entry of the list");
+        TestComboSizes s = TestComboSizesOf(combo);
+        EXPECT_EQ(s.height, s.qtHeight);
+        EXPECT_FALSE(s.listMade);
+        RECT r;
+        GetWindowRect(combo, &r);
+        EXPECT_EQ(r.bottom - r.top, s.height);
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        TestPump(10);
+        EXPECT_TRUE(TestComboSizesOf(combo).listMade);
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        SendMessage(combo, WM_SETFONT, (WPARAM)large, TRUE);
+        s = TestComboSizesOf(combo);
+        EXPECT_GT(s.height, 40);
+        EXPECT_EQ(s.height, s.qtHeight);
+        EndDialog(dlg, 1);
+    } });
+    DeleteObject(large);
 }
 
 TEST(Dialogs, MaximisedFrameHasItsCaptionAndNoSystemMenu)
