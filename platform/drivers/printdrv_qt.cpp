@@ -373,7 +373,7 @@ namespace layer
 
     /* Whether Qt has built its Printer Properties dialog for this
        Print dialog: its Properties button, or its own accept, does. */
-    static bool HasPrinterProperties(const QPrintDialog* dialog)
+    bool HasPrinterProperties(const QPrintDialog* dialog)
     {
         const QList<QDialog*> dialogs = dialog->findChildren<QDialog*>();
         for (const QDialog* d : dialogs)

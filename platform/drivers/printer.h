@@ -86,6 +86,9 @@ namespace layer
        accept would, without building those Properties; otherwise by
        Qt's own accept. */
     void AcceptPrintDialog(QPrintDialog* dialog);
+    /* Whether Qt has built its Printer Properties dialog for this
+       Print dialog (its Properties button, or its own accept, does). */
+    bool HasPrinterProperties(const QPrintDialog* dialog);
 
     /* Adds the "Alignment" page to a Print dialog before it is shown;
        SaveAlignmentPage, once it is accepted, keeps its offsets for

@@ -155,6 +155,8 @@ namespace layer
     /* Forgets the units chosen in this run and the kept choices read
        (the next choice reads its cache file again). */
     void  ForgetChosenUnits();
+    /* The file the choices are kept in between runs (empty: none). */
+    QString KeptChoicesFile();
     /* A dialog that is not maximised: the font of these units, the
        horizontal base its texts need. */
     Units DialogUnitsAt(const DLGTEMPLATEDEF* t, const Units& like);
@@ -177,7 +179,7 @@ namespace layer
     int   StaticFrame(DWORD style);
     bool  StaticTextFits(const QFont& f, DWORD style, const QString& text, QSize inner);
     /* The same in the units' own font, from the measures kept when the
-       units were chosen. */
+       units were chosen (a template's texts were measured so). */
     bool  StaticTextFitsUnits(const Units& u, DWORD style, const QString& text, QSize inner);
     int   ButtonTextRoom(const QFont& f, QSize size);
     int   ListRowHeight(const QFont& f);

@@ -685,13 +685,6 @@ namespace layer
                     NotifyParent(h, CBN_SELCHANGE);
             });
             widget = c;
-            /* A font set on the box itself makes its drop-down list at
-               once (Qt gives the list the box's font): where its parent
-               already has the window's font, the box takes it from
-               there, and the list is made when it first drops. */
-            if (c->font() != UnitsOf(parent).font)
-                c->setFont(UnitsOf(parent).font);
-            cy = std::min(cy, c->sizeHint().height());
             break;
         }
         case Kind::Edit:
@@ -712,8 +705,16 @@ namespace layer
             break;
         }
 
-        if (kind != Kind::ComboBox)
+        /* A font set on a drop-down box itself makes its drop-down list
+           at once (Qt gives the list the box's font): where its parent
+           already has the window's font, the box takes it from there,
+           and the list is made when it first drops. The height in the
+           template includes the dropped-down list: the box is as high
+           as its font needs. */
+        if (kind != Kind::ComboBox || widget->font() != UnitsOf(parent).font)
             widget->setFont(UnitsOf(parent).font);
+        if (kind == Kind::ComboBox)
+            cy = std::min(cy, widget->sizeHint().height());
         widget->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
         if (style & WS_DISABLED)
             widget->setEnabled(false);

@@ -219,9 +219,9 @@ namespace layer
            that drawing. */
         bool eventFilter(QObject* o, QEvent* e) override
         {
-            if (o == dialog && e->type() == QEvent::Paint && !releaseQueued)
+            if (o == dialog && e->type() == QEvent::Paint)
             {
-                releaseQueued = true;
+                dialog->removeEventFilter(this);
                 QMetaObject::invokeMethod(this, [this] { Release(); }, Qt::QueuedConnection);
             }
             return false;
@@ -240,7 +240,6 @@ namespace layer
 
         QPointer<QWidget> owner;
         QPointer<QWidget> dialog;
-        bool              releaseQueued = false;
     };
 
     LRESULT DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -209,7 +209,9 @@ namespace layer
                           [&] { return QFontMetrics(u.font).horizontalAdvance(text); });
     }
 
-    static bool StaticFitsAt(const Units& u, DWORD style, const QString& text, QSize inner)
+    /* Whether a static's text fits its box in the units' own font, from
+       the measures kept when the units were chosen. */
+    bool StaticTextFitsUnits(const Units& u, DWORD style, const QString& text, QSize inner)
     {
         if (inner.width() <= 0 || inner.height() <= 0)
             return false;
@@ -219,14 +221,6 @@ namespace layer
             return line.height <= inner.height();
         const Measured& wrapped = Needs(u, flags, text, inner.width());
         return wrapped.width <= inner.width() && wrapped.height <= inner.height();
-    }
-
-    /* A static in its dialog's own font is drawn by the measures the
-       units were chosen by, instead of being laid out once more to see
-       whether it fits. */
-    bool StaticTextFitsUnits(const Units& u, DWORD style, const QString& text, QSize inner)
-    {
-        return text.isEmpty() || StaticFitsAt(u, style, text, inner);
     }
 
     static bool ButtonFitsAt(const Units& u, const QString& text, QSize size)
@@ -248,7 +242,7 @@ namespace layer
                 if (SameName(it.kind, "static"))
                 {
                     int fr = StaticFrame(it.style);
-                    if (!StaticFitsAt(u, it.style, text, rc.size() - QSize(2 * fr, 2 * fr)))
+                    if (!StaticTextFitsUnits(u, it.style, text, rc.size() - QSize(2 * fr, 2 * fr)))
                         return false;
                 }
                 else if (SameName(it.kind, "button"))
@@ -310,7 +304,7 @@ namespace layer
        printable letter): a font that was updated or replaced is
        fitted again. A cache that cannot be read or written changes
        nothing but the time. */
-    static QString KeptChoicesFile()
+    QString KeptChoicesFile()
     {
         QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         return folder.isEmpty() ? QString() : folder + "/quenlo/units";
@@ -601,7 +595,7 @@ namespace layer
 
     void NoteMaximisedArea(QSize size)
     {
-        if (!Metrics().fixedScreen && !size.isEmpty())
+        if (!size.isEmpty())
             givenMaximised = size;
     }
 

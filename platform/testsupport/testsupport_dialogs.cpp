@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -245,19 +244,20 @@ std::vector<std::string> TestClippedTexts(HWND hwnd)
     return out;
 }
 
+static TestUnits AsTestUnits(const Units& u)
+{
+    return {u.pixelSize, u.baseX, u.tenY};
+}
+
 TestUnits TestChooseUnits(const char* templateName, int width, int height)
 {
     const DLGTEMPLATEDEF* t = FindDialogResource(templateName);
-    if (!t)
-        return {};
-    Units u = ChooseUnits(t, QSize(width, height));
-    return {u.pixelSize, u.baseX, u.tenY};
+    return t ? AsTestUnits(ChooseUnits(t, QSize(width, height))) : TestUnits{};
 }
 
 TestUnits TestScreenUnits()
 {
-    const Units& u = ScreenUnits();
-    return {u.pixelSize, u.baseX, u.tenY};
+    return AsTestUnits(ScreenUnits());
 }
 
 TestComboSizes TestComboSizesOf(HWND combo)
@@ -283,5 +283,5 @@ void TestForgetChosenUnits()
 
 std::string TestKeptUnitsFile()
 {
-    return (QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/quenlo/units").toStdString();
+    return KeptChoicesFile().toStdString();
 }

@@ -378,15 +378,6 @@ namespace
         return o.str();
     }
 
-    bool BuiltPrinterProperties(const QPrintDialog& dialog)
-    {
-        const QList<QDialog*> dialogs = dialog.findChildren<QDialog*>();
-        for (const QDialog* d : dialogs)
-            if (std::strcmp(d->metaObject()->className(), "QPrintPropertiesDialog") == 0)
-                return true;
-        return false;
-    }
-
     /* One dialog answered and accepted; the printer's settings after it. */
     std::string AcceptedPrinter(const TestPrintDialogAnswers& a, bool qtsOwn, bool* builtProperties)
     {
@@ -440,7 +431,7 @@ namespace
             dialog.QPrintDialog::accept();
         else
             AcceptPrintDialog(&dialog);
-        *builtProperties = BuiltPrinterProperties(dialog);
+        *builtProperties = HasPrinterProperties(&dialog);
         return PrinterSettings(printer);
     }
 }
