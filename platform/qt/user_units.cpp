@@ -379,6 +379,14 @@ namespace layer
         f.commit();
     }
 
+    /* A short digest of what a kept choice depends on: BLAKE2b, which
+       Qt computes several times faster than SHA-256 (every start
+       digests all the maximised templates) */
+    static QByteArray Digest(const QByteArray& data, int hexDigits)
+    {
+        return QCryptographicHash::hash(data, QCryptographicHash::Blake2b_256).toHex().left(hexDigits);
+    }
+
     /* What the choice of the templates' units for the area depends on. */
     static QByteArray ChoiceKey(const std::vector<const DLGTEMPLATEDEF*>& ts, QSize area)
     {
@@ -417,7 +425,7 @@ namespace layer
                         number(v);
                 }
         }
-        return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(32);
+        return Digest(data, 32);
     }
 
     /* How the desktop's font measures at a size. */
@@ -431,7 +439,7 @@ namespace layer
             b += QByteArray::number(v) + ' ';
         for (char c = 0x20; c < 0x7F; ++c)
             b += QByteArray::number(fm.horizontalAdvance(QChar(c))) + ' ';
-        return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex().left(16);
+        return Digest(b, 16);
     }
 
     static bool KeptUnits(const QByteArray& key, Units* u)
