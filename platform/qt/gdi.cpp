@@ -213,7 +213,23 @@ namespace layer
     {
         double ascent = 1.0;
         double cell = 1.0;
+        /* the face's average width and em square in font units, where
+           Qt's average width at a size is that width scaled to it (0:
+           measured at the size) */
+        int averageUnits = 0;
+        int unitsPerEm = 0;
     };
+
+    /* A width in font units at a pixel size, as FreeType scales it:
+       the size's scale in 16.16 fixed point, the product rounded to a
+       64th of a pixel. */
+    static double ScaledUnits(int units, int unitsPerEm, int px)
+    {
+        if (units <= 0 || unitsPerEm <= 0 || px <= 0)
+            return 0;
+        const int64_t scale = ((int64_t(px) * 64 << 16) + unitsPerEm / 2) / unitsPerEm;
+        return double((int64_t(units) * scale + 0x8000) >> 16) / 64.0;
+    }
 
     static Proportions FaceProportions(const QFont& base)
     {
@@ -233,8 +249,35 @@ namespace layer
             p.ascent = fm.ascent() / 4096.0;
             p.cell = (fm.ascent() + fm.descent()) / 4096.0;
         }
+        /* Qt's average width of a scalable face is its OS/2 table's,
+           scaled to the size: read from the tables, it spares loading
+           the face at each size a width is asked for. Taken only where
+           it gives what Qt measures at this size. */
+        QRawFont raw = QRawFont::fromFont(f);
+        const QByteArray os2 = raw.fontTable("OS/2"), head = raw.fontTable("head");
+        if (os2.size() >= 4 && head.size() >= 20)
+        {
+            const auto byte = [](const QByteArray& t, int i) { return static_cast<unsigned char>(t[i]); };
+            const int average = static_cast<int16_t>(byte(os2, 2) << 8 | byte(os2, 3));
+            const int em = byte(head, 18) << 8 | byte(head, 19);
+            if (average > 0 && ScaledUnits(average, em, 4096) == fm.averageCharWidth())
+            {
+                p.averageUnits = average;
+                p.unitsPerEm = em;
+            }
+        }
         cache[key] = p;
         return p;
+    }
+
+    double AverageWidthAt(const QFont& base, int px)
+    {
+        Proportions face = FaceProportions(base);
+        if (face.averageUnits > 0)
+            return ScaledUnits(face.averageUnits, face.unitsPerEm, px);
+        QFont f = base;
+        f.setPixelSize(px);
+        return QFontMetricsF(f).averageCharWidth();
     }
 
 
@@ -259,8 +302,7 @@ namespace layer
         rec->scale = em / px;
         if (lf.lfWidth > 0)
         {
-            QFontMetricsF fm(rec->font);
-            double natural = fm.averageCharWidth() * rec->scale;
+            double natural = AverageWidthAt(base, px) * rec->scale;
             if (natural > 0)
                 rec->font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / natural)), 1, 4000));
         }

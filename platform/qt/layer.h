@@ -231,6 +231,10 @@ namespace layer
     /* The Qt font that a font handle stands for (0 = system font). */
     QFont   QtFontOf(HFONT hfont);
 
+    /* A face's average letter width at a pixel size, as Qt measures it
+       with the face loaded at that size. */
+    double  AverageWidthAt(const QFont& base, int px);
+
     /* Fills [l, r) x [t, b) on the DC's painter. */
     void    FillSpan(DC* dc, int l, int t, int r, int b, const QColor& color);
 

@@ -203,6 +203,15 @@ TestComboSizes TestComboSizesOf(HWND combo);
 void        TestForgetChosenUnits();
 std::string TestKeptUnitsFile();
 
+/* A face's average letter width at a pixel size: as the program takes
+   it when it makes a font of a given width, and as Qt measures the face
+   loaded at that size. */
+struct TestAverageWidth
+{
+    double taken = 0, measured = 0;
+};
+TestAverageWidth TestAverageWidthAt(const char* face, int weight, bool italic, int px);
+
 /* ---- printing (the print job's tests) ---------------------------- */
 #include <memory>
 

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+
+#include <cstring>
 
 #include "convert.h"
 #include "layer.h"
@@ -284,4 +287,20 @@ void TestForgetChosenUnits()
 std::string TestKeptUnitsFile()
 {
     return KeptChoicesFile().toStdString();
+}
+
+TestAverageWidth TestAverageWidthAt(const char* face, int weight, bool italic, int px)
+{
+    LOGFONT lf{};
+    lf.lfHeight = -px;                 /* a character height: the font is made at px */
+    lf.lfWeight = weight;
+    lf.lfItalic = italic ? 1 : 0;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    HFONT h = CreateFontIndirect(&lf);
+    QFont f = QtFontOf(h);
+    TestAverageWidth w;
+    w.taken = AverageWidthAt(f, px);
+    w.measured = QFontMetricsF(f).averageCharWidth();
+    DeleteObject(h);
+    return w;
 }

@@ -161,3 +161,22 @@ TEST_F(GdiTest, AnObjectOfAGoneDCCanBeDeleted)
     dc = 0;
     EXPECT_TRUE(DeleteObject(pen));
 }
+
+/* A font made with a width is stretched from the face's average letter
+   width at its size, which the program takes from the face's tables
+   without loading the face at that size: it is what Qt measures there,
+   at every size, weight and slant. */
+TEST(GdiFonts, TheAverageWidthTakenFromTheFaceIsWhatQtMeasuresAtTheSize)
+{
+    const char* faces[] = { "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono",
+                            "Liberation Sans", "Liberation Serif", "Liberation Mono" };
+    for (const char* face : faces)
+        for (int weight : { FW_NORMAL, FW_BOLD, FW_EXTRABOLD })
+            for (bool italic : { false, true })
+                for (int px = 1; px <= 120; ++px)
+                {
+                    TestAverageWidth w = TestAverageWidthAt(face, weight, italic, px);
+                    ASSERT_GT(w.measured, 0) << face;
+                    ASSERT_EQ(w.taken, w.measured) << face << " weight " << weight << (italic ? " italic" : "") << " at " << px << " px";
+                }
+}
