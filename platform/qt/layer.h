@@ -152,8 +152,12 @@ namespace layer
 
     /* The units at which a template (null: none) fills an area. */
     Units ChooseUnits(const DLGTEMPLATEDEF* t, QSize area);
+    /* Whether the units of a template at an area were chosen in this
+       run already (its dialog finds them ready). */
+    bool  UnitsReady(const DLGTEMPLATEDEF* t, QSize area);
     /* Forgets the units chosen in this run and the kept choices read
-       (the next choice reads its cache file again). */
+       (the next choice reads its cache file again; the maximised
+       dialogs' units are made ready again after a first drawing). */
     void  ForgetChosenUnits();
     /* The file the choices are kept in between runs (empty: none). */
     QString KeptChoicesFile();
@@ -173,6 +177,8 @@ namespace layer
     QSize MaximisedArea();
     /* A maximised window of ours on the screen was given this size. */
     void  NoteMaximisedArea(QSize size);
+    /* A top-level window of ours has drawn for the first time. */
+    void  FirstWindowDrawn();
 
     /* Measures shared by the units and the controls. */
     int   StaticTextFlags(DWORD style);

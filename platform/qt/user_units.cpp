@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -428,18 +429,22 @@ namespace layer
         return Digest(data, 32);
     }
 
-    /* How the desktop's font measures at a size. */
-    static QByteArray FontPrint(int px)
+    /* How the desktop's font measures at a size (once a run: kept
+       choices at the same size share it). */
+    static const QByteArray& FontPrint(int px)
     {
-        const QFont& f = AtSize(px).font;
-        QFontMetrics fm(f);
-        QFontInfo fi(f);
-        QByteArray b = fi.family().toUtf8() + '\0' + fi.styleName().toUtf8() + '\0';
-        for (int v : {fm.height(), fm.ascent(), fm.descent(), fm.leading(), fm.lineSpacing()})
-            b += QByteArray::number(v) + ' ';
-        for (char c = 0x20; c < 0x7F; ++c)
-            b += QByteArray::number(fm.horizontalAdvance(QChar(c))) + ' ';
-        return Digest(b, 16);
+        static std::map<int, QByteArray> prints;
+        return Remembered(prints, px, [px] {
+            const QFont& f = AtSize(px).font;
+            QFontMetrics fm(f);
+            QFontInfo fi(f);
+            QByteArray b = fi.family().toUtf8() + '\0' + fi.styleName().toUtf8() + '\0';
+            for (int v : {fm.height(), fm.ascent(), fm.descent(), fm.leading(), fm.lineSpacing()})
+                b += QByteArray::number(v) + ' ';
+            for (char c = 0x20; c < 0x7F; ++c)
+                b += QByteArray::number(fm.horizontalAdvance(QChar(c))) + ' ';
+            return Digest(b, 16);
+        });
     }
 
     static bool KeptUnits(const QByteArray& key, Units* u)
@@ -474,10 +479,12 @@ namespace layer
 
     /* The units chosen in this run, by template and area. */
     static std::map<std::tuple<const void*, int, int>, Units> chosen;
+    static bool prepared = false;     /* the maximised dialogs' units made ready while idle */
 
     void ForgetChosenUnits()
     {
         chosen.clear();
+        prepared = false;
         keptChoices.clear();
         keptRead = false;
     }
@@ -662,6 +669,27 @@ namespace layer
         --holdKept;
         WriteKeptChoices();
         return u;
+    }
+
+    /* Once the program's first window has drawn and the program is
+       idle, the units of its maximised dialogs at this area are made
+       ready (those kept are checked: the font at each of their sizes
+       loaded and measured), so that the first of them to open finds
+       them so. The test screen's units are given, nothing is kept. */
+    void FirstWindowDrawn()
+    {
+        if (prepared || Metrics().fixedFont)
+            return;
+        prepared = true;
+        QTimer::singleShot(0, qApp, [] {
+            for (const DLGTEMPLATEDEF* t : MaximisedDialogResources())
+                ChooseUnits(t, MaximisedArea());
+        });
+    }
+
+    bool UnitsReady(const DLGTEMPLATEDEF* t, QSize area)
+    {
+        return chosen.count(std::make_tuple(static_cast<const void*>(t), area.width(), area.height())) > 0;
     }
 
     const Units& UnitsOf(HWND hwnd)

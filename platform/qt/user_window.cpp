@@ -193,6 +193,8 @@ namespace layer
             SendMessage(hwnd, WM_PAINT, 0, 0);
             if ((w = Win(hwnd)))
                 w->painter = nullptr;
+            if (isWindow() || parentWidget()->isWindow())
+                FirstWindowDrawn();
         }
 
         void resizeEvent(QResizeEvent* e) override

@@ -188,6 +188,10 @@ TestUnits TestChooseUnits(const char* templateName, int width, int height);
 /* The program-wide units (the main window's) for the screen. */
 TestUnits TestScreenUnits();
 
+/* Whether the units of a maximised template at the area its window
+   gets were chosen in this run already. */
+bool TestMaximisedUnitsReady(const char* templateName);
+
 /* A drop-down box: the height it asks for, the height Qt's own box
    sized from its font alone asks for in the same font, and whether
    its drop-down list has been made. */

@@ -263,6 +263,12 @@ TestUnits TestScreenUnits()
     return AsTestUnits(ScreenUnits());
 }
 
+bool TestMaximisedUnitsReady(const char* templateName)
+{
+    const DLGTEMPLATEDEF* t = FindDialogResource(templateName);
+    return t && UnitsReady(t, MaximisedArea());
+}
+
 TestComboSizes TestComboSizesOf(HWND combo)
 {
     Window* w = Win(combo);

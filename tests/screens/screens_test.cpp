@@ -240,6 +240,34 @@ TEST(Screens, TheMainWindowShowsItsTextsAndBothSamplesWhole)
     MainWindow = 0;
 }
 
+/* Once the main window has drawn and the program is idle, the units of
+   every editor are ready for the window it opens in: the first editor
+   opened finds them chosen. */
+TEST(Screens, TheEditorsUnitsAreReadyOnceTheMainWindowHasDrawn)
+{
+    TestScreenUnits();                 /* the main window's own choice is made before */
+    TestForgetChosenUnits();
+    std::vector<std::string> codes;
+    for (int k = 0; k < NUMLAYOUTS; ++k)
+        codes.emplace_back(&DialogCodes[2 * k], 2);
+    for (const std::string& c : codes)
+        ASSERT_FALSE(TestMaximisedUnitsReady(c.c_str())) << c;
+
+    UnregisterClass(szAppName, 1);
+    ASSERT_NE(Register(1), 0);
+    MainWindow = Create(1, SW_SHOWNORMAL);
+    ASSERT_NE(MainWindow, 0);
+    TestPump(20);
+    for (const std::string& c : codes)
+        EXPECT_TRUE(TestMaximisedUnitsReady(c.c_str())) << c;
+
+    DestroyWindow(MainWindow);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+        ;
+    MainWindow = 0;
+}
+
 namespace
 {
     std::string ReadAll(const std::string& path)
