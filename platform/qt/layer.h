@@ -72,6 +72,8 @@ namespace layer
         HMENU             menu    = 0;
         HFONT             font    = 0;
         std::vector<HWND> children;            /* in creation order */
+        int               lastItemId = 0;      /* the child GetDlgItem found last, and its id */
+        HWND              lastItem   = 0;      /* (forgotten whenever the children change) */
 
         /* painting */
         QRegion           noErase;             /* invalidated without erase, not yet painted */

@@ -722,6 +722,7 @@ namespace layer
         w->widget = widget;
         w->client = widget;
         p->children.push_back(hwnd);
+        p->lastItem = 0;
         if (style & WS_VISIBLE)
             widget->show();
         else

@@ -448,6 +448,7 @@ BOOL DestroyWindow(HWND hwnd)
     {
         auto& k = p->children;
         k.erase(std::remove(k.begin(), k.end(), hwnd), k.end());
+        p->lastItem = 0;
     }
     if (widget)
     {
@@ -511,9 +512,17 @@ HWND GetDlgItem(HWND hDlg, int id)
     Window* w = Win(hDlg);
     if (!w)
         return 0;
+    /* a list filled one entry at a time asks for the same item again
+       and again */
+    if (w->lastItem && w->lastItemId == id)
+        return w->lastItem;
     for (HWND c : w->children)
         if (Window* k = Win(c); k && k->id == id)
+        {
+            w->lastItemId = id;
+            w->lastItem = c;
             return c;
+        }
     return 0;
 }
 

@@ -177,6 +177,29 @@ TEST_F(WindowTest, AGoneWindowsHandleDoesNotNameTheNextWindow)
     EXPECT_EQ(SendMessage(first, WM_USER + 7, 1, 2), 0);   /* nobody answers */
 }
 
+/* An item is the first child of its id, asked for once or again; one
+   destroyed is found no more, and one made with its id after it is. */
+TEST_F(WindowTest, AnItemIsFoundByItsIdUntilItIsDestroyed)
+{
+    hwnd = MakeWindow();
+    HWND a = CreateWindow("button", "a", WS_CHILD, 0, 0, 20, 20, hwnd, 7, 1, nullptr);
+    HWND b = CreateWindow("button", "b", WS_CHILD, 0, 0, 20, 20, hwnd, 8, 1, nullptr);
+    HWND twin = CreateWindow("button", "a too", WS_CHILD, 0, 0, 20, 20, hwnd, 7, 1, nullptr);
+    ASSERT_TRUE(a && b && twin);
+    EXPECT_EQ(GetDlgItem(hwnd, 7), a);
+    EXPECT_EQ(GetDlgItem(hwnd, 7), a);
+    EXPECT_EQ(GetDlgItem(hwnd, 8), b);
+    EXPECT_EQ(GetDlgItem(hwnd, 9), 0);
+
+    DestroyWindow(a);
+    EXPECT_EQ(GetDlgItem(hwnd, 7), twin);
+    DestroyWindow(twin);
+    EXPECT_EQ(GetDlgItem(hwnd, 7), 0);
+    HWND c = CreateWindow("button", "c", WS_CHILD, 0, 0, 20, 20, hwnd, 7, 1, nullptr);
+    EXPECT_EQ(GetDlgItem(hwnd, 7), c);
+    EXPECT_EQ(GetDlgItem(hwnd, 8), b);
+}
+
 /* Windows made and destroyed one after another, as dialogs open and
    close all day: no handle of a gone window comes back before 2048
    others have gone, and the handles stay within the windows alive at
