@@ -249,7 +249,10 @@ int GetFileTitle(LPCSTR lpszFile, LPSTR lpszTitle, WORD cbBuf)
     if (!*name)
         return -1;
 
-    QByteArray title = ToAnsi(QFile::decodeName(QByteArray(name)));
+    /* a name in ASCII is the same bytes in the code page (a list of
+       saved sets takes the title of every one) */
+    const bool ascii = std::all_of(name, name + strlen(name), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    QByteArray title = ascii ? QByteArray(name) : ToAnsi(QFile::decodeName(QByteArray(name)));
     if (!lpszTitle || title.size() + 1 > cbBuf)
         return title.size() + 1;
     memcpy(lpszTitle, title.constData(), static_cast<size_t>(title.size()));
