@@ -111,7 +111,7 @@ namespace layer
     struct SizeMeasures
     {
         QFont font;
-        int   eightY, tenY, averageWidth, leading;
+        int   eightY, tenY, leading;
     };
 
     static const SizeMeasures& AtSize(int px)
@@ -122,7 +122,6 @@ namespace layer
             m.font = FontAt(px);
             m.eightY = EightUnitsDown(m.font);
             m.tenY = TenUnitsDown(m.font);
-            m.averageWidth = AverageWidth(m.font);
             m.leading = std::max(0, QFontMetrics(m.font).leading());
             return m;
         });
@@ -259,7 +258,9 @@ namespace layer
        starting from the font's average width. */
     static int HorizontalBase(const DLGTEMPLATEDEF* t, Units u, int most)
     {
-        u.baseX = std::max(1, AtSize(u.pixelSize).averageWidth);
+        /* measured only here: kept units bring their base along */
+        static std::map<int, int> averages;
+        u.baseX = std::max(1, Remembered(averages, u.pixelSize, [&] { return AverageWidth(AtSize(u.pixelSize).font); }));
         if (!t || TextsFit(t, u))
             return u.baseX;
         int lo = u.baseX, hi = most + 1;      /* lo does not fit, hi stands for "too wide" */
