@@ -324,6 +324,13 @@ TEST_F(SetList, TwoProcessesAppendingAtOnceLoseNoRecord)
 {
     WriteWhole("tavrmgm.txt", "");
     const int each = 500;
+    /* Each child's records are made before the fork: a child of this
+       process, which has other threads, allocates nothing (one of them
+       may have held the allocator's lock as it forked). */
+    std::vector<std::string> records[2];
+    for (int c = 0; c < 2; c++)
+        for (int i = 0; i < each; i++)
+            records[c].push_back(Record("/proc" + std::to_string(c) + "/set" + std::to_string(i) + ".txt"));
     pid_t children[2];
     for (int c = 0; c < 2; c++)
     {
@@ -332,11 +339,8 @@ TEST_F(SetList, TwoProcessesAppendingAtOnceLoseNoRecord)
         if (children[c] == 0)
         {
             bool all = true;
-            for (int i = 0; i < each; i++)
-            {
-                std::string rec = Record("/proc" + std::to_string(c) + "/set" + std::to_string(i) + ".txt");
+            for (const std::string& rec : records[c])
                 all = AppendSetListRecord("tavrmgm.txt", rec.data()) && all;
-            }
             _exit(all ? 0 : 1);
         }
     }
