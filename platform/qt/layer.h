@@ -179,7 +179,8 @@ namespace layer
     QSize MaximisedArea();
     /* A maximised window of ours on the screen was given this size. */
     void  NoteMaximisedArea(QSize size);
-    /* A top-level window of ours has drawn for the first time. */
+    /* A top-level window of ours has drawn (what follows the first
+       drawing of the program's first window is done once). */
     void  FirstWindowDrawn();
 
     /* Measures shared by the units and the controls. */

@@ -61,14 +61,6 @@ namespace layer
         return f;
     }
 
-    static int AverageWidth(const QFont& f)
-    {
-        /* the average over the letters, rounded, as the 16-bit
-           platform measures its system font for dialog units */
-        static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        return (QFontMetrics(f).horizontalAdvance(letters) / 26 + 1) / 2;
-    }
-
     /* One row of a list box in this font: the item view makes it as
        high as the font. */
     int ListRowHeight(const QFont& f)
@@ -124,6 +116,19 @@ namespace layer
             m.tenY = TenUnitsDown(m.font);
             m.leading = std::max(0, QFontMetrics(m.font).leading());
             return m;
+        });
+    }
+
+    /* The desktop font's average letter width at a size, rounded, as
+       the 16-bit platform measures its system font for dialog units;
+       measured only where a horizontal base is fitted (kept units bring
+       their base along). */
+    static int AverageLetterWidth(int px)
+    {
+        static std::map<int, int> measured;
+        return Remembered(measured, px, [px] {
+            static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+            return (QFontMetrics(AtSize(px).font).horizontalAdvance(letters) / 26 + 1) / 2;
         });
     }
 
@@ -258,9 +263,7 @@ namespace layer
        starting from the font's average width. */
     static int HorizontalBase(const DLGTEMPLATEDEF* t, Units u, int most)
     {
-        /* measured only here: kept units bring their base along */
-        static std::map<int, int> averages;
-        u.baseX = std::max(1, Remembered(averages, u.pixelSize, [&] { return AverageWidth(AtSize(u.pixelSize).font); }));
+        u.baseX = std::max(1, AverageLetterWidth(u.pixelSize));
         if (!t || TextsFit(t, u))
             return u.baseX;
         int lo = u.baseX, hi = most + 1;      /* lo does not fit, hi stands for "too wide" */

@@ -185,12 +185,31 @@ TEST(Screens, AnEditorIsLaidOutAgainWhenItsClientAreaChanges)
     }
 }
 
+namespace
+{
+    /* The main window as the program makes it, and gone again with
+       what it left in the queue. */
+    void OpenMainWindow()
+    {
+        UnregisterClass(szAppName, 1);
+        ASSERT_NE(Register(1), 0);
+        MainWindow = Create(1, SW_SHOWNORMAL);
+        ASSERT_NE(MainWindow, 0);
+    }
+
+    void CloseMainWindow()
+    {
+        DestroyWindow(MainWindow);
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            ;
+        MainWindow = 0;
+    }
+}
+
 TEST(Screens, TheMainWindowShowsItsTextsAndBothSamplesWhole)
 {
-    UnregisterClass(szAppName, 1);
-    ASSERT_NE(Register(1), 0);
-    MainWindow = Create(1, SW_SHOWNORMAL);
-    ASSERT_NE(MainWindow, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     TestPump(20);
 
     std::vector<std::string> cut = TestClippedTexts(MainWindow);
@@ -233,11 +252,7 @@ TEST(Screens, TheMainWindowShowsItsTextsAndBothSamplesWhole)
         EXPECT_EQ(RunsDown(img, two.l, Blue), NumLabels[layout]) << "rows of squares seen down x = " << two.l;
     }
 
-    DestroyWindow(MainWindow);
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-        ;
-    MainWindow = 0;
+    CloseMainWindow();
 }
 
 /* Once the main window has drawn and the program is idle, the units of
@@ -253,19 +268,12 @@ TEST(Screens, TheEditorsUnitsAreReadyOnceTheMainWindowHasDrawn)
     for (const std::string& c : codes)
         ASSERT_FALSE(TestMaximisedUnitsReady(c.c_str())) << c;
 
-    UnregisterClass(szAppName, 1);
-    ASSERT_NE(Register(1), 0);
-    MainWindow = Create(1, SW_SHOWNORMAL);
-    ASSERT_NE(MainWindow, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
     TestPump(20);
     for (const std::string& c : codes)
         EXPECT_TRUE(TestMaximisedUnitsReady(c.c_str())) << c;
 
-    DestroyWindow(MainWindow);
-    MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-        ;
-    MainWindow = 0;
+    CloseMainWindow();
 }
 
 namespace
