@@ -29,10 +29,17 @@ trap cleanup EXIT
 
 # ---- a display of our own, with a window manager -----------------------
 start_xvfb 150 220 1280x1024 || { echo "FAILED: no X server"; exit 1; }
-openbox >/dev/null 2>&1 &
-wm=$!
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-until_true "the window manager" wm_up || { echo "FAILED: openbox did not start"; exit 1; }
+# On a loaded machine openbox now and then fails to open the display
+# it is given and ends at once: it is started again while the wait for
+# it lasts.
+start_wm() { openbox >"$tmp/openbox.log" 2>&1 & wm=$!; }
+wm_up() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm" 2>/dev/null || start_wm
+    return 1
+}
+start_wm
+until_true "the window manager" wm_up || { echo "FAILED: openbox did not start"; cat "$tmp/openbox.log"; exit 1; }
 
 mkdir -p "$tmp/config/quenlo" "$tmp/run" "$tmp/sets"
 printf '[windows]\ndevice=PDF file,PDF,%s\n' "$tmp/sheet.pdf" > "$tmp/config/quenlo/win.ini"
