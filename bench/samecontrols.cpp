@@ -4,15 +4,17 @@
                        'QUALITY CHECKED' editor's controls built
                        directly with Qt widgets
 
-   The main window: a menu bar with one menu, the 16-entry brand
-   list, two buttons, the seven captions (the two step captions on
-   the light green the start-up benchmark waits for), the two
-   samples painted with lines and fills, maximised. Return on the
-   list opens the editor: a maximised modal dialog with the same
-   controls at the same places in dialog units, its position list
-   and font list filled (four entries per font family).
+   The main window is the program's own, built from a recording of it
+   (bench_units writes one): its menu bar, the brand list with its
+   entries, the two buttons, the captions with their alignment, frame
+   and colour (the two step captions on the light green the start-up
+   benchmark waits for), and its samples, the program's painting of
+   them replayed, maximised. Return on the list opens the editor: a
+   maximised modal dialog with the same controls at the same places in
+   dialog units, its position list and font list filled (four entries
+   per font family).
 
-   samecontrols [--units MAIN_PX EDITOR_PX FOUR_UNITS TEN_UNITS]
+   samecontrols RECORDING [--units MAIN_PX EDITOR_PX FOUR_UNITS TEN_UNITS]
    With --units (as bench_units prints them) the windows are drawn at
    the program's size: the main window's font at MAIN_PX pixels, the
    editor's at EDITOR_PX, its controls' edges at FOUR_UNITS pixels per
@@ -27,14 +29,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPicture>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 static const QColor Green(128, 255, 180);
 
@@ -189,119 +198,170 @@ static void OpenEditor(QWidget* owner)
 }
 
 /* ---- the main window ------------------------------------------ */
-class MainWindow : public QWidget
+/* A text of the recording: backslash, newline and tab unescaped. */
+static QString Unescaped(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == '\\' && i + 1 < s.size())
+        {
+            char c = s[++i];
+            out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        }
+        else
+            out += s[i];
+    }
+    return QString::fromLatin1(out);
+}
+
+/* The client area: the program's own painting of its samples,
+   replayed from its recording. */
+class Samples : public QWidget
 {
 public:
-    MainWindow()
+    explicit Samples(const QString& file)
     {
-        setWindowTitle("Same controls");
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        setPalette(pal);
-
-        /* the menu bar keeps Qt's default font, as the program's does */
-        auto bar = new QMenuBar(this);
-        if (mainPx > 0)
-        {
-            QFont f = font();
-            f.setPixelSize(mainPx);
-            setFont(f);
-            bar->setFont(QApplication::font());
-        }
-        QMenu* file = bar->addMenu("&File");
-        file->addAction("E&xit\tShift+X", this, &QWidget::close);
-        file->addAction("&Program Files\tShift+P");
-
-        QSize screen = QGuiApplication::primaryScreen()->availableSize();
-        QFontMetrics fm(font());
-        const int h = fm.height(), cw = fm.averageCharWidth();
-        const int top = bar->sizeHint().height();
-        third = screen.width() / 3;
-        const int left = (third - (third / 10) * 8) / 2, width = (third / 10) * 9;
-        const int right = 2 * third + 7 * cw;
-        side = third - 4 * cw;
-        sx = third + 2 * cw;
-        sy = top + 6 * h;
-        sw = third - 9 * cw;
-        sr = right;
-
-        auto caption = [&](const char* text, int x, int y, int w, int ch, bool green, Qt::Alignment a) {
-            auto l = new QLabel(text, this);
-            l->setWordWrap(true);
-            l->setAlignment(a | Qt::AlignTop);
-            l->setGeometry(x, top + y, w, ch);
-            if (green)
-            {
-                l->setAutoFillBackground(true);
-                QPalette p = l->palette();
-                p.setColor(QPalette::Window, Green);
-                l->setPalette(p);
-            }
-        };
-        caption("1. MAKE LABEL CHOICE\n(See Samples at right)", left, h, width, 2 * h, true, Qt::AlignLeft);
-        auto list = new QListWidget(this);
-        list->setGeometry(left, top + 3 * h, width, 12 * h);
-        for (int b = 1; b <= 16; ++b)
-            list->addItem(QString("Label layout %1").arg(b));
-        list->setCurrentRow(0);
-        caption("2. VERIFY CHOICE or EXIT", left, 16 * h, width, 2 * h, true, Qt::AlignLeft);
-        auto made = new QPushButton("LABEL CHOICE MADE", this);
-        made->setGeometry(left, top + 17 * h, width, 2 * h);
-        auto exit = new QPushButton("EXIT PROGRAM", this);
-        exit->setGeometry(left, top + 19 * h, width, 2 * h);
-        caption("SAMPLE ONE", sx, h, side, h, false, Qt::AlignHCenter);
-        caption("Shows # of Lines, and approximate proportions. Not shown to exact scale.", sx, 2 * h, side, 3 * h, false, Qt::AlignLeft);
-        caption("A sheet of 12 labels, 7 lines each", sx, 18 * h, third, 9 * h, false, Qt::AlignHCenter);
-        caption("SAMPLE TWO", right, h, sw, h, false, Qt::AlignHCenter);
-        caption("Shows Orientation and Number of Labels on a sheet.", right, 2 * h, sw, 3 * h, false, Qt::AlignLeft);
-
-        QObject::connect(list, &QListWidget::activated, this, [this] { OpenEditor(this); });
-        QObject::connect(made, &QPushButton::clicked, this, [this] { OpenEditor(this); });
-        QObject::connect(exit, &QPushButton::clicked, this, &QWidget::close);
-        list->setFocus();
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        picture.load(file);
     }
 
 protected:
-    /* one label drawn large with its lines, and the sheet as a grid
-       of small squares */
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(sx, sy, side, side, QColor(255, 0, 0));
-        p.fillRect(sx + 1, sy + side / 4, side - 2, side - side / 4 - 1, Qt::white);
-        p.setPen(Qt::black);
-        p.drawRect(sx, sy, side - 1, side - 1);
-        for (int l = 0; l < 7; ++l)
-        {
-            int y = sy + side / 4 + (l + 1) * (side * 3 / 4) / 8;
-            p.fillRect(sx + 4, y, side - 8, 1, QColor(0, 0, 255));
-        }
-        const int cell = sw / 5;
-        for (int r = 0; r < 6; ++r)
-            for (int c = 0; c < 2; ++c)
-            {
-                QRect q(sr + c * (cell + 4), sy + r * (cell + 4), cell, cell);
-                p.fillRect(q, QColor(255, 0, 0));
-                p.drawRect(q.adjusted(0, 0, -1, -1));
-            }
+        p.drawPicture(0, 0, picture);
     }
 
 private:
-    int third = 0, side = 0, sx = 0, sy = 0, sw = 0, sr = 0;
+    QPicture picture;
+};
+
+/* The window the program shows, built from its recording (bench_units
+   writes it): the menu bar, the client area with the samples, and
+   each child at its place. */
+class MainWindow : public QMainWindow
+{
+public:
+    explicit MainWindow(const char* recording)
+    {
+        setWindowTitle("Same controls");
+        auto area = new Samples(QString::fromLocal8Bit(recording) + ".pic");
+        setCentralWidget(area);
+        /* the menu bar keeps Qt's default font, as the program's does */
+        if (mainPx > 0)
+        {
+            QFont f = area->font();
+            f.setPixelSize(mainPx);
+            area->setFont(f);
+        }
+
+        std::ifstream in(recording);
+        if (!in)
+        {
+            std::fprintf(stderr, "samecontrols: no recording %s\n", recording);
+            std::exit(1);
+        }
+        QMenu* menu = nullptr;
+        QListWidget* list = nullptr;
+        std::vector<QPushButton*> buttons;
+        std::string line;
+        while (std::getline(in, line))
+        {
+            std::istringstream fields(line);
+            std::string kind;
+            fields >> kind;
+            std::string rest;
+            std::getline(fields >> std::ws, rest);
+            if (kind == "menu")
+                menu = menuBar()->addMenu(Unescaped(rest));
+            else if (kind == "item" && menu)
+            {
+                QAction* a = menu->addAction(Unescaped(rest));
+                if (menu == menuBar()->actions().first()->menu() && menu->actions().size() == 1)
+                    QObject::connect(a, &QAction::triggered, this, &QWidget::close);
+            }
+            else if (kind == "entry" && list)
+                list->addItem(Unescaped(rest));
+            else if (kind == "selected" && list)
+                list->setCurrentRow(std::atoi(rest.c_str()));
+            else if (kind == "static" || kind == "list" || kind == "button")
+            {
+                std::istringstream f(rest);
+                int l, t, r, b;
+                unsigned long style;
+                long back;
+                f >> l >> t >> r >> b >> style >> back;
+                std::string text;
+                std::getline(f.ignore(1), text);
+                QWidget* w;
+                if (kind == "list")
+                    w = list = new QListWidget(area);
+                else if (kind == "button")
+                {
+                    buttons.push_back(new QPushButton(Unescaped(text), area));
+                    w = buttons.back();
+                }
+                else
+                    w = Caption(area, Unescaped(text), style, back);
+                w->setGeometry(l, t, r - l, b - t);
+            }
+        }
+        if (!list || buttons.size() < 2)
+        {
+            std::fprintf(stderr, "samecontrols: %s holds no list and two buttons\n", recording);
+            std::exit(1);
+        }
+        /* Return on the list and the first button open the editor, the
+           last button ends */
+        QObject::connect(list, &QListWidget::activated, this, [this] { OpenEditor(this); });
+        QObject::connect(buttons.front(), &QPushButton::clicked, this, [this] { OpenEditor(this); });
+        QObject::connect(buttons.back(), &QPushButton::clicked, this, &QWidget::close);
+        list->setFocus();
+    }
+
+private:
+    /* a static: its alignment, its frame, and the colour it stands on */
+    static QLabel* Caption(QWidget* parent, const QString& text, unsigned long style, long back)
+    {
+        auto l = new QLabel(text, parent);
+        l->setWordWrap(true);
+        Qt::Alignment a = (style & 3) == 1 ? Qt::AlignHCenter : (style & 3) == 2 ? Qt::AlignRight : Qt::AlignLeft;
+        l->setAlignment(a | Qt::AlignTop);
+        if (style & 0x00040000L)        /* a thick frame */
+        {
+            l->setFrameStyle(QFrame::Box | QFrame::Plain);
+            l->setMargin(2);
+        }
+        else if (style & 0x00800000L)   /* a border */
+            l->setFrameStyle(QFrame::Box | QFrame::Plain);
+        if (back >= 0)
+        {
+            l->setAutoFillBackground(true);
+            QPalette p = l->palette();
+            p.setColor(QPalette::Window, QColor(back & 0xff, (back >> 8) & 0xff, (back >> 16) & 0xff));
+            l->setPalette(p);
+        }
+        return l;
+    }
 };
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc == 6 && std::strcmp(argv[1], "--units") == 0)
+    if (argc != 2 && !(argc == 7 && std::strcmp(argv[2], "--units") == 0))
     {
-        mainPx = std::atoi(argv[2]);
-        editorPx = std::atoi(argv[3]);
-        fourUnits = std::atoi(argv[4]);
-        tenUnits = std::atoi(argv[5]);
+        std::fprintf(stderr, "usage: samecontrols RECORDING [--units MAIN_PX EDITOR_PX FOUR_UNITS TEN_UNITS]\n");
+        return 2;
     }
-    MainWindow w;
+    if (argc == 7)
+    {
+        mainPx = std::atoi(argv[3]);
+        editorPx = std::atoi(argv[4]);
+        fourUnits = std::atoi(argv[5]);
+        tenUnits = std::atoi(argv[6]);
+    }
+    MainWindow w(argv[1]);
     ShowMaximised(&w);
     return app.exec();
 }

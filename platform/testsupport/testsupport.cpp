@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPicture>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -434,17 +435,51 @@ bool TestTriggerMenu(HWND hwnd, const char* itemText)
 std::vector<std::string> TestMenuTexts(HWND hwnd)
 {
     std::vector<std::string> out;
+    for (const TestMenu& m : TestMenuBar(hwnd))
+    {
+        out.push_back(m.title);
+        out.insert(out.end(), m.items.begin(), m.items.end());
+    }
+    return out;
+}
+
+std::vector<TestMenu> TestMenuBar(HWND hwnd)
+{
+    std::vector<TestMenu> out;
     QMenuBar* bar = MenuBarOf(hwnd);
     if (!bar)
         return out;
     for (QAction* top : bar->actions())
     {
-        out.push_back(ToAnsi(top->text()).toStdString());
+        TestMenu menu{ ToAnsi(top->text()).toStdString(), {} };
         if (QMenu* m = top->menu())
             for (QAction* a : m->actions())
-                out.push_back(ToAnsi(a->text()).toStdString());
+                menu.items.push_back(ToAnsi(a->text()).toStdString());
+        out.push_back(std::move(menu));
     }
     return out;
+}
+
+long TestStaticBackground(HWND control)
+{
+    Window* w = Win(control);
+    if (!w)
+        return -1;
+    HDC hdc = GetDC(control);
+    HBRUSH hbr = static_cast<HBRUSH>(SendMessage(w->parent, WM_CTLCOLOR, hdc, MAKELPARAM(control, CTLCOLOR_STATIC)));
+    ReleaseDC(control, hdc);
+    QColor c;
+    return BrushColor(hbr, &c) ? static_cast<long>(RGB(c.red(), c.green(), c.blue())) : -1;
+}
+
+bool TestRecordClientPainting(HWND hwnd, const char* path)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->client)
+        return false;
+    QPicture picture;
+    w->client->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return picture.save(QString::fromLocal8Bit(path));
 }
 
 bool TestModalBoxOpen()

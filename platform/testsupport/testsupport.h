@@ -92,6 +92,25 @@ bool TestTriggerMenu(HWND hwnd, const char* itemText);
    its items, in order. */
 std::vector<std::string> TestMenuTexts(HWND hwnd);
 
+/* The same, popup by popup: its title and its items' texts (as the
+   menu shows them, the shortcut after a tab). */
+struct TestMenu
+{
+    std::string              title;
+    std::vector<std::string> items;
+};
+std::vector<TestMenu> TestMenuBar(HWND hwnd);
+
+/* The colour of the brush a static's parent gives it to stand on
+   (WM_CTLCOLOR), or -1 when it gives none and the static shows the
+   parent's background. */
+long TestStaticBackground(HWND control);
+
+/* What the window procedure paints in a window's client area, its
+   children left out, recorded as painter commands into a file that
+   QPicture loads; false if the file could not be written. */
+bool TestRecordClientPainting(HWND hwnd, const char* path);
+
 /* Whether a Qt modal box (message box, file or print dialog) is open. */
 bool TestModalBoxOpen();
 
