@@ -1,31 +1,25 @@
 /*-----------------------------------------------------------------
    samecontrols.cpp -- the floor of the start-up and editor
-                       benchmarks: the main window's controls and the
-                       'QUALITY CHECKED' editor's controls built
-                       directly with Qt widgets
+                       benchmarks: the program's main window and its
+                       'QUALITY CHECKED' editor built directly with Qt
+                       widgets
 
-   The main window is the program's own, built from a recording of it
-   (bench_units writes one): its menu bar, the brand list with its
-   entries, the two buttons, the captions with their alignment, frame
-   and colour (the two step captions on the light green the start-up
-   benchmark waits for), and its samples, the program's painting of
-   them replayed, maximised. Return on the list opens the editor: a
-   maximised modal dialog with the same controls at the same places in
-   dialog units, its position list and font list filled (four entries
-   per font family).
+   Both windows are built from recordings of the program's own
+   (bench_units writes them): the main window's menu bar, and in each
+   window every control of the same kind at the same place, with the
+   same text, entries, state, font and colours, over the window's own
+   painting replayed (the main window's samples). The main window is
+   maximised; Return on its list, or its first button, opens the
+   editor, a maximised modal dialog, as the program's does.
 
-   samecontrols RECORDING [--units MAIN_PX EDITOR_PX FOUR_UNITS TEN_UNITS]
-   With --units (as bench_units prints them) the windows are drawn at
-   the program's size: the main window's font at MAIN_PX pixels, the
-   editor's at EDITOR_PX, its controls' edges at FOUR_UNITS pixels per
-   four horizontal units and TEN_UNITS per ten vertical ones. Without,
-   in Qt's default font, the editor's units its average letter width
-   and its height.
+   samecontrols FOLDER [--default-font]
+   FOLDER holds main.rec and editor.rec with their pictures. With
+   --default-font every text is drawn in Qt's default font family and
+   size instead of the program's.
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,164 +35,46 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
-static const QColor Green(128, 255, 180);
-
-/* the program's units, when given */
-static int mainPx = 0, editorPx = 0, fourUnits = 0, tenUnits = 0;
-
-/* Without a window manager a maximise request is not honoured: the
-   window takes the screen's area itself, as the program's do. */
-static void ShowMaximised(QWidget* w)
+/* the program's styles the controls show */
+enum : unsigned long
 {
-    w->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    w->showMaximized();
-}
-
-/* ---- the editor ----------------------------------------------- */
-enum Kind { Static, Button, Edit, List, Combo };
-
-struct Item
-{
-    Kind        kind;
-    const char* text;
-    int         x, y, cx, cy;   /* dialog units */
+    AlignMask = 0x0003, Centred = 0x0001, Right = 0x0002,   /* static and edit */
+    MultiColumn = 0x0200,                                   /* list */
+    ThickFrame = 0x00040000, Border = 0x00800000,
 };
 
-static const Item EditorItems[] =
+static bool defaultFont = false;
+
+/* ---- the recordings -------------------------------------------- */
+struct Control
 {
-    { Static, "1. Select Label to work on.\n(Use arrows)",   4,   4,  50,  24 },
-    { List,   "",                                             4,  29,  42,   8 },
-    { Static, "2. Fill in or modify a label, or reuse saved labels (#3). Text may also be taken from disc info (#s 4,5)",
-                                                             66,   4, 118,  24 },
-    { Static, "1",   6,  44,  18,  14 }, { Static, "",   6,  40,  18,   4 },
-    { Static, "3",   6,  64,  18,  14 }, { Static, "",   6,  60,  18,   4 },
-    { Static, "5",   6,  84,  18,  14 }, { Static, "",   6,  80,  18,   4 },
-    { Static, "2",  26,  44,  18,  14 }, { Static, "",  26,  40,  18,   4 },
-    { Static, "4",  26,  64,  18,  14 }, { Static, "",  26,  60,  18,   4 },
-    { Static, "6",  26,  84,  18,  14 }, { Static, "",  26,  80,  18,   4 },
-    { Static, "",   50,  28, 144,  30 },
-    { Static, "",   50,  58, 144,   6 },
-    { Edit,   "",   50,  64, 144,  10 }, { Edit,   "",   50,  74, 144,  10 },
-    { Edit,   "",   50,  84, 144,  10 }, { Edit,   "",   50,  94, 144,  10 },
-    { Edit,   "",   50, 104, 144,  10 }, { Edit,   "",   50, 114, 144,  10 },
-    { Edit,   "",   50, 124, 144,  10 }, { Edit,   "",   50, 134, 144,  10 },
-    { Static, "",   50, 144, 144,   6 },
-    { Button, "Save This Label",   50, 152,  64,  12 },
-    { Button, "Erase this Label",  50, 168,  64,  12 },
-    { Button, "Save Label Set",    50, 184,  64,  12 },
-    { Button, "QUIT",              50, 200,  64,  12 },
-    { Static, "Print Fonts",      116, 154,  78,   8 },
-    { Combo,  "",                 116, 162,  80,  12 },
-    { Button, "Print Labels",     116, 178,  64,  12 },
-    { Static, "use manual feed. center sheet lengthwise", 116, 194, 64, 24 },
-    { Static, "NOTE: Above shows the largest section of the label sheet which can be printed at once. Minimum feed is 4 labels (2 x 2)",
-                                    4, 104,  40,  90 },
-    { Button, "Okay, Use Labels Selected Below", 198,   4, 116,  14 },
-    { Static, "3. List of Saved Label Sets",     198,  18, 116,   8 },
-    { Combo,  "",                                198,  26, 116,  12 },
-    { Button, "4. Click here for current disk info", 198, 42, 116, 14 },
-    { List,   "",                                198,  56, 112,  40 },
-    { Edit,   "",                                198,  96, 112,  12 },
-    { Static, "5. Add disc info to Label:\nFrom the box above: a) SELECT (use mouse or SHIFT + arrow keys), b) COPY (CTRL + INSERT keys), c) MOVE to desired place in the label display (#2), d) PASTE (Shift + INSERT keys).",
-                                                 198, 108, 112,  60 },
-    { Static, "6. Copy a Label",                 198, 170, 112,   8 },
-    { Static, "FROM",            198, 182,  32,   8 },
-    { Static, "TO  (1 or more)", 258, 182,  50,   8 },
-    { List,   "",                188, 190,  52,   8 },
-    { Static, "->",              241, 191,  17,   8 },
-    { List,   "",                258, 190,  52,   8 },
-    { Button, "OKAY, COPY LABELS", 198, 202, 74,  14 },
+    std::string          kind;
+    QRect                place;
+    unsigned long        style = 0;
+    bool                 enabled = true;
+    QString              family;
+    int                  px = 0, weight = 400;
+    bool                 italic = false;
+    int                  stretch = 100;
+    long                 text = 0, back = -1;
+    QString              caption;
+    std::vector<QString> entries;
+    int                  selected = -1;
 };
 
-static void OpenEditor(QWidget* owner)
+struct Recording
 {
-    QDialog dialog(owner);
-    dialog.setWindowTitle("Fill in and Print 'QUALITY CHECKED' Disk Labels");
-    if (editorPx > 0)
-    {
-        QFont f = dialog.font();
-        f.setPixelSize(editorPx);
-        dialog.setFont(f);
-    }
-    QFontMetrics fm(dialog.font());
-    /* edges mapped, so that controls that meet in units meet in pixels */
-    auto X = [&](int x) { return fourUnits ? x * fourUnits / 4 : x * std::max(1, fm.averageCharWidth()) / 4; };
-    auto Y = [&](int y) { return tenUnits ? y * tenUnits / 10 : y * fm.height() / 8; };
-    QListWidget* positions = nullptr;
-    QComboBox* fonts = nullptr;
-    for (const Item& it : EditorItems)
-    {
-        QWidget* w = nullptr;
-        switch (it.kind)
-        {
-        case Static:
-        {
-            /* as the editor shows them: the numbered steps on light
-               green, the label's zones red, its notes in small red
-               bold letters */
-            auto l = new QLabel(it.text, &dialog);
-            l->setWordWrap(true);
-            QColor back;
-            if (!*it.text && it.cy != 6)
-                back = Qt::red;
-            else if (it.text[0] >= '1' && it.text[0] <= '6' && it.text[1] == '.')
-                back = Green;
-            if (back.isValid())
-            {
-                l->setAutoFillBackground(true);
-                QPalette p = l->palette();
-                p.setColor(QPalette::Window, back);
-                l->setPalette(p);
-            }
-            if (std::strncmp(it.text, "NOTE", 4) == 0 || std::strcmp(it.text, "Print Fonts") == 0
-                || std::strncmp(it.text, "use manual", 10) == 0)
-            {
-                QFont f = l->font();
-                f.setBold(true);
-                if (f.pixelSize() > 0)
-                    f.setPixelSize(std::max(1, f.pixelSize() * 3 / 4));
-                else
-                    f.setPointSizeF(f.pointSizeF() * 0.75);
-                l->setFont(f);
-                QPalette p = l->palette();
-                p.setColor(QPalette::WindowText, Qt::red);
-                l->setPalette(p);
-            }
-            w = l;
-            break;
-        }
-        case Button: w = new QPushButton(it.text, &dialog); break;
-        case Edit:   w = new QLineEdit(&dialog); break;
-        case List:   w = new QListWidget(&dialog); break;
-        case Combo:  w = new QComboBox(&dialog); break;
-        }
-        w->setGeometry(X(it.x), Y(it.y), X(it.x + it.cx) - X(it.x), Y(it.y + it.cy) - Y(it.y));
-        if (it.kind == List && !positions)
-            positions = static_cast<QListWidget*>(w);
-        if (it.kind == Combo && !fonts)
-            fonts = static_cast<QComboBox*>(w);
-    }
-    positions->setFlow(QListView::LeftToRight);
-    for (int p = 1; p <= 6; ++p)
-        positions->addItem(QString::number(p));
-    positions->setCurrentRow(0);
-    for (const QString& f : QFontDatabase::families(QFontDatabase::Latin))
-    {
-        fonts->addItem(f);
-        fonts->addItem(f + " Bold");
-        fonts->addItem(f + " Italic");
-        fonts->addItem(f + " Italic Bold");
-    }
-    ShowMaximised(&dialog);
-    dialog.exec();
-}
+    std::vector<std::pair<QString, std::vector<QString>>> menus;
+    std::vector<Control>                                  controls;
+    QPicture                                              picture;
+};
 
-/* ---- the main window ------------------------------------------ */
-/* A text of the recording: backslash, newline and tab unescaped. */
+/* A field of the recording: backslash, newline and tab unescaped. */
 static QString Unescaped(const std::string& s)
 {
     std::string out;
@@ -215,15 +91,69 @@ static QString Unescaped(const std::string& s)
     return QString::fromLatin1(out);
 }
 
-/* The client area: the program's own painting of its samples,
-   replayed from its recording. */
-class Samples : public QWidget
+static std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> f;
+    size_t from = 0;
+    for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+        f.push_back(line.substr(from, tab - from));
+    f.push_back(line.substr(from));
+    return f;
+}
+
+static Recording Load(const std::string& path)
+{
+    Recording r;
+    std::ifstream in(path);
+    if (!in || !r.picture.load(QString::fromLocal8Bit(path + ".pic")))
+    {
+        std::fprintf(stderr, "samecontrols: no recording %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::vector<std::string> f = Fields(line);
+        if (f[0] == "menu" && f.size() == 2)
+            r.menus.push_back({ Unescaped(f[1]), {} });
+        else if (f[0] == "item" && f.size() == 2 && !r.menus.empty())
+            r.menus.back().second.push_back(Unescaped(f[1]));
+        else if (f[0] == "entry" && f.size() == 2 && !r.controls.empty())
+            r.controls.back().entries.push_back(Unescaped(f[1]));
+        else if (f[0] == "selected" && f.size() == 2 && !r.controls.empty())
+            r.controls.back().selected = std::atoi(f[1].c_str());
+        else if (f.size() == 15)
+        {
+            Control c;
+            c.kind = f[0];
+            int l = std::atoi(f[1].c_str()), t = std::atoi(f[2].c_str());
+            c.place = QRect(l, t, std::atoi(f[3].c_str()) - l, std::atoi(f[4].c_str()) - t);
+            c.style = std::strtoul(f[5].c_str(), nullptr, 10);
+            c.enabled = f[6] == "1";
+            c.family = Unescaped(f[7]);
+            c.px = std::atoi(f[8].c_str());
+            c.weight = std::atoi(f[9].c_str());
+            c.italic = f[10] == "1";
+            c.stretch = std::atoi(f[11].c_str());
+            c.text = std::atol(f[12].c_str());
+            c.back = std::atol(f[13].c_str());
+            c.caption = Unescaped(f[14]);
+            r.controls.push_back(std::move(c));
+        }
+    }
+    return r;
+}
+
+static QColor Colour(long rgb) { return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff); }
+
+/* ---- the windows ------------------------------------------------ */
+/* A window's own painting, replayed */
+class Painted : public QWidget
 {
 public:
-    explicit Samples(const QString& file)
+    Painted(const QPicture& picture, QWidget* parent = nullptr) : QWidget(parent), picture(picture)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        picture.load(file);
     }
 
 protected:
@@ -234,82 +164,161 @@ protected:
     }
 
 private:
-    QPicture picture;
+    const QPicture& picture;
 };
 
-/* The window the program shows, built from its recording (bench_units
-   writes it): the menu bar, the client area with the samples, and
-   each child at its place. */
+static QFont FontOf(const Control& c, const QFont& base)
+{
+    QFont f = base;
+    if (!defaultFont)
+    {
+        f.setFamily(c.family);
+        f.setPixelSize(c.px);
+    }
+    f.setWeight(static_cast<QFont::Weight>(c.weight));
+    f.setItalic(c.italic);
+    if (c.stretch != 100)
+        f.setStretch(c.stretch);
+    return f;
+}
+
+/* The window's controls on its client area: its font is the one most
+   of them have, given to the others of their own. */
+static std::vector<QWidget*> Build(const Recording& r, QWidget* area)
+{
+    const auto key = [](const Control& c) { return std::tie(c.family, c.px, c.weight, c.italic, c.stretch); };
+    std::map<std::tuple<QString, int, int, bool, int>, int> counts;
+    for (const Control& c : r.controls)
+        ++counts[key(c)];
+    const Control* common = nullptr;
+    for (const Control& c : r.controls)
+        if (!common || counts[key(c)] > counts[key(*common)])
+            common = &c;
+    if (common)
+        area->setFont(FontOf(*common, area->font()));
+
+    std::vector<QWidget*> made;
+    for (const Control& c : r.controls)
+    {
+        QWidget* w;
+        Qt::Alignment align = (c.style & AlignMask) == Centred ? Qt::AlignHCenter
+                            : (c.style & AlignMask) == Right ? Qt::AlignRight : Qt::AlignLeft;
+        if (c.kind == "button")
+            w = new QPushButton(c.caption, area);
+        else if (c.kind == "edit")
+        {
+            auto e = new QLineEdit(c.caption, area);
+            e->setAlignment(align | Qt::AlignVCenter);
+            e->setFrame(c.style & Border);
+            w = e;
+        }
+        else if (c.kind == "list")
+        {
+            auto l = new QListWidget(area);
+            if (c.style & MultiColumn)
+                l->setFlow(QListView::LeftToRight);
+            for (const QString& e : c.entries)
+                l->addItem(e);
+            if (c.selected >= 0)
+                l->setCurrentRow(c.selected);
+            w = l;
+        }
+        else if (c.kind == "combo")
+        {
+            auto b = new QComboBox(area);
+            for (const QString& e : c.entries)
+                b->addItem(e);
+            b->setCurrentIndex(c.selected);
+            w = b;
+        }
+        else
+        {
+            auto l = new QLabel(c.caption, area);
+            l->setWordWrap(true);
+            l->setAlignment(align | Qt::AlignTop);
+            if (c.style & ThickFrame)
+            {
+                l->setFrameStyle(QFrame::Box | QFrame::Plain);
+                l->setMargin(2);
+            }
+            else if (c.style & Border)
+                l->setFrameStyle(QFrame::Box | QFrame::Plain);
+            w = l;
+        }
+        if (key(c) != key(*common))
+            w->setFont(FontOf(c, area->font()));
+        if (c.back >= 0 || c.text != 0)
+        {
+            QPalette p = w->palette();
+            p.setColor(QPalette::WindowText, Colour(c.text));
+            p.setColor(QPalette::Text, Colour(c.text));
+            if (c.back >= 0)
+            {
+                p.setColor(QPalette::Window, Colour(c.back));
+                w->setAutoFillBackground(true);
+            }
+            w->setPalette(p);
+        }
+        w->setEnabled(c.enabled);
+        w->setGeometry(c.place);
+        made.push_back(w);
+    }
+    return made;
+}
+
+/* Without a window manager a maximise request is not honoured: the
+   window takes the screen's area itself, as the program's do. */
+static void ShowMaximised(QWidget* w)
+{
+    w->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    w->showMaximized();
+}
+
+static Recording editor;
+
+static void OpenEditor(QWidget* owner)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle("Fill in and Print 'QUALITY CHECKED' Disk Labels");
+    auto area = new Painted(editor.picture, &dialog);
+    area->setGeometry(QRect(QPoint(), QGuiApplication::primaryScreen()->availableGeometry().size()));
+    Build(editor, area);
+    ShowMaximised(&dialog);
+    dialog.exec();
+}
+
 class MainWindow : public QMainWindow
 {
 public:
-    explicit MainWindow(const char* recording)
+    explicit MainWindow(const Recording& r)
     {
         setWindowTitle("Same controls");
-        auto area = new Samples(QString::fromLocal8Bit(recording) + ".pic");
-        setCentralWidget(area);
-        /* the menu bar keeps Qt's default font, as the program's does */
-        if (mainPx > 0)
+        for (const auto& [title, items] : r.menus)
         {
-            QFont f = area->font();
-            f.setPixelSize(mainPx);
-            area->setFont(f);
+            QMenu* menu = menuBar()->addMenu(title);
+            for (const QString& item : items)
+                menu->addAction(item);
         }
+        /* the first item ends */
+        if (!menuBar()->actions().isEmpty())
+            if (QMenu* first = menuBar()->actions().first()->menu(); first && !first->actions().isEmpty())
+                QObject::connect(first->actions().first(), &QAction::triggered, this, &QWidget::close);
 
-        std::ifstream in(recording);
-        if (!in)
-        {
-            std::fprintf(stderr, "samecontrols: no recording %s\n", recording);
-            std::exit(1);
-        }
-        QMenu* menu = nullptr;
+        /* the menu bar keeps Qt's default font, as the program's does */
+        auto area = new Painted(r.picture);
+        setCentralWidget(area);
         QListWidget* list = nullptr;
         std::vector<QPushButton*> buttons;
-        std::string line;
-        while (std::getline(in, line))
+        for (QWidget* w : Build(r, area))
         {
-            std::istringstream fields(line);
-            std::string kind;
-            fields >> kind;
-            std::string rest;
-            std::getline(fields >> std::ws, rest);
-            if (kind == "menu")
-                menu = menuBar()->addMenu(Unescaped(rest));
-            else if (kind == "item" && menu)
-            {
-                QAction* a = menu->addAction(Unescaped(rest));
-                if (menu == menuBar()->actions().first()->menu() && menu->actions().size() == 1)
-                    QObject::connect(a, &QAction::triggered, this, &QWidget::close);
-            }
-            else if (kind == "entry" && list)
-                list->addItem(Unescaped(rest));
-            else if (kind == "selected" && list)
-                list->setCurrentRow(std::atoi(rest.c_str()));
-            else if (kind == "static" || kind == "list" || kind == "button")
-            {
-                std::istringstream f(rest);
-                int l, t, r, b;
-                unsigned long style;
-                long back;
-                f >> l >> t >> r >> b >> style >> back;
-                std::string text;
-                std::getline(f.ignore(1), text);
-                QWidget* w;
-                if (kind == "list")
-                    w = list = new QListWidget(area);
-                else if (kind == "button")
-                {
-                    buttons.push_back(new QPushButton(Unescaped(text), area));
-                    w = buttons.back();
-                }
-                else
-                    w = Caption(area, Unescaped(text), style, back);
-                w->setGeometry(l, t, r - l, b - t);
-            }
+            if (auto l = qobject_cast<QListWidget*>(w); l && !list)
+                list = l;
+            if (auto b = qobject_cast<QPushButton*>(w))
+                buttons.push_back(b);
         }
         if (!list || buttons.size() < 2)
         {
-            std::fprintf(stderr, "samecontrols: %s holds no list and two buttons\n", recording);
+            std::fprintf(stderr, "samecontrols: the main window's recording holds no list and two buttons\n");
             std::exit(1);
         }
         /* Return on the list and the first button open the editor, the
@@ -319,49 +328,21 @@ public:
         QObject::connect(buttons.back(), &QPushButton::clicked, this, &QWidget::close);
         list->setFocus();
     }
-
-private:
-    /* a static: its alignment, its frame, and the colour it stands on */
-    static QLabel* Caption(QWidget* parent, const QString& text, unsigned long style, long back)
-    {
-        auto l = new QLabel(text, parent);
-        l->setWordWrap(true);
-        Qt::Alignment a = (style & 3) == 1 ? Qt::AlignHCenter : (style & 3) == 2 ? Qt::AlignRight : Qt::AlignLeft;
-        l->setAlignment(a | Qt::AlignTop);
-        if (style & 0x00040000L)        /* a thick frame */
-        {
-            l->setFrameStyle(QFrame::Box | QFrame::Plain);
-            l->setMargin(2);
-        }
-        else if (style & 0x00800000L)   /* a border */
-            l->setFrameStyle(QFrame::Box | QFrame::Plain);
-        if (back >= 0)
-        {
-            l->setAutoFillBackground(true);
-            QPalette p = l->palette();
-            p.setColor(QPalette::Window, QColor(back & 0xff, (back >> 8) & 0xff, (back >> 16) & 0xff));
-            l->setPalette(p);
-        }
-        return l;
-    }
 };
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2 && !(argc == 7 && std::strcmp(argv[2], "--units") == 0))
+    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "--default-font") != 0))
     {
-        std::fprintf(stderr, "usage: samecontrols RECORDING [--units MAIN_PX EDITOR_PX FOUR_UNITS TEN_UNITS]\n");
+        std::fprintf(stderr, "usage: samecontrols FOLDER [--default-font]\n");
         return 2;
     }
-    if (argc == 7)
-    {
-        mainPx = std::atoi(argv[3]);
-        editorPx = std::atoi(argv[4]);
-        fourUnits = std::atoi(argv[5]);
-        tenUnits = std::atoi(argv[6]);
-    }
-    MainWindow w(argv[1]);
+    defaultFont = argc == 3;
+    const std::string folder = argv[1];
+    Recording main = Load(folder + "/main.rec");
+    editor = Load(folder + "/editor.rec");
+    MainWindow w(main);
     ShowMaximised(&w);
     return app.exec();
 }

@@ -1,20 +1,20 @@
 /*-----------------------------------------------------------------
    units.cpp -- prints the units the program lays its windows out in
-                on this screen, so that the floor of the start-up and
-                editor benchmarks can draw the same controls at the
-                same size: the main window's font pixel size, then the
-                'QUALITY CHECKED' editor's font pixel size and its
-                pixels of four horizontal and of ten vertical units,
-                maximised; and records the program's main window as it
-                shows it, for the floor to build the same window
+                on this screen: the main window's font pixel size,
+                then the 'QUALITY CHECKED' editor's font pixel size and
+                its pixels of four horizontal and of ten vertical
+                units, maximised; and records the program's main window
+                and that editor as it shows them, for the floor of the
+                start-up and editor benchmarks to build the same windows
 
-   units [RECORDING]
+   units [FOLDER]
    prints: <main px> <editor px> <editor four units> <editor ten units>
-   With RECORDING, the main window is made (in the current folder,
-   where it keeps its files) and written there: its menu bar, each
-   child with its kind, place, style, background, text and entries,
-   one per line (see below), and what it paints itself to
-   RECORDING.pic, a QPicture.
+   With FOLDER, the main window is made (in the current folder, where
+   it keeps its files) and its editor opened from it as the user opens
+   it, and each is written there, main.rec and editor.rec: the menu
+   bar, each child with its kind, place, style, state, font, colours,
+   text and entries, one per line (see Record), and what the window
+   paints itself, main.rec.pic and editor.rec.pic, QPictures.
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QScreen>
@@ -24,9 +24,10 @@
 #include <string>
 
 #include "app/quenlo2s.h"
+#include "resources/ids.h"
 #include "testsupport.h"
 
-/* A text on one line: backslash, newline and tab escaped. */
+/* A text in one field: backslash, newline and tab escaped. */
 static std::string Escaped(const std::string& s)
 {
     std::string out;
@@ -44,16 +45,60 @@ static std::string Escaped(const std::string& s)
     return out;
 }
 
-/* The recording, one line each:
-     menu TITLE                      a popup of the menu bar
-     item TEXT                       an item of the popup above
-     KIND L T R B STYLE BACK TEXT    a child: static, list or button,
-                                     its rectangle in the client area,
-                                     its style, the colour it stands on
-                                     (-1: the window's own), its text
-     entry TEXT                      an entry of the list above
-     selected N                      the list's selected entry */
-static bool Record(const char* path)
+/* A window's recording, one line each, its fields between tabs:
+     menu TITLE                  a popup of the menu bar
+     item TEXT                   an item of the popup above
+     KIND L T R B STYLE ENABLED FAMILY PX WEIGHT ITALIC STRETCH TEXTCOLOUR BACK TEXT
+                                 a child: static, button, edit, list or
+                                 combo, its rectangle in the client
+                                 area, its style, whether it is enabled,
+                                 the font its text is drawn in, its
+                                 colours (BACK -1: the window's own),
+                                 its text
+     entry TEXT                  an entry of the list or combo above
+     selected N                  its selected entry (-1: none) */
+static bool Record(HWND hwnd, const std::string& path)
+{
+    std::ofstream out(path);
+    for (const TestMenu& m : TestMenuBar(hwnd))
+    {
+        out << "menu\t" << Escaped(m.title) << '\n';
+        for (const std::string& item : m.items)
+            out << "item\t" << Escaped(item) << '\n';
+    }
+    for (HWND c : TestChildren(hwnd))
+    {
+        const std::string cls = TestWidgetClass(c);
+        const std::string kind = cls == "QListWidget" ? "list" : cls == "QPushButton" ? "button"
+                               : cls == "QLineEdit" ? "edit" : cls == "QComboBox" ? "combo" : "static";
+        RECT r = TestWidgetRect(c);
+        char text[1024] = {};
+        GetWindowText(c, text, sizeof text);
+        TestControlLook look = TestControlLookOf(c);
+        out << kind << '\t' << r.left << '\t' << r.top << '\t' << r.right << '\t' << r.bottom << '\t'
+            << TestWindowStyle(c) << '\t' << (IsWindowEnabled(c) ? 1 : 0) << '\t'
+            << Escaped(look.family) << '\t' << look.pixelSize << '\t' << look.weight << '\t' << (look.italic ? 1 : 0) << '\t'
+            << look.stretch << '\t' << look.text << '\t' << look.back << '\t' << Escaped(text) << '\n';
+        if (kind == "list" || kind == "combo")
+        {
+            const bool list = kind == "list";
+            int n = static_cast<int>(SendMessage(c, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
+            for (int i = 0; i < n; ++i)
+            {
+                char entry[256] = {};
+                SendMessage(c, list ? LB_GETTEXT : CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+                out << "entry\t" << Escaped(entry) << '\n';
+            }
+            out << "selected\t" << SendMessage(c, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0) << '\n';
+        }
+    }
+    out.close();
+    return out && TestRecordClientPainting(hwnd, (path + ".pic").c_str());
+}
+
+/* The main window, and the editor its button opens for the brand it
+   shows first. */
+static bool RecordWindows(const std::string& folder)
 {
     UnregisterClass(szAppName, 1);
     if (!Register(1))
@@ -62,40 +107,19 @@ static bool Record(const char* path)
     if (!main)
         return false;
     TestPump(200);
-
-    std::ofstream out(path);
-    for (const TestMenu& m : TestMenuBar(main))
-    {
-        out << "menu " << Escaped(m.title) << '\n';
-        for (const std::string& item : m.items)
-            out << "item " << Escaped(item) << '\n';
-    }
-    for (HWND c : TestChildren(main))
-    {
-        std::string cls = TestWidgetClass(c);
-        const char* kind = cls == "QListWidget" ? "list" : cls == "QPushButton" ? "button" : "static";
-        RECT r = TestWidgetRect(c);
-        char text[1024] = {};
-        GetWindowText(c, text, sizeof text);
-        long back = *kind == 's' ? TestStaticBackground(c) : -1;
-        out << kind << ' ' << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << ' '
-            << TestWindowStyle(c) << ' ' << back << ' ' << Escaped(text) << '\n';
-        if (*kind == 'l')
+    bool recorded = Record(main, folder + "/main.rec");
+    bool editor = false;
+    TestAfter(200, [&] {
+        if (HWND dlg = TestTopDialog())
         {
-            int n = static_cast<int>(SendMessage(c, LB_GETCOUNT, 0, 0));
-            for (int i = 0; i < n; ++i)
-            {
-                char entry[256] = {};
-                SendMessage(c, LB_GETTEXT, i, reinterpret_cast<LPARAM>(entry));
-                out << "entry " << Escaped(entry) << '\n';
-            }
-            out << "selected " << SendMessage(c, LB_GETCURSEL, 0, 0) << '\n';
+            editor = Record(dlg, folder + "/editor.rec");
+            SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
         }
-    }
-    out.close();
-    bool painted = TestRecordClientPainting(main, (std::string(path) + ".pic").c_str());
+    });
+    SendMessage(main, WM_COMMAND, IDM_CHOICE, 0);
     DestroyWindow(main);
-    return out && painted;
+    TestPump();
+    return recorded && editor;
 }
 
 int main(int argc, char** argv)
@@ -109,9 +133,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "units: no units for this screen\n");
         return 1;
     }
-    if (argc > 1 && !Record(argv[1]))
+    if (argc > 1 && !RecordWindows(argv[1]))
     {
-        std::fprintf(stderr, "units: the main window could not be recorded to %s\n", argv[1]);
+        std::fprintf(stderr, "units: the windows could not be recorded in %s\n", argv[1]);
         return 1;
     }
     std::printf("%d %d %d %d\n", main.pixelSize, editor.pixelSize, editor.baseX, editor.tenY);

@@ -2,10 +2,14 @@
    testsupport.cpp -- the test helpers, on Qt
   -----------------------------------------------------------------*/
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -460,16 +464,35 @@ std::vector<TestMenu> TestMenuBar(HWND hwnd)
     return out;
 }
 
-long TestStaticBackground(HWND control)
+TestControlLook TestControlLookOf(HWND control)
 {
+    TestControlLook look;
     Window* w = Win(control);
-    if (!w)
-        return -1;
+    if (!w || !w->widget)
+        return look;
+    const QWidget* widget = w->widget;
+    const bool isStatic = !qobject_cast<const QAbstractButton*>(widget) && !qobject_cast<const QLineEdit*>(widget)
+                       && !qobject_cast<const QAbstractItemView*>(widget) && !qobject_cast<const QComboBox*>(widget);
+    QFont f = isStatic ? StaticDrawFont(w->widget) : widget->font();
+    look.family = ToAnsi(QFontInfo(f).family()).toStdString();
+    look.pixelSize = QFontInfo(f).pixelSize();
+    look.weight = f.weight();
+    look.italic = f.italic();
+    look.stretch = f.stretch() > 0 ? f.stretch() : 100;
+
+    const int kind = isStatic ? CTLCOLOR_STATIC
+                   : qobject_cast<const QLineEdit*>(widget) ? CTLCOLOR_EDIT
+                   : qobject_cast<const QAbstractButton*>(widget) ? CTLCOLOR_BTN
+                   : CTLCOLOR_LISTBOX;
     HDC hdc = GetDC(control);
-    HBRUSH hbr = static_cast<HBRUSH>(SendMessage(w->parent, WM_CTLCOLOR, hdc, MAKELPARAM(control, CTLCOLOR_STATIC)));
+    HBRUSH hbr = static_cast<HBRUSH>(SendMessage(w->parent, WM_CTLCOLOR, hdc, MAKELPARAM(control, kind)));
+    if (DC* dc = Dc(hdc))
+        look.text = static_cast<long>(dc->textColor);
     ReleaseDC(control, hdc);
     QColor c;
-    return BrushColor(hbr, &c) ? static_cast<long>(RGB(c.red(), c.green(), c.blue())) : -1;
+    if (BrushColor(hbr, &c))
+        look.back = static_cast<long>(RGB(c.red(), c.green(), c.blue()));
+    return look;
 }
 
 bool TestRecordClientPainting(HWND hwnd, const char* path)

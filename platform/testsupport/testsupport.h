@@ -101,10 +101,21 @@ struct TestMenu
 };
 std::vector<TestMenu> TestMenuBar(HWND hwnd);
 
-/* The colour of the brush a static's parent gives it to stand on
-   (WM_CTLCOLOR), or -1 when it gives none and the static shows the
-   parent's background. */
-long TestStaticBackground(HWND control);
+/* How a control shows itself: the font its text is drawn in (a
+   static's as fitted to its box), and the colours its parent gives it
+   (WM_CTLCOLOR of its kind): the text's, and the brush's it stands on,
+   -1 for none (the parent's background). */
+struct TestControlLook
+{
+    std::string family;
+    int         pixelSize = 0;
+    int         weight = 400;     /* 100 to 900 */
+    bool        italic = false;
+    int         stretch = 100;    /* per cent of the face's width */
+    long        text = 0;
+    long        back = -1;
+};
+TestControlLook TestControlLookOf(HWND control);
 
 /* What the window procedure paints in a window's client area, its
    children left out, recorded as painter commands into a file that
