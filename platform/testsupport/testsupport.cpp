@@ -473,7 +473,7 @@ TestControlLook TestControlLookOf(HWND control)
     const QWidget* widget = w->widget;
     const bool isStatic = !qobject_cast<const QAbstractButton*>(widget) && !qobject_cast<const QLineEdit*>(widget)
                        && !qobject_cast<const QAbstractItemView*>(widget) && !qobject_cast<const QComboBox*>(widget);
-    QFont f = isStatic ? StaticDrawFont(w->widget) : widget->font();
+    const QFont f = StaticDrawFont(w->widget);   /* any other control's own */
     look.family = ToAnsi(QFontInfo(f).family()).toStdString();
     look.pixelSize = QFontInfo(f).pixelSize();
     look.weight = f.weight();
