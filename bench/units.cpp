@@ -68,13 +68,11 @@ static bool Record(HWND hwnd, const std::string& path)
     }
     for (HWND c : TestChildren(hwnd))
     {
-        const std::string cls = TestWidgetClass(c);
-        const std::string kind = cls == "QListWidget" ? "list" : cls == "QPushButton" ? "button"
-                               : cls == "QLineEdit" ? "edit" : cls == "QComboBox" ? "combo" : "static";
+        const TestControlLook look = TestControlLookOf(c);
+        const std::string& kind = look.kind;
         RECT r = TestWidgetRect(c);
         char text[1024] = {};
         GetWindowText(c, text, sizeof text);
-        TestControlLook look = TestControlLookOf(c);
         out << kind << '\t' << r.left << '\t' << r.top << '\t' << r.right << '\t' << r.bottom << '\t'
             << TestWindowStyle(c) << '\t' << (IsWindowEnabled(c) ? 1 : 0) << '\t'
             << Escaped(look.family) << '\t' << look.pixelSize << '\t' << look.weight << '\t' << (look.italic ? 1 : 0) << '\t'

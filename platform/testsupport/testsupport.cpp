@@ -2,14 +2,11 @@
    testsupport.cpp -- the test helpers, on Qt
   -----------------------------------------------------------------*/
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -470,9 +467,15 @@ TestControlLook TestControlLookOf(HWND control)
     Window* w = Win(control);
     if (!w || !w->widget)
         return look;
-    const QWidget* widget = w->widget;
-    const bool isStatic = !qobject_cast<const QAbstractButton*>(widget) && !qobject_cast<const QLineEdit*>(widget)
-                       && !qobject_cast<const QAbstractItemView*>(widget) && !qobject_cast<const QComboBox*>(widget);
+    int ctlColor = CTLCOLOR_STATIC;
+    switch (w->kind)
+    {
+    case Kind::Button:   look.kind = "button"; ctlColor = CTLCOLOR_BTN;     break;
+    case Kind::Edit:     look.kind = "edit";   ctlColor = CTLCOLOR_EDIT;    break;
+    case Kind::ListBox:  look.kind = "list";   ctlColor = CTLCOLOR_LISTBOX; break;
+    case Kind::ComboBox: look.kind = "combo";  ctlColor = CTLCOLOR_LISTBOX; break;
+    default:             look.kind = "static";                              break;
+    }
     const QFont f = StaticDrawFont(w->widget);   /* any other control's own */
     look.family = ToAnsi(QFontInfo(f).family()).toStdString();
     look.pixelSize = QFontInfo(f).pixelSize();
@@ -480,12 +483,8 @@ TestControlLook TestControlLookOf(HWND control)
     look.italic = f.italic();
     look.stretch = f.stretch() > 0 ? f.stretch() : 100;
 
-    const int kind = isStatic ? CTLCOLOR_STATIC
-                   : qobject_cast<const QLineEdit*>(widget) ? CTLCOLOR_EDIT
-                   : qobject_cast<const QAbstractButton*>(widget) ? CTLCOLOR_BTN
-                   : CTLCOLOR_LISTBOX;
     HDC hdc = GetDC(control);
-    HBRUSH hbr = static_cast<HBRUSH>(SendMessage(w->parent, WM_CTLCOLOR, hdc, MAKELPARAM(control, kind)));
+    HBRUSH hbr = static_cast<HBRUSH>(SendMessage(w->parent, WM_CTLCOLOR, hdc, MAKELPARAM(control, ctlColor)));
     if (DC* dc = Dc(hdc))
         look.text = static_cast<long>(dc->textColor);
     ReleaseDC(control, hdc);

@@ -101,12 +101,14 @@ struct TestMenu
 };
 std::vector<TestMenu> TestMenuBar(HWND hwnd);
 
-/* How a control shows itself: the font its text is drawn in (a
-   static's as fitted to its box), and the colours its parent gives it
-   (WM_CTLCOLOR of its kind): the text's, and the brush's it stands on,
-   -1 for none (the parent's background). */
+/* How a control shows itself: its kind ("static", "button", "edit",
+   "list" or "combo"), the font its text is drawn in (a static's as
+   fitted to its box), and the colours its parent gives it (WM_CTLCOLOR
+   of its kind): the text's, and the brush's it stands on, -1 for none
+   (the parent's background). */
 struct TestControlLook
 {
+    std::string kind;
     std::string family;
     int         pixelSize = 0;
     int         weight = 400;     /* 100 to 900 */
