@@ -160,24 +160,6 @@ BOOL AppendSetListRecord(LPCSTR lpListName, const char* lpRecord)
     return put && closed;
 }
 
-/* A name for a temporary file beside target that no other instance
-   or earlier run uses: the process id and a count, created
-   exclusively. The open descriptor, -1 when none could be made. */
-int CreateBeside(const char* target, std::string& tmp, mode_t mode)
-{
-    static unsigned count = 0;
-    for (int tries = 0; tries < 100; tries++)
-    {
-        tmp = std::string(target) + ".~" + std::to_string((long)getpid()) + "-" + std::to_string(++count);
-        int fd = open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0)
-            return fd;
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
 /* Writes all of data, retrying interrupted and short writes. */
 static BOOL WriteAll(int fd, const void* data, size_t size)
 {

@@ -113,11 +113,6 @@ std::string ExpandRecord(const char* lpRecord);
    bytes were written. */
 BOOL AppendSetListRecord(LPCSTR lpListName, const char* lpRecord);
 
-/* Creates a file beside target under a temporary name that cannot
-   collide with another instance's or a stale one (target.~PID-N),
-   exclusively, with the given mode; the descriptor, -1 on failure. */
-int CreateBeside(const char* target, std::string& tmp, mode_t mode);
-
 /* ---- first start ---------------------------------------------- */
 
 /* The last step of the main window's creation. When no master file

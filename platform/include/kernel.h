@@ -8,6 +8,8 @@
 
 #include "wintypes.h"
 
+#include <string>
+
 /* ---- whole-file handles --------------------------------------- */
 typedef int HFILE;
 #define HFILE_ERROR ((HFILE)-1)
@@ -29,6 +31,14 @@ UINT  _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes);
 UINT  _lwrite(HFILE hFile, const void* lpBuffer, UINT uBytes);
 LONG  _llseek(HFILE hFile, LONG lOffset, int iOrigin);
 HFILE _lclose(HFILE hFile);
+
+/* The program writes a file whole under a temporary name beside it
+   and renames that over it. CreateBeside makes such a file, named
+   target.~PID-N (the process id and a count of the process's own, so
+   no other instance or earlier run can hold it), exclusively, with
+   the given mode less the umask; it answers the descriptor and the
+   name in tmp, or -1 when none could be made. */
+int CreateBeside(LPCSTR target, std::string& tmp, int mode);
 
 
 /* ---- printing: profile strings, global memory, driver modules -- */

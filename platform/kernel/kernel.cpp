@@ -8,6 +8,7 @@
 #include "kernel.h"
 
 #include <cerrno>
+#include <string>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,4 +155,22 @@ HFILE _lclose(HFILE hFile)
     /* The descriptor is gone even when close reports an interruption,
        so it is not retried. */
     return close(hFile) == 0 ? 0 : HFILE_ERROR;
+}
+
+/* A name for a temporary file beside target that no other instance
+   or earlier run uses: the process id and a count, created
+   exclusively. The open descriptor, -1 when none could be made. */
+int CreateBeside(LPCSTR target, std::string& tmp, int mode)
+{
+    static unsigned count = 0;
+    for (int tries = 0; tries < 100; tries++)
+    {
+        tmp = std::string(target) + ".~" + std::to_string((long)getpid()) + "-" + std::to_string(++count);
+        int fd = open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, (mode_t)mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
 }
