@@ -5,6 +5,7 @@
   -----------------------------------------------------------------*/
 #include "app/cmdline.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,17 @@
 #include "platform.h"
 
 const char QuenloVersion[] = QUENLO_VERSION;
+
+int CommandLineError(const std::string& message)
+{
+    std::string line = "quenlo: " + message;
+    for (char& c : line)
+        if ((unsigned char)c < 0x20 || c == 0x7F)
+            c = '?';
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    return 2;
+}
 
 static const CMDOPTION Options[] =
 { /*  name          args   help                                                run */
@@ -78,24 +90,18 @@ int QuenloVersionText(int, char**)
 int QuenloDiskInfo(int argc, char** argv)
 {
     if (argc != 1)
-    {
-        std::fprintf(stderr, "quenlo: --disk-info takes one path, of a diskette image, a folder or a mount point\n");
-        return 2;
-    }
+        return CommandLineError("--disk-info takes one path, of a diskette image, a folder or a mount point");
     std::vector<std::string> lines;
     std::string why;
     if (!DiskInfoListing(argv[0], &lines, &why))
-    {
-        std::fprintf(stderr, "quenlo: %s: %s\n", argv[0], why.c_str());
-        return 2;
-    }
+        return CommandLineError(std::string(argv[0]) + ": " + why);
     for (const std::string& l : lines)
     {
         char text[1024];
         AnsiToUtf8(l.c_str(), text, sizeof text);
         std::printf("%s\n", text);
     }
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    return 0;
 }
 
 /* Arguments of Qt's own (one dash, as in -platform wayland) are left
@@ -106,7 +112,14 @@ int ProgramCommandLine(int argc, char** argv)
         return -1;
     for (const CMDOPTION& o : Options)
         if (std::strcmp(argv[1], o.name) == 0)
-            return o.run(argc - 2, argv + 2);
-    std::fprintf(stderr, "quenlo: unknown option '%s'; 'quenlo --help' lists the options\n", argv[1]);
-    return 2;
+        {
+            int status = o.run(argc - 2, argv + 2);
+            /* an answer that did not reach its reader (a full disk, a
+               closed output) is an error like any other */
+            errno = 0;
+            if (std::fflush(stdout) != 0 || std::ferror(stdout))
+                return CommandLineError(std::string("cannot write the output: ") + std::strerror(errno ? errno : EIO));
+            return status;
+        }
+    return CommandLineError("unknown option '" + std::string(argv[1]) + "'; 'quenlo --help' lists the options");
 }

@@ -3,6 +3,8 @@
   -----------------------------------------------------------------*/
 #pragma once
 
+#include <string>
+
 /* One option of the command line: its name, what follows it in the
    usage text, one line of help, and the work it does with the
    arguments after it (it returns the exit status). */
@@ -20,3 +22,11 @@ int QuenloHelp(int argc, char** argv);
 int QuenloVersionText(int argc, char** argv);
 int QuenloPrint(int argc, char** argv);
 int QuenloDiskInfo(int argc, char** argv);
+
+/* Every error of the command line is one line on standard error,
+   "quenlo: " and the message, written here: a control character in
+   it (below 0x20, and 0x7F: an argument or a name may hold any byte)
+   is shown as "?", so that the line stays one line and nothing in it
+   acts on the terminal; every other byte is written as it is. The
+   answer is the exit status of an error, 2. */
+int CommandLineError(const std::string& message);

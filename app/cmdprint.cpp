@@ -23,6 +23,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,7 +39,7 @@ namespace
 
     int Fail(const std::string& message)
     {
-        std::fprintf(stderr, "quenlo: %s\n", message.c_str());
+        CommandLineError(message);
         return ExitError;
     }
 
@@ -186,6 +187,15 @@ namespace
        contents. */
     std::string SetFileProblem(const char* path, short k)
     {
+        /* a name of something that is not a file at all says what it is */
+        struct stat st;
+        if (stat(path, &st) == 0 && !S_ISREG(st.st_mode))
+            return Quoted(path) + (S_ISDIR(st.st_mode) ? ": is a folder"
+                                 : S_ISFIFO(st.st_mode) ? ": is a FIFO"
+                                 : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? ": is a device"
+                                 : S_ISSOCK(st.st_mode) ? ": is a socket"
+                                 : ": is not a regular file");
+        errno = 0;
         HFILE h = _lopen(path, OF_READ);
         if (h == HFILE_ERROR)
             return Quoted(path) + ": " + std::strerror(errno ? errno : ENOENT);
