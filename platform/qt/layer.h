@@ -141,6 +141,12 @@ namespace layer
        reaches a later window given the same handle. */
     void    PurgeMessages(HWND hwnd);
 
+    /* ---- start-up (user_startup.cpp) ---------------------------- */
+    /* Keeps Qt's own notes off standard error (QUENLO_DEBUG: all of
+       them there, as Qt writes them); a fatal message and the notes
+       of a platform plug-in that could not start still reach it. */
+    void    RouteQtMessages();
+
     /* ---- system metrics (user_units.cpp) ------------------------ */
     /* The screen, and the units a test fixed (QUENLO_SCREEN_SIZE,
        QUENLO_SYSTEM_FONT_METRICS). */

@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    layer::RouteQtMessages();
     int rc = ProgramCommandLine(argc, argv);
     if (rc >= 0)
         return rc;

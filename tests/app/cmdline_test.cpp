@@ -2,8 +2,9 @@
    cmdline_test.cpp -- what the command line writes, run as the user
                        runs it: an error is one line on standard
                        error whatever the arguments hold, a set file
-                       that is no file says what it is, and an
-                       answer that cannot be written is an error
+                       that is no file says what it is, Qt's own
+                       notes stay off the terminal, and an answer
+                       that cannot be written is an error
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
 
@@ -146,6 +147,45 @@ TEST(CommandLine, ASetFileThatIsNoFileSaysWhatItIs)
         EXPECT_FALSE(fs::exists("out.pdf"));
     }
     close(sock);
+}
+
+/* Qt's notes about the runtime folder (one it cannot make, one with
+   the wrong permissions) never stand beside the program's own line;
+   with QUENLO_DEBUG they are written, which shows they were there. */
+TEST(CommandLine, QtsOwnNotesStayOffStandardErrorUnlessDebugging)
+{
+    WriteWhole("plain-file", "x");
+    fs::create_directories("open-runtime");
+    fs::permissions("open-runtime", fs::perms::all);
+    const std::string here = fs::current_path().string();
+    const std::string folders[] = {
+        here + "/plain-file/runtime",     /* cannot be made */
+        here + "/open-runtime",           /* 0777: Qt wants 0700 */
+    };
+    const std::string line = "quenlo: 'missing.txt': No such file or directory\n";
+    for (const std::string& folder : folders)
+    {
+        SCOPED_TRACE(folder);
+        const std::string runtime = "XDG_RUNTIME_DIR=" + Quote(folder);
+        Ran quiet = Quenlo(PrintOf("missing.txt"), runtime);
+        EXPECT_EQ(quiet.status, 2);
+        EXPECT_EQ(quiet.err, line);
+
+        Ran debug = Quenlo(PrintOf("missing.txt"), runtime + " QUENLO_DEBUG=1");
+        EXPECT_EQ(debug.status, 2);
+        EXPECT_NE(debug.err.find("runtime directory"), std::string::npos) << debug.err;
+        EXPECT_NE(debug.err.find(line), std::string::npos) << debug.err;
+    }
+}
+
+/* The window cannot open without a display: Qt's fatal message and
+   the platform plug-in's reason still reach the terminal. */
+TEST(CommandLine, AStartWithoutADisplaySaysWhy)
+{
+    Ran r = Quenlo({});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("could not connect to display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no Qt platform plugin could be initialized"), std::string::npos) << r.err;
 }
 
 /* An answer that cannot be written (a full disk, a closed output) is
