@@ -42,14 +42,16 @@ namespace layer
             return QFile::encodeName(QDir::cleanPath(path));
         }
 
-        /* The name as typed is one name, quotes and all: Qt's dialog
-           would read `my "quoted" name.txt` as a list of names. */
+        /* The text as typed is one path, quotes and all: Qt's dialog
+           would read `my "quoted" name.txt` as a list of names, and
+           `sets/my "quoted" name.txt` as the name "quoted". A path
+           that is not absolute is in the dialog's folder. */
         QString Chosen() const
         {
             if (auto edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             {
                 QString typed = edit->text();
-                if (typed.contains('"') && !typed.contains('/'))
+                if (typed.contains('"'))
                 {
                     QString path = directory().absoluteFilePath(typed);
                     if (!defaultSuffix().isEmpty() && QFileInfo(typed).suffix().isEmpty())

@@ -143,6 +143,31 @@ TEST_F(SaveDialog, KeepsAnExtensionThatWasTyped)
     EXPECT_EQ(seen[0].text, "again.txt");
 }
 
+/* Text typed with quotes is one path, quotes and all, with or without
+   a folder: absolute as it is, otherwise in the dialog's folder; the
+   extension is added to a name without one. */
+TEST_F(SaveDialog, TextTypedWithQuotesIsOnePathFolderIncluded)
+{
+    fs::create_directories(dir / "sets");
+    fs::create_directories(dir / "\"odd\" folder");
+    struct Case { std::string typed; std::string path; };
+    const Case cases[] = {
+        { "my \"quoted\" name.txt",                          "my \"quoted\" name.txt" },
+        { (dir / "sets").string() + "/my \"quoted\" set's name.txt", "sets/my \"quoted\" set's name.txt" },
+        { "sets/my \"quoted\" set",                           "sets/my \"quoted\" set.txt" },
+        { "\"odd\" folder/plain.asc",                          "\"odd\" folder/plain.asc" },
+        { "sets/../sets/\"up\" and back.txt",                  "sets/\"up\" and back.txt" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(Run((dir / "start.txt").string(), { Choose(c.typed) }));
+        const std::string want = (dir / c.path).string();
+        EXPECT_EQ(std::string(name), want);
+        EXPECT_EQ(ofn.nFileOffset, want.rfind('/') + 1);
+    }
+}
+
 /* The program asks about existing files itself. */
 TEST_F(SaveDialog, AsksNothingAboutAnExistingFile)
 {
