@@ -114,7 +114,8 @@ static std::string KeptFolder()
 }
 
 /* Keeps folder as the one to open next time: the settings file is
-   written whole under another name, then moved into place. */
+   written whole under a temporary name of the layer's beside it, then
+   moved into place. */
 static void KeepFolder(const std::string& folder)
 {
     std::string file = SettingsFile();
@@ -123,18 +124,14 @@ static void KeepFolder(const std::string& folder)
     std::string dir = file.substr(0, file.rfind('/'));
     mkdir(ConfigHome().c_str(), 0700);
     mkdir(dir.c_str(), 0700);
-    std::string tmp = file + ".~" + std::to_string((long)getpid());
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << "[Save Label Set]\nfolder=" << folder << "\n";
-        out.close();
-        if (!out)
-        {
-            remove(tmp.c_str());
-            return;
-        }
-    }
-    if (rename(tmp.c_str(), file.c_str()) != 0)
+    std::string tmp;
+    HFILE hFile = CreateBeside(file.c_str(), tmp, 0666);
+    if (hFile < 0)
+        return;
+    const std::string text = "[Save Label Set]\nfolder=" + folder + "\n";
+    BOOL whole  = _lwrite(hFile, text.data(), (UINT)text.size()) == text.size();
+    BOOL closed = _lclose(hFile) == 0;
+    if (!whole || !closed || rename(tmp.c_str(), file.c_str()) != 0)
         remove(tmp.c_str());
 }
 

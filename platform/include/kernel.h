@@ -37,7 +37,9 @@ HFILE _lclose(HFILE hFile);
    target.~PID-N (the process id and a count of the process's own, so
    no other instance or earlier run can hold it), exclusively, with
    the given mode less the umask; it answers the descriptor and the
-   name in tmp, or -1 when none could be made. */
+   name in tmp, or -1 when none could be made. The temporary files of
+   target that a killed process left (the user's own regular files
+   named so, whose process is gone) are removed first. */
 int CreateBeside(LPCSTR target, std::string& tmp, int mode);
 
 

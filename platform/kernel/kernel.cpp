@@ -8,9 +8,12 @@
 #include "kernel.h"
 
 #include <cerrno>
-#include <string>
 #include <climits>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,12 +160,63 @@ HFILE _lclose(HFILE hFile)
     return close(hFile) == 0 ? 0 : HFILE_ERROR;
 }
 
+/* The process id of a temporary name's tail "PID-N" (both decimal,
+   without a leading zero, as CreateBeside writes them); 0 when the
+   tail is anything else. */
+static pid_t BesideOwner(const char* tail)
+{
+    long pid = 0;
+    const char* p = tail;
+    if (*p < '1' || *p > '9')
+        return 0;
+    for (; *p >= '0' && *p <= '9'; p++)
+        if ((pid = pid * 10 + (*p - '0')) > INT_MAX)
+            return 0;
+    if (*p++ != '-' || *p < '1' || *p > '9')
+        return 0;
+    while (*p >= '0' && *p <= '9')
+        p++;
+    return *p == '\0' ? (pid_t)pid : 0;
+}
+
+/* A save that was cut off (its process killed) leaves its temporary
+   file behind, and nothing else ever removes it: a save of the same
+   target removes those first. Only names of the rule exactly, only
+   the user's own regular files (never a link or a folder), and only
+   when no process of that id is left. */
+static void RemoveStaleBeside(LPCSTR target)
+{
+    const char* slash = strrchr(target, '/');
+    const std::string folder = !slash ? "." : slash == target ? "/" : std::string(target, slash);
+    const std::string prefix = std::string(slash ? slash + 1 : target) + ".~";
+    if (prefix.size() == 2)
+        return;
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return;
+    const uid_t me = geteuid();
+    while (const dirent* e = readdir(d))
+    {
+        if (strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        pid_t pid = BesideOwner(e->d_name + prefix.size());
+        struct stat st;
+        if (pid <= 0 || fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(st.st_mode) || st.st_uid != me)
+            continue;
+        if (kill(pid, 0) != 0 && errno == ESRCH)
+            unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
+
 /* A name for a temporary file beside target that no other instance
    or earlier run uses: the process id and a count, created
    exclusively. The open descriptor, -1 when none could be made. */
 int CreateBeside(LPCSTR target, std::string& tmp, int mode)
 {
     static unsigned count = 0;
+    RemoveStaleBeside(target);
     for (int tries = 0; tries < 100; tries++)
     {
         tmp = std::string(target) + ".~" + std::to_string((long)getpid()) + "-" + std::to_string(++count);

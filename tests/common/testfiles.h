@@ -14,6 +14,8 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 inline std::string ReadWhole(const std::filesystem::path& name)
 {
@@ -81,3 +83,16 @@ private:
     struct rlimit old{};
     void (*handler)(int) = SIG_DFL;
 };
+
+/* The id of a process that is gone: a child that ended at once and
+   was waited for (no process has that id again until the ids come
+   round); -1 when none could be started. */
+inline pid_t GonePid()
+{
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    if (pid < 0 || waitpid(pid, nullptr, 0) != pid)
+        return -1;
+    return pid;
+}

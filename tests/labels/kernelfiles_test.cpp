@@ -8,9 +8,12 @@
 #include "labels/labelfiles.h"
 #include "labels/labelstore.h"
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +142,91 @@ TEST_F(FileHandles, PathsAreBytesAsGiven)
 } // namespace
 
 namespace {
+
+/* A save killed half-way leaves its temporary file (target.~PID-N);
+   the next temporary file of the same target removes it, and every
+   other file of that rule's exact form whose process is gone, but
+   nothing else: not a file of a running process, not a link, folder
+   or FIFO of that name, not another user's file, not a name that only
+   looks like one. */
+TEST_F(FileHandles, ATemporaryFileOfAKilledSaveIsRemovedByTheNextOne)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory("sub");
+    struct Case { std::string folder, name; };
+    for (const Case& t : { Case{ ".", "set.txt" }, Case{ "sub", "set.txt" } })
+    {
+        const std::string target = t.folder == "." ? t.name : t.folder + "/" + t.name;
+        SCOPED_TRACE(target);
+        /* a save that is killed after its first bytes */
+        pid_t child = fork();
+        if (child == 0)
+        {
+            std::string tmp;
+            int fd = CreateBeside(target.c_str(), tmp, 0600);
+            if (fd >= 0 && write(fd, "half", 4) == 4)
+                raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child made no temporary file";
+        pid_t gone = GonePid();
+        ASSERT_GT(gone, 0);
+        ASSERT_TRUE(kill(child, 0) != 0 && errno == ESRCH);
+        ASSERT_TRUE(kill(gone, 0) != 0 && errno == ESRCH);
+
+        std::vector<std::string> killed;
+        for (const auto& e : fs::directory_iterator(t.folder))
+            if (e.path().filename().string().rfind(t.name + ".~" + std::to_string(child) + "-", 0) == 0)
+                killed.push_back(e.path().string());
+        ASSERT_EQ(killed.size(), 1u) << "the killed save's temporary file";
+        EXPECT_EQ(ReadWhole(killed[0]), "half");
+
+        const std::string base = target + ".~", g = std::to_string(gone);
+        const std::vector<std::string> removed = { base + g + "-1", base + g + "-12345" };
+        const std::vector<std::string> kept = {
+            base + std::to_string(getpid()) + "-7",   /* a running process: this one */
+            base + "0" + g + "-1", base + g + "-01",  /* leading zeros: never written so */
+            base + g + "-1x", base + g + "-", base + g, base + g + "-1-2", base + "-" + g + "-1",
+            base + "0-1", base + "99999999999999999999-1",
+            target + ".~~" + g + "-1", target + "x.~" + g + "-1", target + ".~" + g + "-1.txt",
+        };
+        for (const std::string& name : removed)
+            WriteWhole(name, "stale");
+        for (const std::string& name : kept)
+            WriteWhole(name, "kept");
+        /* of the rule's form, but no regular file of this user */
+        WriteWhole(target + ".victim", "someone's");
+        fs::create_symlink(t.name + ".victim", base + g + "-2");
+        fs::create_directory(base + g + "-3");
+        ASSERT_EQ(mkfifo((base + g + "-4").c_str(), 0600), 0);
+        std::vector<std::string> others = { base + g + "-2", base + g + "-3", base + g + "-4" };
+        if (geteuid() == 0)
+        {
+            WriteWhole(base + g + "-5", "theirs");
+            ASSERT_EQ(chown((base + g + "-5").c_str(), 65534, 65534), 0);
+            others.push_back(base + g + "-5");
+        }
+        else
+            std::printf("no file of another user here (not root): the run as root covers it\n");
+
+        std::string tmp;
+        int fd = CreateBeside(target.c_str(), tmp, 0600);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        EXPECT_TRUE(Exists(tmp));
+
+        EXPECT_FALSE(Exists(killed[0]));
+        for (const std::string& name : removed)
+            EXPECT_FALSE(Exists(name)) << name;
+        for (const std::string& name : kept)
+            EXPECT_EQ(ReadWhole(name), "kept") << name;
+        for (const std::string& name : others)
+            EXPECT_TRUE(fs::exists(fs::symlink_status(name))) << name;
+        EXPECT_EQ(ReadWhole(target + ".victim"), "someone's");
+    }
+}
 
 /* A FIFO in place of one of the program's files is refused at once,
    for every way the program opens its files, and so is a device: an

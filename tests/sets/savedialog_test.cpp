@@ -283,6 +283,37 @@ TEST_F(SaveDialog, OpensInTheDocumentsFolderFirstAndThenWhereTheUserSavedLast)
     setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
 }
 
+/* The kept folder is written as every file of the program is: under a
+   temporary name of the layer's rule, made exclusively (a name that
+   is already there, even a link, is never written through), and a
+   temporary file a killed save left is removed. */
+TEST_F(SaveDialog, TheKeptFolderIsWrittenUnderTheTemporaryNameRule)
+{
+    std::string oldConfig = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
+    const fs::path kept = dir / "cfg" / "quenlo";
+    fs::create_directories(kept);
+    fs::create_directories(dir / "labels");
+    pid_t gone = GonePid();
+    ASSERT_GT(gone, 0);
+    const fs::path stale = kept / ("quenlo.ini.~" + std::to_string(gone) + "-1");
+    WriteWhole(stale, "[Save Label Set]\nfolder=/half");
+    /* the name a temporary file had without its count */
+    WriteWhole(dir / "victim", "someone's");
+    fs::create_symlink(dir / "victim", kept / ("quenlo.ini.~" + std::to_string(getpid())));
+
+    ASSERT_TRUE(Run("", { Choose((dir / "labels" / "week.txt").string()) }));
+    setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+
+    EXPECT_FALSE(fs::is_symlink(kept / "quenlo.ini"));
+    EXPECT_EQ(ReadWhole(kept / "quenlo.ini"), "[Save Label Set]\nfolder=" + (dir / "labels").string() + "\n");
+    EXPECT_EQ(ReadWhole(dir / "victim"), "someone's");
+    EXPECT_TRUE(fs::is_symlink(kept / ("quenlo.ini.~" + std::to_string(getpid()))));
+    EXPECT_FALSE(fs::exists(stale));
+    for (const auto& e : fs::directory_iterator(kept))
+        EXPECT_TRUE(e.path().filename() == "quenlo.ini" || fs::is_symlink(e.path())) << e.path();
+}
+
 TEST(FileTitle, IsTheNameWithoutItsFolder)
 {
     struct Case { const char* path; int answer; const char* title; };

@@ -525,7 +525,9 @@ TEST_F(SavedSets, AnUnlistedSetOfThisSheetCanBeSavedAgain)
 
 /* Saving over a listed set keeps its mode and saves through a link to
    the file it names; stale temporary names of earlier runs are no
-   obstacle, and a failed save leaves no temporary file. */
+   obstacle, and a failed save leaves no temporary file. The temporary
+   file of a save that was killed is gone after the next save; that of
+   a running save stays. */
 TEST_F(SavedSets, ASaveKeepsTheModeFollowsALinkAndLeavesNoTemporaryFile)
 {
     std::string kept = At("kept.txt"), link = At("link.txt");
@@ -535,6 +537,12 @@ TEST_F(SavedSets, ASaveKeepsTheModeFollowsALinkAndLeavesNoTemporaryFile)
     fs::create_symlink("real.txt", dir / "link.txt");
     for (int k = 0; k < 100; k++)
         WriteWhole(dir / ("kept.txt.~" + std::to_string(k)), "stale");
+    pid_t gone = GonePid();
+    ASSERT_GT(gone, 0);
+    const std::string killed = "kept.txt.~" + std::to_string(gone) + "-1";
+    const std::string running = "kept.txt.~" + std::to_string(getpid()) + "-999";
+    WriteWhole(dir / killed, "half");
+    WriteWhole(dir / running, "stale");
     WriteWhole(dir / "tavrhlnd.txt", Record(kept) + Record(link));
 
     std::string want = HighlandABC;
@@ -566,7 +574,9 @@ TEST_F(SavedSets, ASaveKeepsTheModeFollowsALinkAndLeavesNoTemporaryFile)
     EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
     EXPECT_EQ(ReadWhole(dir / "real.txt"), want);
     std::vector<std::string> temps = TemporaryFiles(dir);
-    EXPECT_EQ(temps.size(), 100u) << "only the stale ones of earlier runs";
+    EXPECT_EQ(temps.size(), 101u) << "only the stale look-alikes and the running save's";
+    EXPECT_FALSE(fs::exists(dir / killed));
+    EXPECT_TRUE(fs::exists(dir / running));
     for (const std::string& t : temps)
         EXPECT_EQ(ReadWhole(dir / t), "stale") << t;
 }
