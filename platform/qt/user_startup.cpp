@@ -1,6 +1,8 @@
 /*-----------------------------------------------------------------
-   user_startup.cpp -- starting the layer without a display, for the
-                       work the program does from its command line
+   user_startup.cpp -- starting the layer: where Qt's own notes go,
+                       in every start, and the start without a
+                       display for the work the program does from
+                       its command line
   -----------------------------------------------------------------*/
 #include <QApplication>
 

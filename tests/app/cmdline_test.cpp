@@ -150,7 +150,7 @@ TEST(CommandLine, ASetFileThatIsNoFileSaysWhatItIs)
 }
 
 /* Qt's notes about the runtime folder (one it cannot make, one with
-   the wrong permissions) never stand beside the program's own line;
+   the wrong permissions, another user's) never stand beside the program's own line;
    with QUENLO_DEBUG they are written, which shows they were there. */
 TEST(CommandLine, QtsOwnNotesStayOffStandardErrorUnlessDebugging)
 {
@@ -158,10 +158,17 @@ TEST(CommandLine, QtsOwnNotesStayOffStandardErrorUnlessDebugging)
     fs::create_directories("open-runtime");
     fs::permissions("open-runtime", fs::perms::all);
     const std::string here = fs::current_path().string();
-    const std::string folders[] = {
+    std::vector<std::string> folders = {
         here + "/plain-file/runtime",     /* cannot be made */
         here + "/open-runtime",           /* 0777: Qt wants 0700 */
     };
+    /* another user's, where this user may give a folder away */
+    fs::create_directories("their-runtime");
+    fs::permissions("their-runtime", fs::perms::owner_all);
+    if (chown("their-runtime", 65534, 65534) == 0)
+        folders.push_back(here + "/their-runtime");
+    else
+        std::printf("no folder of another user (%s): the other notes stand for it\n", std::strerror(errno));
     const std::string line = "quenlo: 'missing.txt': No such file or directory\n";
     for (const std::string& folder : folders)
     {
