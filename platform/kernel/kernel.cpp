@@ -170,8 +170,11 @@ static pid_t BesideOwner(const char* tail)
     if (*p < '1' || *p > '9')
         return 0;
     for (; *p >= '0' && *p <= '9'; p++)
-        if ((pid = pid * 10 + (*p - '0')) > INT_MAX)
+    {
+        if (pid > (INT_MAX - (*p - '0')) / 10)
             return 0;
+        pid = pid * 10 + (*p - '0');
+    }
     if (*p++ != '-' || *p < '1' || *p > '9')
         return 0;
     while (*p >= '0' && *p <= '9')
