@@ -226,7 +226,9 @@ namespace layer
         }
         else
         {
-            *folder = ".";
+            /* not "= ".": GCC 12 warns falsely (-Wrestrict) about that
+               assignment once it is inlined in an optimised build */
+            folder->assign(1, '.');
             *pattern = wanted;
         }
     }

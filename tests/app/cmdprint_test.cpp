@@ -40,7 +40,7 @@ namespace
     {
         std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(QUENLO_BIN);
         for (const std::string& a : args)
-            cmd += " " + Quote(a);
+            cmd.append(" ").append(Quote(a));
         cmd += " >out.txt 2>err.txt";
         Ran r;
         int s = std::system(cmd.c_str());
@@ -70,7 +70,7 @@ namespace
             for (std::string& t : texts)
             {
                 if (t.empty())
-                    t = " ";
+                    t.assign(1, ' ');
                 size_t c = t.size();
                 out += c < 10 ? std::string{ char('0' + c), '\0' } : std::string{ char('0' + c / 10), char('0' + c % 10) };
             }
@@ -83,7 +83,7 @@ namespace
     std::string SheetOf(short k)
     {
         return SetFile(NumPositions(k), NumFullSpaces[k],
-                       [](int p, int l) { return "P" + std::to_string(p + 1) + "L" + std::to_string(l); });
+                       [](int p, int l) { return std::string("P").append(std::to_string(p + 1)).append("L").append(std::to_string(l)); });
     }
 
     std::string Info(const std::string& pdf) { return Shell("pdfinfo " + Quote(pdf)); }
@@ -141,7 +141,7 @@ TEST_F(CmdPrintTest, SheetByAnyOfItsNames)
         EXPECT_NE(info.find("Print1: Printing"), std::string::npos) << info;
         std::string text = Shell("pdftotext out.pdf -");
         EXPECT_NE(text.find("P1L0"), std::string::npos);
-        EXPECT_NE(text.find("P" + std::to_string(NumPositions(c.layout)) + "L" + std::to_string(NumFullSpaces[c.layout] - 1)),
+        EXPECT_NE(text.find(std::string("P").append(std::to_string(NumPositions(c.layout))).append("L").append(std::to_string(NumFullSpaces[c.layout] - 1))),
                   std::string::npos) << text;
     }
 }

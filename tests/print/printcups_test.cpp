@@ -157,7 +157,7 @@ namespace
         {
             problem = why;
             if (!dir.empty())
-                problem += "\n" + ReadFile(dir / "log/error_log");
+                problem.append("\n").append(ReadFile(dir / "log/error_log"));
             return false;
         }
 
@@ -366,7 +366,7 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
     {
         FillSheet(j.layout, [&](int p, int l) -> const char* {
             static std::string text;
-            text = "p" + std::to_string(p) + "l" + std::to_string(l);
+            text = std::string("p").append(std::to_string(p)).append("l").append(std::to_string(l));
             return text.c_str();
         });
         TestPrintDialogView view;
@@ -412,7 +412,7 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
             for (int l = 0; l < NumFullSpaces[k]; ++l)
             {
                 int r = p / Ncols[k], c = p % Ncols[k];
-                std::string name = "p" + std::to_string(p) + "l" + std::to_string(l);
+                std::string name = std::string("p").append(std::to_string(p)).append("l").append(std::to_string(l));
                 SCOPED_TRACE(name);
                 ASSERT_EQ(words.count(name), 1u);
                 Box b = words[name];

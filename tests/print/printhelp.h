@@ -122,7 +122,7 @@ namespace printhelp
                 const char* t = line(p, l);
                 if (t)
                     any = true;
-                texts[l] = t ? t : "";
+                texts[l] = std::string(t ? t : "");
                 ptrs[l] = texts[l].c_str();
             }
             if (any)
@@ -222,7 +222,7 @@ namespace printhelp
            its place ("r1c2l3"), line 2 followed by tail. */
         static std::string LineName(int r, int c, int l, const std::string& tail = {})
         {
-            return "r" + std::to_string(r) + "c" + std::to_string(c) + "l" + std::to_string(l) + (l == 2 ? tail : "");
+            return std::string("r").append(std::to_string(r)).append("c").append(std::to_string(c)).append("l").append(std::to_string(l)).append(l == 2 ? tail : "");
         }
 
         /* The layout's whole sheet, every line named by LineName; no

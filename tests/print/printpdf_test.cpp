@@ -239,7 +239,7 @@ TEST_F(PrintPdfTest, ThePdfPrintersAnswersAreSetAsQtSetsThem)
         TestPrintDialogAnswers answers;
         std::vector<std::string> lines;   /* worked out from the answers */
     };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         { "as it opens", {}, { "colour mode: 1\n", "page order: 0\n", "print range: 0\n" } },
         { "a file of its own, grey, last page first", { own, true, true },
           { "output file: " + own + "\n", "colour mode: 0\n", "page order: 1\n" } },

@@ -660,7 +660,7 @@ TEST_F(SavedSets, TheSetListIsReadOnceAnOpening)
 {
     std::string list;
     for (int i = 0; i < 2000; i++)
-        list += Record(At(("s" + std::to_string(i) + ".txt").c_str()));
+        list += Record(At(std::string("s").append(std::to_string(i)).append(".txt").c_str()));
     WriteWhole(dir / "tavrhlnd.txt", list);
     int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);

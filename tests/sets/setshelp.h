@@ -35,7 +35,7 @@ protected:
     {
         home = fs::current_path();
         static int count = 0;
-        dir = home / ("t" + std::to_string(++count));
+        dir = home / std::string("t").append(std::to_string(++count));
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::current_path(dir);
