@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+#include "casefold.h"
+
 namespace fatimage
 {
     /* Short names are stored in the DOS code page of western Europe,
@@ -206,6 +208,21 @@ namespace fatimage
         return b < 0x80 ? b : Cp850High[b - 0x80];
     }
 
+    /* The lower-case letter of a byte of an 8.3 name, in the name's
+       own code page: its character folded, where the code page holds
+       the folded one (the micro sign folds to a Greek letter that 850
+       lacks, and stays) */
+    static uint8_t LowerOem(uint8_t b)
+    {
+        if (b < 0x80)
+            return (b >= 'A' && b <= 'Z') ? (uint8_t)(b + 32) : b;
+        char32_t lower = casefold::Fold(Cp850High[b - 0x80]);
+        for (int i = 0; i < 128; i++)
+            if (Cp850High[i] == lower)
+                return (uint8_t)(0x80 + i);
+        return b;
+    }
+
     /* The 8.3 name, with the lowercase flags of newer systems */
     static std::u32string ShortName(const uint8_t* e)
     {
@@ -217,9 +234,7 @@ namespace fatimage
         for (int i = 0; i < end; i++)
         {
             uint8_t b = (i == 0 && e[0] == 0x05) ? 0xE5 : e[i];   /* 0x05 stands for a leading 0xE5 */
-            if (lowBase && b >= 'A' && b <= 'Z')
-                b = (uint8_t)(b + 32);
-            name.push_back(FromOem(b));
+            name.push_back(FromOem(lowBase ? LowerOem(b) : b));
         }
         int extEnd = 11;
         while (extEnd > 8 && e[extEnd - 1] == ' ')
@@ -229,10 +244,7 @@ namespace fatimage
             name.push_back('.');
             for (int i = 8; i < extEnd; i++)
             {
-                uint8_t b = e[i];
-                if (lowExt && b >= 'A' && b <= 'Z')
-                    b = (uint8_t)(b + 32);
-                name.push_back(FromOem(b));
+                name.push_back(FromOem(lowExt ? LowerOem(e[i]) : e[i]));
             }
         }
         return name;

@@ -203,6 +203,46 @@ TEST(DiskImageReader, NamesAsTheDirectoryHoldsThem)
     EXPECT_EQ(got[7].attrib, 0x10);
 }
 
+/* The small-letter flags lower the letters of code page 850, the
+   name's own, and nothing else: every byte above 127 in the name and
+   in the extension, flagged, reads as its small letter unflagged,
+   which is the byte itself where the code page has none. */
+TEST(DiskImageReader, SmallLettersAreThoseOfCodePage850)
+{
+    /* capital and small letter: C cedilla, A and O and U umlaut, A ring,
+       E acute, AE, O slash, N tilde; A acute, circumflex and grave, A
+       tilde, eth, E circumflex, umlaut and grave, the I accents, O
+       acute, circumflex, grave and tilde, thorn, the U accents, Y acute */
+    static const unsigned char pairs[][2] = {
+        { 0x80, 0x87 }, { 0x8E, 0x84 }, { 0x8F, 0x86 }, { 0x90, 0x82 }, { 0x92, 0x91 },
+        { 0x99, 0x94 }, { 0x9A, 0x81 }, { 0x9D, 0x9B }, { 0xA5, 0xA4 }, { 0xB5, 0xA0 },
+        { 0xB6, 0x83 }, { 0xB7, 0x85 }, { 0xC7, 0xC6 }, { 0xD1, 0xD0 }, { 0xD2, 0x88 },
+        { 0xD3, 0x89 }, { 0xD4, 0x8A }, { 0xD6, 0xA1 }, { 0xD7, 0x8C }, { 0xD8, 0x8B },
+        { 0xDE, 0x8D }, { 0xE0, 0xA2 }, { 0xE2, 0x93 }, { 0xE3, 0x95 }, { 0xE5, 0xE4 },
+        { 0xE8, 0xE7 }, { 0xE9, 0xA3 }, { 0xEA, 0x96 }, { 0xEB, 0x97 }, { 0xED, 0xEC },
+    };
+    unsigned char small[256];
+    for (int b = 0; b < 256; b++)
+        small[b] = (unsigned char)b;
+    for (const auto& p : pairs)
+        small[p[0]] = p[1];
+
+    for (int b = 0x80; b < 0x100; b++)
+    {
+        if (b == 0xE5)
+            continue;                           /* a deleted entry when it comes first */
+        Image img;
+        char flagged[12], plain[12];
+        snprintf(flagged, sizeof flagged, "X%c      Y%cZ", b, b);
+        snprintf(plain, sizeof plain, "x%c      y%cz", small[b], small[b]);
+        img.Short(flagged, 0x20, 0x18, T, D);
+        img.Short(plain, 0x20, 0x00, T, D);
+        std::vector<fatimage::Entry> got = Read(img);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_TRUE(got[0].name == got[1].name) << std::hex << "byte 0x" << b;
+    }
+}
+
 /* The fields are given as stored, also those that hold no real date */
 TEST(DiskImageReader, DatesAndTimesComeUnchanged)
 {
