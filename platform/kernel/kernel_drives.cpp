@@ -13,8 +13,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,11 +69,34 @@ namespace layer
         return false;
     }
 
+    /* A small file of the system whole, opened as the program opens
+       every file, so that no FIFO holds the call and nothing but a
+       regular file is read (the mount table and the kernel's flags
+       are regular files, of no size until read); "" when it cannot
+       be read */
+    static std::string FileText(const std::string& file)
+    {
+        std::string text;
+        HFILE h = _lopen(file.c_str(), OF_READ);
+        if (h == HFILE_ERROR)
+            return text;
+        char buf[4096];
+        for (;;)
+        {
+            UINT n = _lread(h, buf, sizeof buf);
+            if (n == (UINT)HFILE_ERROR || n == 0)
+                break;
+            text.append(buf, n);
+            if (n < sizeof buf)
+                break;              /* a short count is the end of the file */
+        }
+        _lclose(h);
+        return text;
+    }
+
     static bool FlagIsOne(const std::string& file)
     {
-        std::ifstream f(file);
-        char c = 0;
-        return f.get(c) && c == '1';
+        return FileText(file).compare(0, 1, "1") == 0;
     }
 
     /* The kernel's removable flag of the block device: its own, or,
@@ -98,7 +121,7 @@ namespace layer
     std::vector<Drive> DriveTable()
     {
         std::vector<Drive> table;
-        std::ifstream f(Setting("QUENLO_MOUNT_TABLE", "/proc/self/mounts"));
+        std::istringstream f(FileText(Setting("QUENLO_MOUNT_TABLE", "/proc/self/mounts")));
         std::string line;
 
         while (std::getline(f, line))

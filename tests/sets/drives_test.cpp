@@ -5,6 +5,9 @@
 #include "setshelp.h"
 
 #include <cerrno>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -123,6 +126,31 @@ TEST_F(Drives, AListedNameFindsItsFile)
     ASSERT_EQ(_stat("B:\\Gr\xfc\xdf" "e.txt", &st), 0);
     EXPECT_EQ(st.size, 3);
     ASSERT_EQ(_stat("B:\\Gr\xc3\xbc\xc3\x9f" "e.txt", &st), 0);
+}
+
+/* The kernel's removable flag and the mount table are read as every
+   file is: a FIFO in their place is no file and is not waited on (the
+   flag then reads as not set, the table as empty). The calls run in a
+   child that the alarm ends if it waits. */
+TEST_F(Drives, FifosInPlaceOfTheSystemsFilesAreNotWaitedOn)
+{
+    fs::remove(dir / "sys" / "fd0" / "removable");
+    ASSERT_EQ(mkfifo((dir / "sys" / "fd0" / "removable").c_str(), 0600), 0) << strerror(errno);
+    ASSERT_EQ(mkfifo((dir / "fifo mounts").c_str(), 0600), 0) << strerror(errno);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        alarm(30);
+        bool flagUnset = GetDriveType(1) == DRIVE_FIXED;       /* B: the floppy-like disk */
+        setenv("QUENLO_MOUNT_TABLE", (dir / "fifo mounts").c_str(), 1);
+        bool noDrive = GetDriveType(0) == 0;
+        _exit(flagUnset && noDrive ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "a read waited on a FIFO";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "a FIFO was read as a file";
 }
 
 }
