@@ -103,13 +103,17 @@ static int ShowListing(HWND hDlg, LPCSTR pattern)
     return 1;
 }
 
-/* The image's reason for refusing, in a whole sentence that names it */
-static void RefusalText(LPCSTR path, LPCSTR why, char* text, size_t size)
+/* The image's reason for refusing, in a whole sentence that names it:
+   a file that cannot be opened at all is not judged as an image */
+static void RefusalText(LPCSTR path, int drive, LPCSTR why, char* text, size_t size)
 {
     char title[256];
     if (GetFileTitle(path, title, sizeof title) != 0)
         snprintf(title, sizeof title, "%s", "The file");
-    snprintf(text, size, "%s is not a diskette image that Quenlo can read: %s.", title, why);
+    if (drive == DISKIMAGE_UNREADABLE)
+        snprintf(text, size, "%s cannot be read: %s.", title, why);
+    else
+        snprintf(text, size, "%s is not a diskette image that Quenlo can read: %s.", title, why);
 }
 
 /* The root folder of the image file path in list 252, or, when it is
@@ -126,7 +130,7 @@ void ListDiskImage(HWND hDlg, LPCSTR path)
     int drive = OpenDiskImage(path, why, sizeof why);
     if (drive < 0)
     {
-        RefusalText(path, why, text, sizeof text);
+        RefusalText(path, drive, why, text, sizeof text);
         MessageBox(hDlg, text, "Disk Info", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -242,7 +246,7 @@ int DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* w
     int drive = OpenDiskImage(fsPath.c_str(), reason, sizeof reason);
     if (drive < 0)
     {
-        *why = std::string("not a diskette image that Quenlo can read: ") + reason;
+        *why = std::string(drive == DISKIMAGE_UNREADABLE ? "the file cannot be read: " : "not a diskette image that Quenlo can read: ") + reason;
         return 0;
     }
     char pattern[8];

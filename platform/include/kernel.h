@@ -152,7 +152,9 @@ int _stat(LPCSTR path, FILESTAT* st);
    wr_time cannot hold. On a diskette image's drive (see
    OpenDiskImage) they are the stored fields, unchanged.
    Names are the program's windows-1252 text; a character that the
-   code page cannot hold is shown as one '?'.
+   code page cannot hold, and a control character (DEL included), is
+   shown as one '?'. A folder that may be read but not searched
+   cannot be read here.
    0 on success; ERROR_NO_MORE_FILES when the folder holds no (more)
    such entries; ERROR_PATH_NOT_FOUND when it cannot be read (nothing
    is given then). A search ends with its last entry. */
@@ -191,8 +193,13 @@ unsigned _dos_findnext(struct find_t* f);
    is opened or written). Answers the drive (0 = A:), or -1 when the file
    cannot be read as such an image, with the reason, a phrase such as
    "its root folder lies beyond the end of the file", in lpReason
-   (cbReason bytes with the zero). One image is open at a time:
-   opening another replaces it; CloseDiskImage removes the drive. */
+   (cbReason bytes with the zero); DISKIMAGE_UNREADABLE when the file
+   itself cannot be opened, with the system's reason ("Permission
+   denied"). The file is opened as _lopen opens it: a FIFO or a device
+   is refused at once ("it is not a file"), and so is a folder. One
+   image is open at a time: opening another replaces it;
+   CloseDiskImage removes the drive. */
+#define DISKIMAGE_UNREADABLE  (-2)
 int  OpenDiskImage(LPCSTR lpPath, LPSTR lpReason, int cbReason);
 void CloseDiskImage(void);
 

@@ -148,6 +148,13 @@ namespace fatimage
         std::string why = CheckBootSector(bs, 0, v);
         if (why.empty())
             return "";
+        /* exFAT and NTFS write their name where a FAT boot sector has
+           its maker's, and their fields mean nothing as FAT geometry:
+           such a volume is named for what it is */
+        if (memcmp(bs + 3, "EXFAT   ", 8) == 0)
+            return "it holds an exFAT file system, not FAT12 or FAT16";
+        if (memcmp(bs + 3, "NTFS    ", 8) == 0)
+            return "it holds an NTFS file system, not FAT12 or FAT16";
         if (Dos1Geometry(src, v))
             return "";
 

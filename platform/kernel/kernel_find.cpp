@@ -62,15 +62,18 @@ namespace layer
     }
 
     /* A name as the program's text: one byte per character, '?' for
-       one that windows-1252 cannot hold */
+       one that windows-1252 cannot hold, for a byte the code page
+       leaves undefined, and for a control character (DEL included,
+       which an 8.3 name may hold), so that no name breaks its line or
+       reaches the terminal as a command */
     static std::string AnsiOf(const std::u32string& name)
     {
         std::string out;
         for (char32_t c : name)
         {
             int b = cp1252::ByteOf(c);
-            if (b <= 0 || (b >= 0x80 && b < 0xA0 && !cp1252::High[b - 0x80]))
-                b = '?';        /* nor a byte the code page leaves undefined */
+            if (b < 0x20 || b == 0x7F || (b >= 0x80 && b < 0xA0 && !cp1252::High[b - 0x80]))
+                b = '?';
             out.push_back(static_cast<char>(b));
         }
         return out;
@@ -131,6 +134,15 @@ namespace layer
         if (!dir)
             return false;
         int dirFd = dirfd(dir);
+        /* A folder that may be read but not searched gives its names
+           and nothing about them: it cannot be listed. "." is looked
+           up in it as any of its entries is. */
+        struct stat self;
+        if (fstatat(dirFd, ".", &self, 0) != 0)
+        {
+            closedir(dir);
+            return false;
+        }
         bool whole = true;
         for (;;)
         {
@@ -158,7 +170,12 @@ namespace layer
                 f.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<DWORD>(st.st_size);
             }
             else if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;                  /* gone since it was read */
+            {
+                if (errno == ENOENT)
+                    continue;              /* gone since it was read */
+                whole = false;             /* there, but not to be examined */
+                break;
+            }
             /* else a link to nothing: a file without a time stamp */
             if (!stamped)
             {
@@ -314,28 +331,37 @@ unsigned _dos_findnext(find_t* f)
 
 int OpenDiskImage(LPCSTR lpPath, LPSTR lpReason, int cbReason)
 {
-    auto Refuse = [&](const std::string& why) {
+    auto Refuse = [&](const std::string& why, int answer = -1) {
         if (lpReason && cbReason > 0)
         {
             size_t n = std::min(why.size(), static_cast<size_t>(cbReason - 1));
             memcpy(lpReason, why.data(), n);
             lpReason[n] = 0;
         }
-        return -1;
+        return answer;
     };
     CloseDiskImage();
     if (!lpPath || !*lpPath)
         return Refuse("no file was named");
 
-    int fd = open(lpPath, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Refuse(strerror(errno));
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    /* the program's own open: it neither waits on a FIFO nor takes
+       anything but a regular file */
+    errno = 0;
+    HFILE fd = _lopen(lpPath, OF_READ);
+    if (fd == HFILE_ERROR)
     {
-        bool folder = S_ISDIR(st.st_mode);
-        close(fd);
-        return Refuse(folder ? "it is a folder" : "it is not a file");
+        int err = errno;
+        struct stat st;
+        if (stat(lpPath, &st) == 0 && !S_ISREG(st.st_mode))
+            return Refuse(S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a file");
+        return Refuse(strerror(err ? err : ENOENT), DISKIMAGE_UNREADABLE);
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+    {
+        int err = errno;
+        _lclose(fd);
+        return Refuse(strerror(err), DISKIMAGE_UNREADABLE);
     }
 
     fatimage::Source src;
@@ -356,7 +382,7 @@ int OpenDiskImage(LPCSTR lpPath, LPSTR lpReason, int cbReason)
     std::vector<fatimage::Entry> entries;
     std::string why;
     bool ok = fatimage::ReadRoot(src, &entries, &why);
-    close(fd);
+    _lclose(fd);
     if (!ok)
         return Refuse(why);
 

@@ -13,6 +13,10 @@
   -----------------------------------------------------------------*/
 #include "setsrun.h"
 
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +114,61 @@ void WriteBytes(const fs::path& p, const std::string& bytes)
 
 unsigned Word(const std::string& b, size_t at) { return (unsigned char)b[at] | ((unsigned char)b[at + 1] << 8); }
 void PutWord(std::string* b, size_t at, unsigned v) { (*b)[at] = (char)(v & 0xFF); (*b)[at + 1] = (char)(v >> 8); }
+
+/* Root reads and searches whatever a file's mode says. These run the
+   program, and the calls of this thread, without the two capabilities
+   that pass the modes by, so that a mode means to root what it means
+   to the owner of the file: setpriv (of util-linux) for the program,
+   capset for the thread while an OwnerOnly lives. Nothing changes for
+   another user. */
+const char OwnerOnlyRun[] = "setpriv --bounding-set=-dac_override,-dac_read_search ";
+
+std::string AsOwner()
+{
+    return geteuid() == 0 ? OwnerOnlyRun : "";
+}
+
+/* false when root may not run the program so */
+bool OwnerRunWorks()
+{
+    if (geteuid() != 0)
+        return true;
+    int status = -1;
+    FILE* p = popen((std::string(OwnerOnlyRun) + "true").c_str(), "r");
+    if (p)
+        status = pclose(p);
+    return status == 0;
+}
+
+class OwnerOnly
+{
+public:
+    OwnerOnly()
+    {
+        if (geteuid() != 0)
+            return;
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        header.pid = 0;
+        if (syscall(SYS_capget, &header, saved) != 0)
+            return;
+        __user_cap_data_struct fewer[2];
+        memcpy(fewer, saved, sizeof fewer);
+        fewer[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        lowered = syscall(SYS_capset, &header, fewer) == 0;
+    }
+    ~OwnerOnly()
+    {
+        if (lowered)
+            syscall(SYS_capset, &header, saved);
+    }
+    /* false when root could not give the capabilities up */
+    bool Holds() const { return geteuid() != 0 || lowered; }
+
+private:
+    __user_cap_header_struct header = {};
+    __user_cap_data_struct saved[2] = {};
+    bool lowered = false;
+};
 
 /* The name of a listing line: what stands before its date, time and
    AM or PM */
@@ -220,12 +279,13 @@ protected:
         EXPECT_EQ(names, ours) << img;
     }
 
-    /* The program's --disk-info on path: its status, output and errors */
-    int DiskInfo(const fs::path& path, std::string* out, std::vector<std::string>* err)
+    /* The program's --disk-info on path, run by runner when one is
+       given (a deadline, setpriv): its status, output and errors */
+    int DiskInfo(const fs::path& path, std::string* out, std::vector<std::string>* err, const std::string& runner = "")
     {
         int status = -1;
         fs::path errFile = dir / "stderr";
-        *out = Shell("TZ=" + std::string(ProgramTZ) + " " + Quote(QUENLO_PROGRAM) + " --disk-info " + Quote(path.string())
+        *out = Shell("TZ=" + std::string(ProgramTZ) + " " + runner + Quote(QUENLO_PROGRAM) + " --disk-info " + Quote(path.string())
                    + " 2>" + Quote(errFile.string()), &status);
         *err = Lines(ReadWhole(errFile));
         return status;
@@ -361,6 +421,42 @@ TEST_F(DiskImage, BadInputIsRefusedNamingTheFile)
     fs::path fat32 = dir / "fat32.img";
     Shell(Quote(Tool("mkfs.fat")) + " -C -F 32 " + Quote(fat32.string()) + " 40000 >/dev/null");
 
+    /* the boot sectors of exFAT and NTFS on a volume of 1.44 MB: their
+       name after the jump, fields where FAT keeps its geometry that
+       mean something else (exFAT: none at all, up to offset 64; NTFS:
+       no reserved sector, no FAT, the size in 64 bits at 40) */
+    std::string exfat(2880 * 512, '\0');
+    memcpy(&exfat[0], "\xEB\x76\x90" "EXFAT   ", 11);
+    PutWord(&exfat, 72, 2880);                      /* the volume's sectors */
+    PutWord(&exfat, 80, 24);                        /* the FAT at sector 24 */
+    PutWord(&exfat, 84, 8);
+    PutWord(&exfat, 88, 32);                        /* the clusters from sector 32 */
+    PutWord(&exfat, 92, 356);
+    PutWord(&exfat, 96, 4);                         /* the root folder's cluster */
+    PutWord(&exfat, 104, 0x0100);                   /* revision 1.00 */
+    exfat[108] = 9;                                 /* 512 bytes a sector */
+    exfat[109] = 3;                                 /* 8 sectors a cluster */
+    exfat[110] = 1;                                 /* one FAT */
+    exfat[111] = (char)0x80;
+    exfat[510] = 0x55;
+    exfat[511] = (char)0xAA;
+    std::string ntfs(2880 * 512, '\0');
+    memcpy(&ntfs[0], "\xEB\x52\x90" "NTFS    ", 11);
+    PutWord(&ntfs, 11, 512);
+    ntfs[13] = 8;
+    ntfs[21] = (char)0xF8;
+    PutWord(&ntfs, 24, 63);
+    PutWord(&ntfs, 26, 255);
+    ntfs[36] = (char)0x80;
+    ntfs[38] = (char)0x80;
+    PutWord(&ntfs, 40, 2879);
+    PutWord(&ntfs, 48, 4);                          /* the MFT's cluster */
+    PutWord(&ntfs, 56, 179);
+    ntfs[64] = (char)0xF6;
+    ntfs[68] = 1;
+    ntfs[510] = 0x55;
+    ntfs[511] = (char)0xAA;
+
     struct Case { const char* name; std::string bytes; const char* why; };
     const Case cases[] = {
         { "empty.img",      "",                                   "the file is empty" },
@@ -371,6 +467,8 @@ TEST_F(DiskImage, BadInputIsRefusedNamingTheFile)
         { "cut.img",        image.substr(0, rootEnd - 32),        "its root folder lies beyond the end of the file" },
         { "parted.img",     farPartition,                         "its partition's boot sector lies beyond the end of the file" },
         { "fat32.img",      ReadBytes(fat32),                     "it holds a FAT32 file system, not FAT12 or FAT16" },
+        { "exfat.img",      exfat,                                "it holds an exFAT file system, not FAT12 or FAT16" },
+        { "ntfs.img",       ntfs,                                 "it holds an NTFS file system, not FAT12 or FAT16" },
     };
     for (const Case& c : cases)
     {
@@ -398,9 +496,76 @@ TEST_F(DiskImage, BadInputIsRefusedNamingTheFile)
     EXPECT_EQ(err[0], "quenlo: " + missing.string() + ": " + strerror(ENOENT));
 }
 
+/* A FIFO is refused at once, by the command line and by the call the
+   editor's image dialog and a drop make: it is no file of a diskette,
+   and nothing would ever come through it. (The deadline only keeps a
+   program that waits from holding the test for good.) */
+TEST_F(DiskImage, AFifoIsRefusedWithoutWaiting)
+{
+    fs::path fifo = dir / "fifo.img";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << strerror(errno);
+    std::string out;
+    std::vector<std::string> err;
+    EXPECT_EQ(DiskInfo(fifo, &out, &err, "timeout 30 "), 2) << "124: it waited on the FIFO";
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, std::vector<std::string>{ "quenlo: " + fifo.string() + ": not a diskette image that Quenlo can read: it is not a file" });
+
+    /* the call itself, in a child that the alarm ends if it waits */
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        alarm(30);
+        char why[100] = "";
+        int d = OpenDiskImage(fifo.c_str(), why, sizeof why);
+        _exit(d == -1 && strcmp(why, "it is not a file") == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the call waited on the FIFO";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the FIFO was not refused as no file";
+}
+
+/* A file that cannot be read says so, with the system's reason, and
+   is not judged as an image: on the command line and in the editor */
+TEST_F(DiskImage, AnUnreadableImageSaysOnlyThatItCannotBeRead)
+{
+    fs::path img = dir / "locked.img";
+    Make(img, 720, "");
+    ASSERT_EQ(chmod(img.c_str(), 0), 0);
+    OwnerOnly owner;
+    if (!owner.Holds() || !OwnerRunWorks())
+        GTEST_SKIP() << "root here cannot give up the capabilities that read any file";
+
+    std::string out;
+    std::vector<std::string> err;
+    EXPECT_EQ(DiskInfo(img, &out, &err, AsOwner()), 2);
+    EXPECT_EQ(out, "");
+    ASSERT_EQ(err.size(), 1u);
+    EXPECT_EQ(err[0], "quenlo: " + img.string() + ": the file cannot be read: " + strerror(EACCES));
+
+    char why[100] = "";
+    EXPECT_EQ(OpenDiskImage(img.c_str(), why, sizeof why), DISKIMAGE_UNREADABLE);
+    EXPECT_STREQ(why, strerror(EACCES));
+
+    RunEditor(IndxQC, {
+        [&](HWND dlg) {
+            TestModalStep ok;
+            ok.answer = IDOK;
+            TestModalScript({ ok });
+            EXPECT_TRUE(TestDropFiles(GetDlgItem(dlg, 252), { img.string() }));
+            std::vector<TestModalStep> seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "locked.img cannot be read: " + std::string(strerror(EACCES)) + ".");
+            EXPECT_TRUE(ListItems(dlg, 252).empty());
+        },
+    });
+}
+
 /* --disk-info on a folder gives the lines the editor's list shows
    for a drive: a file named [br] is a file, a name with a character
-   windows-1252 cannot hold keeps its length and its date. */
+   windows-1252 cannot hold keeps its length and its date, and so does
+   one with control characters, each shown as one "?". */
 TEST_F(DiskImage, AFolderListsAsADriveDoes)
 {
     fs::path medium = dir / "medium";
@@ -411,10 +576,21 @@ TEST_F(DiskImage, AFolderListsAsADriveDoes)
     SetWriteTime(medium / "\xCE\xA9mega \xF0\x9F\x98\x80.txt", 2003, 3, 30, 4, 0, 2);
     WriteWhole(medium / "caf\xC3\xA9.txt", "x");                       /* é: windows-1252 has it */
     SetWriteTime(medium / "caf\xC3\xA9.txt", 1995, 3, 7, 14, 5, 9);
+    /* a line feed, an escape that clears the terminal, DEL, a C1 control */
+    const char* const controlled[] = { "two\nlines.txt", "esc\x1B[2J.txt", "del\x7F.txt", "next\xC2\x85line.txt" };
+    for (const char* name : controlled)
+    {
+        WriteWhole(medium / name, "x");
+        SetWriteTime(medium / name, 2001, 1, 1, 0, 15, 0);
+    }
     std::map<std::string, std::string> want = {
         { "[br]", "[br] 8/9/10 10:11:12 AM " },
         { "\xCE\xA9mega \xF0\x9F\x98\x80.txt", "?mega ?.txt 3/30/03 4:00:02 AM " },
         { "caf\xC3\xA9.txt", "caf\xC3\xA9.txt 3/7/95 2:05:09 PM " },   /* the terminal's UTF-8 */
+        { "two\nlines.txt", "two?lines.txt 1/1/01 12:15:00 AM " },
+        { "esc\x1B[2J.txt", "esc?[2J.txt 1/1/01 12:15:00 AM " },
+        { "del\x7F.txt", "del?.txt 1/1/01 12:15:00 AM " },
+        { "next\xC2\x85line.txt", "next?line.txt 1/1/01 12:15:00 AM " },
     };
     std::string expected;
     for (const auto& e : fs::directory_iterator(medium))
@@ -424,6 +600,146 @@ TEST_F(DiskImage, AFolderListsAsADriveDoes)
     std::vector<std::string> err;
     EXPECT_EQ(DiskInfo(medium, &out, &err), 0) << Joined(err);
     EXPECT_EQ(out, expected);
+}
+
+/* A folder that may be read but not searched gives its names and
+   nothing about them: it is refused, named, whether it holds entries
+   or not, as one that cannot be read at all is. */
+TEST_F(DiskImage, AFolderThatCannotBeSearchedIsRefused)
+{
+    OwnerOnly owner;
+    if (!owner.Holds() || !OwnerRunWorks())
+        GTEST_SKIP() << "root here cannot give up the capabilities that search any folder";
+    struct Case { const char* name; mode_t mode; bool empty; };
+    const Case cases[] = {
+        { "readable", 0444, false },
+        { "readable, empty", 0444, true },
+        { "closed", 0, false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::path folder = dir / c.name;
+        fs::create_directories(folder);
+        if (!c.empty)
+            for (const char* name : { "ONE.TXT", "TWO.TXT" })
+                WriteWhole(folder / name, "x");
+        ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+        struct Reopen
+        {
+            const fs::path& folder;
+            ~Reopen() { chmod(folder.c_str(), 0755); }     /* so that the test's folder can be removed */
+        } reopen{ folder };
+
+        std::string out;
+        std::vector<std::string> err;
+        EXPECT_EQ(DiskInfo(folder, &out, &err, AsOwner()), 2);
+        EXPECT_EQ(out, "");
+        ASSERT_EQ(err.size(), 1u);
+        EXPECT_EQ(err[0], "quenlo: " + folder.string() + ": the folder cannot be read");
+
+        struct find_t f;
+        EXPECT_EQ(_dos_findfirst((folder.string() + "/*.*").c_str(), _A_HIDDEN | _A_SYSTEM | _A_SUBDIR, &f),
+                  (unsigned)ERROR_PATH_NOT_FOUND);
+    }
+}
+
+/* Names as the image stores them, written into the root folder of a
+   fresh 1.44 MB diskette: control characters in long and 8.3 names
+   are one "?" each, on the terminal, in list 252 and in field 238; the
+   small-letter flags lower the letters of code page 850, as mtools
+   shows them. */
+TEST_F(DiskImage, StoredNamesAreShownWithoutControlsAndInSmallLetters)
+{
+    fs::path img = dir / "names.img";
+    Shell(Quote(Tool("mkfs.fat")) + " -C " + Quote(img.string()) + " 1440 >/dev/null");
+    std::string bytes = ReadBytes(img);
+    ASSERT_EQ(Word(bytes, 14), 1u);                 /* the root folder at sector 19 */
+    ASSERT_EQ(Word(bytes, 22), 9u);
+    size_t next = 19 * 512;
+    const unsigned time = (14 << 11) | (5 << 5) | 4, date = ((1995 - 1980) << 9) | (3 << 5) | 7;
+    auto Short = [&](const char* name11, unsigned flags) {
+        memcpy(&bytes[next], name11, 11);
+        bytes[next + 11] = 0x20;
+        bytes[next + 12] = (char)flags;
+        PutWord(&bytes, next + 22, time);
+        PutWord(&bytes, next + 24, date);
+        next += 32;
+    };
+    /* the pieces of a long name (at most 13 units here: one piece) */
+    auto Long = [&](const std::u16string& name, const char* name11) {
+        unsigned char sum = 0;
+        for (int i = 0; i < 11; i++)
+            sum = (unsigned char)(((sum & 1) << 7) + (sum >> 1) + (unsigned char)name11[i]);
+        std::u16string units = name;
+        ASSERT_LE(units.size(), 13u);
+        if (units.size() < 13)
+            units.push_back(0);
+        units.resize(13, 0xFFFF);
+        static const int at[13] = { 1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30 };
+        bytes[next] = 0x41;
+        bytes[next + 11] = 0x0F;
+        bytes[next + 13] = (char)sum;
+        for (int k = 0; k < 13; k++)
+            PutWord(&bytes, next + at[k], units[k]);
+        next += 32;
+    };
+    Long(u"two\nlines.txt", "TWOLIN~1TXT");
+    Short("TWOLIN~1TXT", 0);
+    Long(u"bel\a del\x7F\u0085", "BELDEL~1   ");
+    Short("BELDEL~1   ", 0);
+    Short("\x1B[2J    TXT", 0);                     /* clears a terminal */
+    Short("DEL\x7F    TXT", 0);
+    Short("CAF\x90    TXT", 0x18);                  /* code page 850: E acute */
+    Short("\x8E\x99\x9A\xE6    \xD4\xA5\xE1", 0x18);   /* A, O, U umlaut, micro; E grave, N tilde, sharp s */
+    Short("HALF\x90   \x90\x90\x90", 0x08);         /* the name part only */
+    WriteBytes(img, bytes);
+
+    struct Line { const char* terminal; const char* list; };  /* UTF-8; windows-1252 */
+    const Line lines[] = {
+        { "two?lines.txt",                      "two?lines.txt" },
+        { "bel? del??",                         "bel? del??" },
+        { "?[2J.TXT",                           "?[2J.TXT" },
+        { "DEL?.TXT",                           "DEL?.TXT" },
+        { "caf\xC3\xA9.txt",                    "caf\xE9.txt" },
+        { "\xC3\xA4\xC3\xB6\xC3\xBC\xC2\xB5.\xC3\xA8\xC3\xB1\xC3\x9F", "\xE4\xF6\xFC\xB5.\xE8\xF1\xDF" },
+        { "half\xC3\xA9.\xC3\x89\xC3\x89\xC3\x89",  "half\xE9.\xC9\xC9\xC9" },
+    };
+    const std::string when = " 3/7/95 2:05:08 PM ";
+    std::vector<std::string> terminal, list;
+    for (const Line& l : lines)
+    {
+        terminal.push_back(l.terminal + when);
+        list.push_back(l.list + when);
+    }
+
+    std::string out;
+    std::vector<std::string> err;
+    EXPECT_EQ(DiskInfo(img, &out, &err), 0) << Joined(err);
+    EXPECT_EQ(out, Joined(terminal));
+
+    /* mtools lowers the same letters (its own listing keeps control
+       characters as they are, so only the small letters are compared) */
+    std::map<std::string, std::string> mtools;
+    for (const std::string& l : Lines(Shell(Quote(Tool("mdir")) + " " + Img(img, 0) + " ::")))
+    {
+        std::stringstream words(l);
+        std::string name, ext;
+        if (words >> name >> ext)
+            mtools[name + "." + ext] = l;
+    }
+    for (size_t i = 4; i < std::size(lines); i++)
+        EXPECT_EQ(mtools.count(lines[i].terminal), 1u) << lines[i].terminal << " is not in mdir's listing";
+
+    RunEditor(IndxQC, {
+        [&](HWND dlg) {
+            TestModalScript({});
+            EXPECT_TRUE(TestDropFiles(GetDlgItem(dlg, 252), { img.string() }));
+            EXPECT_TRUE(TestModalScriptEnd().empty());
+            EXPECT_EQ(ListItems(dlg, 252), list);
+            EXPECT_EQ(TextOf(dlg, 238), list[0]);
+        },
+    });
 }
 
 /* The open image is one more drive: removable, after those of the
