@@ -62,4 +62,4 @@ uninstall:
 	@sh scripts/uninstall $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-release
