@@ -13,7 +13,7 @@ WERROR     ?= $(if $(CI),ON,OFF)
 CLANG      := $(shell command -v clang++ 2>/dev/null)
 ASAN_EXTRA := $(if $(CLANG),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUENLO_FUZZ=ON)
 
-.PHONY: all deps test-deps configure build run test test-plain test-asan bench install uninstall clean
+.PHONY: all deps test-deps deb-deps configure build run test test-plain test-asan bench install uninstall deb clean
 
 all: build
 
@@ -22,6 +22,9 @@ deps:
 
 test-deps:
 	@sh scripts/install-deps --tests
+
+deb-deps:
+	@sh scripts/install-deps --deb
 
 # The program alone (what run and install need); the tests are
 # configured in by the test and bench targets.
@@ -61,5 +64,10 @@ uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	@sh scripts/uninstall $(BUILD)
 
+# The Debian package, dist/quenlo_VERSION-1_ARCH.deb, built by Debian's
+# own tools from a clean copy of the tree (no build folder goes in).
+deb: deb-deps
+	@sh scripts/deb "$(CURDIR)" "$(CURDIR)/dist" $(JOBS)
+
 clean:
-	rm -rf $(BUILD) build-asan build-release
+	rm -rf $(BUILD) build-asan build-release dist
