@@ -63,6 +63,9 @@ check "the build log shows the compiler's lines" test -n "$compiles"
 for flag in -fstack-protector-strong -D_FORTIFY_SOURCE= -Werror=format-security -DNDEBUG; do
     check "every compiler line carries $flag" sh -c "! printf '%s\n' \"\$1\" | grep -v -q -e '$flag'" sh "$compiles"
 done
+warnings="$(grep -E ': warning: ' "$log")"
+check "the package builds without a compiler warning${warnings:+:
+$warnings}" test -z "$warnings"
 
 root="$tmp/root"
 dpkg-deb -x "$deb" "$root"
