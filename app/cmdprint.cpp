@@ -247,19 +247,13 @@ int QuenloPrint(int argc, char** argv)
     }
     else
     {
-        char entry[80] = {};
-        GetProfileString("windows", "device", ",,,", entry, sizeof entry);
-        char* dev = strtok(entry, ",");
-        char* drv = dev ? strtok(NULL, ", ") : NULL;
-        char* prt = drv ? strtok(NULL, ", ") : NULL;
-        if (!prt)
+        /* the whole entry, cut as the window's set-up cuts it: a PDF
+           path may be long and hold blanks */
+        if (!SplitDeviceEntry(DefaultDeviceEntry().c_str(), &device, &driver, &port))
         {
             ReleaseLabelStore();
             return Fail("no default printer: give --printer QUEUE or --pdf FILE");
         }
-        device = dev;
-        driver = drv;
-        port = prt;
     }
     bool toPdf = strcasecmp(driver.c_str(), "PDF") == 0;
     std::string printerName = toPdf ? "PDF file " + Quoted(a.pdf ? pdf : port) : "printer " + Quoted(device);

@@ -6,6 +6,8 @@
 
 #include "platform.h"
 
+#include <string>
+
 #define MAXFONTS 400
 
 /* The printer's font families, in enumeration order; built once at
@@ -104,9 +106,10 @@ extern char szPrintFailure[160];
 void TellPrintFailure(HWND hwnd);
 
 /* ---- the printer device and its paper ------------------------- */
-/* The default printer's device entry ("device,driver,port") and its
-   three parts, cut out of szPrinter in place. */
-extern char     szPrinter[80];
+/* The default printer's device entry ("device,driver,port"), read
+   whole however long it is (a PDF file's path may be long), and its
+   three parts, kept as they were cut from it. */
+extern std::string szPrinter;
 extern char*    szDevice;
 extern char*    szDriver;
 extern char*    szOutput;

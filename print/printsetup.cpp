@@ -7,8 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-char     szPrinter[80]    = {};
+std::string szPrinter;
 char*    szDevice         = nullptr;
 char*    szDriver         = nullptr;
 char*    szOutput         = nullptr;
@@ -17,33 +18,28 @@ HGLOBAL  dmAlloc          = 0;
 PRINTDLG pd               = {};
 char     szPrintFailure[160] = {};
 
-/* The profile's device entry cut into its three parts: the device
-   name up to the first comma (it may hold blanks), the driver ended
-   by a comma or a blank, and the port up to the next comma (a PDF
-   file's path may hold blanks; blanks around it are dropped); what
-   follows is ignored. A missing part, or a driver name too long for
-   its file name, means there is no usable printer. */
+/* The parts szDevice, szDriver and szOutput point into. */
+static std::string Device, Driver, Output;
+
+/* The profile's device entry cut into its three parts, as the layer
+   cuts every device entry (SplitDeviceEntry): the device name up to
+   the first comma (it may hold blanks), the driver ended by a comma
+   or a blank, and the port up to the next comma (a PDF file's path
+   may hold blanks; blanks around it are dropped); what follows is
+   ignored. The entry is read whole: an 80-byte copy would cut a long
+   PDF path and print to another file. A missing part, or a driver
+   name too long for its file name, means there is no usable
+   printer. */
 static BOOL ReadDeviceEntry(void)
 {
-    size_t len = (size_t)GetProfileString("windows", "device", ",,,", szPrinter, sizeof szPrinter);
-    szDevice = strtok(szPrinter, ",");
-    szDriver = szDevice ? strtok(NULL, ", ") : NULL;
-    szOutput = NULL;
-    if (szDriver)
-    {
-        char* p = szDriver + strlen(szDriver);
-        if (p < szPrinter + len)
-            p++;   /* past the separator strtok cut */
-        p += strspn(p, ", ");
-        p[strcspn(p, ",")] = 0;
-        size_t n = strlen(p);
-        while (n > 0 && p[n - 1] == ' ')
-            p[--n] = 0;
-        szOutput = n > 0 ? p : NULL;
-    }
-    if (!szDevice || !szDriver || !szOutput)
+    szPrinter = DefaultDeviceEntry();
+    szDevice = szDriver = szOutput = NULL;
+    if (!SplitDeviceEntry(szPrinter.c_str(), &Device, &Driver, &Output))
         return FALSE;
-    return strlen(szDriver) + 4 < sizeof szDriverFile;
+    szDevice = Device.data();
+    szDriver = Driver.data();
+    szOutput = Output.data();
+    return Driver.size() + 4 < sizeof szDriverFile;
 }
 
 HDC GetPrinterDC(void)
@@ -151,10 +147,8 @@ HDC PaperSetUp(HWND hwnd, short orientation, short papersize)
     szPrintFailure[0] = 0;
     if (!ReadDeviceEntry())
     {
-        char entry[sizeof szPrinter];
-        GetProfileString("windows", "device", ",,,", entry, sizeof entry);
         snprintf(szPrintFailure, sizeof szPrintFailure,
-                 "the default printer \"%s\" is not written as device,driver,port", entry);
+                 "the default printer \"%s\" is not written as device,driver,port", szPrinter.c_str());
         return 0;
     }
 

@@ -54,6 +54,15 @@ int CreateBeside(LPCSTR target, std::string& tmp, int mode);
 int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                      LPSTR lpReturnedString, int nSize);
 
+/* The [windows] device= entry that GetProfileString answers, whole
+   however long it is, and an entry cut into its three parts: the
+   device name up to the first comma (blanks kept), the driver ended
+   by a comma or a blank, the port up to the next comma (a PDF file's
+   path may hold blanks; those around it are dropped); what follows
+   is ignored. SplitDeviceEntry answers false when a part is missing. */
+std::string DefaultDeviceEntry();
+bool SplitDeviceEntry(LPCSTR entry, std::string* device, std::string* driver, std::string* port);
+
 /* Global memory blocks. A block stays where it is while it is
    locked; GlobalFree answers 0 when the block was freed (the handle
    itself when it could not be). */

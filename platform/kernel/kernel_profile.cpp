@@ -62,51 +62,51 @@ namespace layer
         std::string value;
         return ReadProfile("windows", "device", &value) ? ProfilePath() : std::string();
     }
-
-    std::string DefaultDeviceEntry()
-    {
-        std::string value;
-        if (ReadProfile("windows", "device", &value))
-            return value;
-        if (DeviceFinder find = DefaultDeviceFinder())
-            value = find();
-        return value.empty() ? "PDF file,PDF,labels.pdf" : value;
-    }
-
-    bool SplitDeviceEntry(const char* entry, std::string* device, std::string* driver, std::string* port)
-    {
-        /* as strtok would: the device name after any leading commas up
-           to the next comma; driver and port after any commas and
-           blanks up to the next comma or blank */
-        std::string s = entry ? entry : "";
-        auto token = [&s](size_t* at, const char* seps, std::string* out) {
-            size_t b = s.find_first_not_of(seps, *at);
-            if (b == std::string::npos)
-                return false;
-            size_t e = s.find_first_of(seps, b);
-            if (e == std::string::npos)
-                e = s.size();
-            *out = s.substr(b, e - b);
-            *at = e < s.size() ? e + 1 : e;
-            return true;
-        };
-        size_t at = 0;
-        if (!token(&at, ",", device) || !token(&at, ", ", driver))
-            return false;
-        /* the port runs to the next comma, blanks inside it kept (a PDF
-           file's path may hold them), blanks around it dropped */
-        size_t b = s.find_first_not_of(", ", at);
-        if (b == std::string::npos)
-            return false;
-        size_t e = s.find(',', b);
-        std::string p = s.substr(b, e == std::string::npos ? std::string::npos : e - b);
-        p.erase(p.find_last_not_of(' ') + 1);
-        *port = p;
-        return !p.empty();
-    }
 }
 
 using namespace layer;
+
+std::string DefaultDeviceEntry()
+{
+    std::string value;
+    if (ReadProfile("windows", "device", &value))
+        return value;
+    if (DeviceFinder find = DefaultDeviceFinder())
+        value = find();
+    return value.empty() ? "PDF file,PDF,labels.pdf" : value;
+}
+
+bool SplitDeviceEntry(LPCSTR entry, std::string* device, std::string* driver, std::string* port)
+{
+    /* as strtok would: the device name after any leading commas up
+       to the next comma; driver and port after any commas and
+       blanks up to the next comma or blank */
+    std::string s = entry ? entry : "";
+    auto token = [&s](size_t* at, const char* seps, std::string* out) {
+        size_t b = s.find_first_not_of(seps, *at);
+        if (b == std::string::npos)
+            return false;
+        size_t e = s.find_first_of(seps, b);
+        if (e == std::string::npos)
+            e = s.size();
+        *out = s.substr(b, e - b);
+        *at = e < s.size() ? e + 1 : e;
+        return true;
+    };
+    size_t at = 0;
+    if (!token(&at, ",", device) || !token(&at, ", ", driver))
+        return false;
+    /* the port runs to the next comma, blanks inside it kept (a PDF
+       file's path may hold them), blanks around it dropped */
+    size_t b = s.find_first_not_of(", ", at);
+    if (b == std::string::npos)
+        return false;
+    size_t e = s.find(',', b);
+    std::string p = s.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    p.erase(p.find_last_not_of(' ') + 1);
+    *port = p;
+    return !p.empty();
+}
 
 int GetProfileString(LPCSTR app, LPCSTR key, LPCSTR def, LPSTR out, int size)
 {

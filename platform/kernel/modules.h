@@ -45,16 +45,9 @@ namespace layer
     /* The driver of a loaded module handle. */
     const PrinterDriver* DriverOfModule(HINSTANCE hModule);
 
-    /* The profile's device entry split as the program splits it:
-       the device name up to the first comma, the driver ended by a
-       comma or a blank, the port up to the next comma without the
-       blanks around it. False when a part is missing. */
-    bool SplitDeviceEntry(const char* entry, std::string* device, std::string* driver, std::string* port);
+    /* The device entry itself and its parts: DefaultDeviceEntry and
+       SplitDeviceEntry, public in kernel.h. */
 
-    /* The default printer's entry, from the profile; when the profile
-       names none, the one the drivers find (SetDefaultDeviceFinder),
-       else the PDF printer writing to labels.pdf. */
-    std::string DefaultDeviceEntry();
     /* The user's win.ini when the entry is written there, else empty. */
     std::string DeviceEntryFile();
 

@@ -240,6 +240,48 @@ TEST_F(CmdPrintTest, EveryErrorIsOneLineAndStatusTwo)
     std::filesystem::permissions("readonly", std::filesystem::perms::owner_all);
 }
 
+/* Without --printer or --pdf the default printer of win.ini prints,
+   its device entry read whole: a PDF port that holds blanks, or one
+   far longer than 79 characters, is the file written, and nothing is
+   written at the place where a blank or the 80th byte would cut it. */
+TEST_F(CmdPrintTest, DefaultPrinterOfWinIniIsReadWhole)
+{
+    WriteWhole("set.txt", SheetOf(IndxQC));
+    const std::filesystem::path here = std::filesystem::current_path();
+    const std::filesystem::path ini = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "quenlo" / "win.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    struct Case { std::string folder, file; };
+    const Case cases[] = {
+        { "my dir", "labels.pdf" },
+        { "a folder of the user's own/with diskette labels of the old machine/kept by year", "1994 backup.pdf" },
+        { std::string(120, 'f'), "labels.pdf" },
+    };
+    for (const Case& c : cases)
+    {
+        const std::filesystem::path dir = here / c.folder, pdf = dir / c.file;
+        const std::string entry = "PDF file,PDF," + pdf.string();
+        SCOPED_TRACE(entry);
+        std::filesystem::create_directories(dir);
+        WriteWhole(ini, "[windows]\ndevice=" + entry + " , more\n");
+        Ran r = Quenlo({ "--print", "set.txt", "--sheet", "QC" });
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(Info(pdf.string()).find("612 x 792 pts"), std::string::npos) << "no page at " << pdf;
+        /* where strtok or an 80-byte copy would have ended the path */
+        const size_t blank = pdf.string().find(' ', here.string().size());
+        if (blank != std::string::npos)
+        {
+            EXPECT_FALSE(std::filesystem::is_regular_file(pdf.string().substr(0, blank)));
+        }
+        if (entry.size() > 79)
+        {
+            EXPECT_FALSE(std::filesystem::is_regular_file(entry.substr(13, 79 - 13)));
+        }
+        std::filesystem::remove_all(here / c.folder.substr(0, c.folder.find('/')));
+    }
+    std::filesystem::remove(ini);
+}
+
 /* --help names the option and what it needs. */
 TEST_F(CmdPrintTest, HelpListsPrint)
 {

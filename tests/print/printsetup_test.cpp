@@ -52,6 +52,11 @@ TEST_F(PrintSetupTest, DeviceEntryParts)
         { "Rec,ABCDEFGHIJK,LPT1:",             "Rec",              "ABCDEFGHIJK", "LPT1:" },
         { "Rec,REC,/home/me/my labels.pdf",    "Rec",              "REC", "/home/me/my labels.pdf" },
         { "Rec,REC  , two words  ,more",       "Rec",              "REC", "two words" },
+        /* read whole, far beyond the 79 characters of an 80-byte copy */
+        { "A printer whose name alone is longer than the eighty bytes of the set-up's copy,REC,LPT1:",
+          "A printer whose name alone is longer than the eighty bytes of the set-up's copy", "REC", "LPT1:" },
+        { "Rec,REC,/home/someone/Documents/diskette labels/from the old machine/kept by year/1994 backup.pdf",
+          "Rec", "REC", "/home/someone/Documents/diskette labels/from the old machine/kept by year/1994 backup.pdf" },
         { "Rec,REC",                           nullptr,            nullptr, nullptr },
         { "Rec,REC,  ",                        nullptr,            nullptr, nullptr },
     };
