@@ -258,10 +258,20 @@ int QuenloPrint(int argc, char** argv)
     bool toPdf = strcasecmp(driver.c_str(), "PDF") == 0;
     std::string printerName = toPdf ? "PDF file " + Quoted(a.pdf ? pdf : port) : "printer " + Quoted(device);
 
+    /* a print server that does not answer is not asked: the default
+       printer was not found, or the queue not found there */
+    char silence[160];
+    if (!a.pdf && PrintServerSilent(silence, sizeof silence))
+    {
+        ReleaseLabelStore();
+        return Fail(silence);
+    }
     HDC printerDC = SheetPrinterDC(device.c_str(), driver.c_str(), port.c_str(), Orientation[k], PaperSize[k]);
     if (!printerDC)
     {
         ReleaseLabelStore();
+        if (!toPdf && PrintServerSilent(silence, sizeof silence))
+            return Fail(silence);
         return Fail(toPdf ? "cannot print to " + printerName : "unknown printer " + Quoted(device));
     }
 

@@ -17,7 +17,10 @@
    When the profile names no default printer, the desktop's is the
    CUPS queue that PRINTER names, else the CUPS default destination;
    with no CUPS server to ask, CUPS is not asked at all and the PDF
-   printer is the default.
+   printer is the default. Every question to CUPS waits for the
+   layer's own request to the print server (printer_server.cpp): a
+   server that does not answer is not asked, no queue is found there,
+   and the Print dialog offers the PDF printer alone, saying why.
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QCheckBox>
@@ -35,12 +38,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -151,11 +148,24 @@ namespace layer
         UseMinimumMargins(p);
     }
 
+    /* Whether CUPS may be asked about its queues now: not while its
+       server does not answer, which is then the reason the user is
+       told. */
+    static bool CupsMayBeAsked()
+    {
+        if (AskPrintServer() != PrintServer::Silent)
+            return true;
+        SetPrintFailure(PrintServerSilence());
+        return false;
+    }
+
     /* A printer for the device, not yet with any settings. */
     static std::unique_ptr<QPrinter> BarePrinter(DriverKind kind, const char* device, const char* port)
     {
         if (kind == DriverKind::Cups)
         {
+            if (!CupsMayBeAsked())
+                return nullptr;
             QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromLocal8Bit(device));
             if (info.isNull())
                 return nullptr;
@@ -281,6 +291,11 @@ namespace layer
     /* A printer that is not there: the reason the user is told. */
     static void NoSuchPrinter(const char* device)
     {
+        if (PrintServerFoundSilent(nullptr))
+        {
+            SetPrintFailure(PrintServerSilence());
+            return;
+        }
         QString why = QStringLiteral("there is no printer \"%1\"").arg(QString::fromLocal8Bit(device));
         std::string file = DeviceEntryFile();
         if (!file.empty())
@@ -293,7 +308,7 @@ namespace layer
        presence is asked at once (no queue, no device). */
     static std::unique_ptr<PrinterDevice> CreateDevice(DriverKind kind, const char* device, const char* port, const DEVMODE* init)
     {
-        if (kind == DriverKind::Cups && QPrinterInfo::printerInfo(QString::fromLocal8Bit(device)).isNull())
+        if (kind == DriverKind::Cups && (!CupsMayBeAsked() || QPrinterInfo::printerInfo(QString::fromLocal8Bit(device)).isNull()))
         {
             NoSuchPrinter(device);
             return nullptr;
@@ -508,10 +523,24 @@ namespace layer
     /* Qt's Print dialog, opening on the device with the settings of
        dm. The PDF printer ("Print to File (PDF)") is always offered
        besides the CUPS queues; the page range is not (one page), and
-       whatever copy count the user sets, one copy is made. */
+       whatever copy count the user sets, one copy is made. Qt asks
+       CUPS for its queues as the dialog is built: with a print server
+       that does not answer (the CUPS library is then kept away from
+       it, and Qt finds no queue) the dialog opens on the PDF printer,
+       the default one's file for a queue, saying why. */
     static std::unique_ptr<PrinterDevice> ShowPrintDialog(DriverKind kind, HWND owner, const char* device,
                                                           const char* port, DEVMODE* dm, DWORD flags)
     {
+        bool silent = AskPrintServer() == PrintServer::Silent;
+        if (silent)
+        {
+            if (kind == DriverKind::Cups)
+            {
+                kind = DriverKind::Pdf;
+                device = "PDF file";
+                port = "labels.pdf";
+            }
+        }
         DEVMODE s = Settings(kind, device, port);
         if (dm && dm->dmSize >= sizeof(DEVMODE))
             Merge(&s, *dm);
@@ -538,6 +567,8 @@ namespace layer
         dialog.setOptions(options);
         AddAlignmentPage(&dialog);
         AddPreviewButton(&dialog);
+        if (silent)
+            AddPrintServerNote(&dialog);
         OpenOnPrinter choose(kind, QString::fromLocal8Bit(device), printer->outputFileName());
         dialog.installEventFilter(&choose);
         PropertiesWatch watch;
@@ -582,64 +613,19 @@ namespace layer
         return p;
     }
 
-    /* Whether a CUPS server could answer: one named by CUPS_SERVER or
-       by a client.conf (the user's, or the one under CUPS_SERVERROOT,
-       /etc/cups by default), the local scheduler's socket
-       (QUENLO_CUPS_SOCKET names another), or a server listening on
-       this machine's IPP port (IPP_PORT, else 631). Without one CUPS
-       knows no queue and no default, and asking it would only load
-       its client libraries, which take longer than anything else the
-       program does at start-up. */
-    static bool CupsServerThere()
-    {
-        auto exists = [](const std::string& path) { return !path.empty() && access(path.c_str(), F_OK) == 0; };
-        const char* server = std::getenv("CUPS_SERVER");
-        if (server && *server)
-            return true;
-        const char* home = std::getenv("HOME");
-        if (home && exists(std::string(home) + "/.cups/client.conf"))
-            return true;
-        const char* root = std::getenv("CUPS_SERVERROOT");
-        if (exists(std::string(root && *root ? root : "/etc/cups") + "/client.conf"))
-            return true;
-        const char* socketPath = std::getenv("QUENLO_CUPS_SOCKET");
-        if (socketPath && *socketPath ? exists(socketPath)
-                                      : exists("/run/cups/cups.sock") || exists("/var/run/cups/cups.sock"))
-            return true;
-        const char* portText = std::getenv("IPP_PORT");
-        int port = portText && std::atoi(portText) > 0 ? std::atoi(portText) : 631;
-        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0)
-            return true;   /* cannot tell: ask */
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(static_cast<uint16_t>(port));
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bool listening = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        if (!listening && errno == EINPROGRESS)
-        {
-            /* a refusal on this machine is at once; a port that does
-               not answer at all within a moment is taken as a server
-               to ask, as before */
-            pollfd p{ fd, POLLOUT, 0 };
-            int error = 0;
-            socklen_t len = sizeof error;
-            listening = poll(&p, 1, 200) != 1
-                     || (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0);
-        }
-        close(fd);
-        return listening;
-    }
-
     /* A queue of the CUPS server, or none. */
     static bool IsCupsQueue(const QString& name)
     {
-        return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
+        return !name.isEmpty() && CupsMayBeAsked() && !QPrinterInfo::printerInfo(name).isNull();
     }
 
+    /* Without a server that answers, CUPS knows no queue and no
+       default, and asking it would only load its client libraries,
+       which take longer than anything else the program does at
+       start-up (or wait for good on a server that does not answer). */
     std::string DesktopDefaultDevice()
     {
-        if (!CupsServerThere())
+        if (AskPrintServer() != PrintServer::Answers)
             return {};
         QString queue;
         const char* env = std::getenv("PRINTER");

@@ -43,6 +43,26 @@ namespace layer
        device entry; empty when there is none to ask or it has none. */
     std::string DesktopDefaultDevice();
 
+    /* ---- the print server (printer_server.cpp) ------------------- */
+    /* What the layer's own request to the print server found: nothing
+       there (no server, a refusal, a connection dropped without a
+       word), an answer, or silence for 3 s. Asked before CUPS is
+       asked anything, since CUPS would wait for good; the verdict is
+       kept a few seconds. While the server is found silent, the CUPS
+       library is pointed at one that refuses at once, so that Qt's
+       own questions (its Print dialog asks CUPS as it is built) are
+       not left waiting either. */
+    enum class PrintServer { None, Answers, Silent };
+    PrintServer AskPrintServer();
+    /* Whether the last request found the server silent, and then
+       the reason the user is told, naming the server. */
+    bool    PrintServerFoundSilent(std::string* why);
+    QString PrintServerSilence();
+
+    /* A line at the top of the Print dialog saying that the print
+       server does not answer and only the PDF printer is offered. */
+    void AddPrintServerNote(QPrintDialog* dialog);
+
     /* ---- per-printer alignment (printer_align.cpp) --------------- */
     /* A printer that shifts its output is corrected the way a driver
        setting would do it: every page of every job on it is moved by

@@ -66,6 +66,8 @@ namespace layer
     /* Why CUPS would refuse a job for the queue now, or nothing. */
     static QString CupsRefusal(const QString& queue)
     {
+        if (AskPrintServer() == PrintServer::Silent)
+            return PrintServerSilence();
         const CupsCalls* cups = Cups();
         if (!cups)
             return QStringLiteral("the CUPS library (libcups.so.2) could not be loaded");

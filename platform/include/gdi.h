@@ -180,6 +180,16 @@ typedef struct tagPREVIEWBOX
    there is none. */
 int GetPrintFailure(LPSTR lpBuffer, int nSize);
 
+/* The printer drivers send the print server a request of their own,
+   with a deadline of 3 s, before CUPS is asked anything (CUPS gives
+   its calls no deadline): a server that does not answer is not asked,
+   and only the PDF printer is offered then. TRUE when the last such
+   request went unanswered, with the phrase why, naming the server
+   ("the print server does not answer (HOST:PORT)"), in lpBuffer;
+   FALSE when it was answered, when there was no server, or when none
+   was sent. */
+BOOL PrintServerSilent(LPSTR lpBuffer, int nSize);
+
 /* The device-mode record of the 3.1 drivers: 68 bytes, then
    dmDriverExtra bytes of the driver's own. */
 #define CCHDEVICENAME     32

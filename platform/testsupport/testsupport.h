@@ -317,6 +317,7 @@ struct TestPrintDialogView
     std::string printer;                 /* the printer it opened on */
     std::vector<std::string> printers;   /* every printer it offers */
     std::string file;                    /* the output file shown */
+    std::string note;                    /* the line it shows above all else, if any */
     int  orientation = 0;                /* DMORIENT_* */
     int  paper = 0;                      /* DMPAPER_*, 0 for others */
     bool pageRange = false;              /* whether it offers a page range */

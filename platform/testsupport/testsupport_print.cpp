@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPrintDialog>
@@ -319,6 +320,8 @@ void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view, std::string c
             }
             if (fileName)
                 view->file = fileName->text().toStdString();
+            if (auto note = dialog->findChild<QLabel*>(QStringLiteral("printServerNote")))
+                view->note = note->text().toStdString();
             view->orientation = p->pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
             view->paper = p->pageLayout().pageSize().windowsId();
             view->pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
