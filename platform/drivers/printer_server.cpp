@@ -133,12 +133,17 @@ namespace layer
         }
         if (!named.empty())
             return PlaceOf(named);
+        /* the local socket when it is there, else this machine's port */
         const char* socketPath = std::getenv("QUENLO_CUPS_SOCKET");
         if (socketPath && *socketPath)
-            return PlaceOf(socketPath);
-        for (const char* path : { "/run/cups/cups.sock", "/var/run/cups/cups.sock" })
-            if (access(path, F_OK) == 0)
-                return PlaceOf(path);
+        {
+            if (access(socketPath, F_OK) == 0)
+                return PlaceOf(socketPath);
+        }
+        else
+            for (const char* path : { "/run/cups/cups.sock", "/var/run/cups/cups.sock" })
+                if (access(path, F_OK) == 0)
+                    return PlaceOf(path);
         return PlaceOf("localhost");
     }
 
@@ -212,7 +217,6 @@ namespace layer
         }
         addrinfo hints{};
         hints.ai_socktype = SOCK_STREAM;
-        hints.ai_flags = AI_ADDRCONFIG;
         addrinfo* found = nullptr;
         if (getaddrinfo(s.host.c_str(), s.port.c_str(), &hints, &found) != 0)
             return PrintServer::None;

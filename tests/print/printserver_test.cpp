@@ -197,36 +197,65 @@ namespace
 }
 
 /* The layer's request decides by the server's answer, whatever kind
-   of server it is: a listener that takes the connection and says
-   nothing, on a port or on a socket, is silent; nothing listening, a
-   connection closed without a word, or any HTTP answer is not (and
-   then the default printer is found as before: the PDF printer, CUPS
-   having no default to give). */
+   of server it is and wherever it is named: a listener that takes the
+   connection and says nothing, on a port or on a socket, named by
+   CUPS_SERVER, by the user's client.conf, as the local socket, or as
+   this machine's IPP port, is silent; nothing listening, a connection closed without a
+   word, or any HTTP answer is not (and then the default printer is
+   found as before: the PDF printer, CUPS having no default to
+   give). */
 TEST_F(PrintServerTest, TheRequestFindsASilentServer)
 {
-    const std::string socketPath = (std::filesystem::current_path() / "cups.sock").string();
-    Listener silentSocket(Manner::Silent, socketPath), closing(Manner::CloseAtOnce), http(Manner::AnswerHttp);
+    const std::filesystem::path here = std::filesystem::current_path();
+    Listener silentSocket(Manner::Silent, (here / "cups.sock").string()), closing(Manner::CloseAtOnce),
+             http(Manner::AnswerHttp);
     ASSERT_FALSE(silentSocket.name.empty() || closing.name.empty() || http.name.empty());
-    struct Case { std::string server; bool silent; };
+    const std::string silentPort = silent->name.substr(silent->name.find(':') + 1);
+    const std::string refusing = RefusingPort();
+    /* where no server is named: no client.conf, no local socket */
+    const std::filesystem::path home = std::getenv("HOME"), clientConf = home / ".cups" / "client.conf";
+    setenv("CUPS_SERVERROOT", here.c_str(), 1);
+    const std::string noSocket = (here / "no-such.sock").string();
+
+    struct Case { std::string cupsServer, clientConf, localSocket, ippPort; bool silent; std::string named; };
     const Case cases[] = {
-        { silent->name,       true },
-        { silentSocket.name,  true },
-        { RefusingPort(),     false },
-        { closing.name,       false },
-        { http.name,          false },
+        { silent->name,      "",           noSocket,          "",                  true,  silent->name },
+        { silentSocket.name, "",           noSocket,          "",                  true,  silentSocket.name },
+        { "",                silent->name, noSocket,          "",                  true,  silent->name },
+        { "",                "",           silentSocket.name, "",                  true,  silentSocket.name },
+        { "",                "",           noSocket,          silentPort,          true,  "localhost:" + silentPort },
+        { refusing,          "",           noSocket,          "",                  false, "" },
+        { closing.name,      "",           noSocket,          "",                  false, "" },
+        { http.name,         "",           noSocket,          "",                  false, "" },
+        { "",                "",           noSocket,          refusing.substr(10), false, "" },
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.server);
-        setenv("CUPS_SERVER", c.server.c_str(), 1);
+        SCOPED_TRACE("CUPS_SERVER=" + c.cupsServer + " client.conf " + c.clientConf + " socket " + c.localSocket
+                     + " IPP_PORT=" + c.ippPort);
+        setenv("QUENLO_CUPS_SOCKET", c.localSocket.c_str(), 1);
+        if (c.cupsServer.empty())
+            unsetenv("CUPS_SERVER");
+        else
+            setenv("CUPS_SERVER", c.cupsServer.c_str(), 1);
+        std::filesystem::remove(clientConf);
+        if (!c.clientConf.empty())
+        {
+            std::filesystem::create_directories(clientConf.parent_path());
+            WriteWhole(clientConf, "# the server\nServerName " + c.clientConf + "\n");
+        }
+        setenv("IPP_PORT", c.ippPort.c_str(), 1);
         std::string entry = DefaultDeviceEntry();
         char why[160] = "stale";
         EXPECT_EQ(PrintServerSilent(why, sizeof why), c.silent ? TRUE : FALSE);
-        EXPECT_EQ(why, c.silent ? Silence(c.server) : std::string());
+        EXPECT_EQ(why, c.silent ? Silence(c.named) : std::string());
         std::string device, driver, port;
         ASSERT_TRUE(SplitDeviceEntry(entry.c_str(), &device, &driver, &port)) << entry;
         EXPECT_EQ(driver, "PDF");
     }
+    std::filesystem::remove(clientConf);
+    for (const char* name : { "CUPS_SERVERROOT", "QUENLO_CUPS_SOCKET", "IPP_PORT" })
+        unsetenv(name);
 }
 
 /* A queue on a silent server is no printer, and the reason is the
