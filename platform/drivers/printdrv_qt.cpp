@@ -189,7 +189,7 @@ namespace layer
        area for that paper applies. */
     static QPageSize PrinterPageSize(const QPrinter& p, const QPageSize& size)
     {
-        if (p.outputFormat() == QPrinter::PdfFormat)
+        if (p.outputFormat() == QPrinter::PdfFormat || AskPrintServer() == PrintServer::Silent)
             return size;
         const QList<QPageSize> sizes = QPrinterInfo::printerInfo(p.printerName()).supportedPageSizes();
         for (const QPageSize& ps : sizes)
@@ -532,14 +532,11 @@ namespace layer
                                                           const char* port, DEVMODE* dm, DWORD flags)
     {
         bool silent = AskPrintServer() == PrintServer::Silent;
-        if (silent)
+        if (silent && kind == DriverKind::Cups)
         {
-            if (kind == DriverKind::Cups)
-            {
-                kind = DriverKind::Pdf;
-                device = "PDF file";
-                port = "labels.pdf";
-            }
+            kind = DriverKind::Pdf;
+            device = "PDF file";
+            port = "labels.pdf";
         }
         DEVMODE s = Settings(kind, device, port);
         if (dm && dm->dmSize >= sizeof(DEVMODE))
