@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <sys/stat.h>
@@ -99,7 +99,9 @@ static std::string KeptFolder()
     std::string file = SettingsFile();
     if (file.empty())
         return "";
-    std::ifstream in(file);
+    std::string text;
+    ReadTextFile(file.c_str(), text, 1 << 16);
+    std::istringstream in(text);
     std::string line;
     BOOL inSection = FALSE;
     while (std::getline(in, line))
@@ -143,7 +145,9 @@ static std::string DocumentsFolder()
     std::string home = Home(), config = ConfigHome();
     if (!config.empty())
     {
-        std::ifstream in(config + "/user-dirs.dirs");
+        std::string text;
+        ReadTextFile((config + "/user-dirs.dirs").c_str(), text, 1 << 16);
+        std::istringstream in(text);
         std::string line;
         while (std::getline(in, line))
         {

@@ -38,7 +38,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "printer.h"
@@ -103,7 +103,9 @@ namespace layer
     /* The ServerName of a client.conf, when it has one. */
     static std::string ClientConfServer(const std::string& path)
     {
-        std::ifstream in(path);
+        std::string text;
+        ReadTextFile(path.c_str(), text, 1 << 16);
+        std::istringstream in(text);
         std::string line;
         while (std::getline(in, line))
         {

@@ -42,6 +42,12 @@ HFILE _lclose(HFILE hFile);
    named so, whose process is gone) are removed first. */
 int CreateBeside(LPCSTR target, std::string& tmp, int mode);
 
+/* A small text file whole (a settings file, a table of the system),
+   opened as _lopen opens every file, so that a FIFO in its place holds
+   nothing and only a regular file is read; at most cbMax bytes of it.
+   FALSE, with text empty, when it cannot be read. */
+BOOL ReadTextFile(LPCSTR lpPath, std::string& text, size_t cbMax);
+
 
 /* ---- printing: profile strings, global memory, driver modules -- */
 /* The user's profile is $XDG_CONFIG_HOME/quenlo/win.ini (or

@@ -7,6 +7,7 @@
   -----------------------------------------------------------------*/
 #include "kernel.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -230,4 +231,31 @@ int CreateBeside(LPCSTR target, std::string& tmp, int mode)
             return -1;
     }
     return -1;
+}
+
+BOOL ReadTextFile(LPCSTR lpPath, std::string& text, size_t cbMax)
+{
+    text.clear();
+    HFILE h = _lopen(lpPath, OF_READ);
+    if (h == HFILE_ERROR)
+        return FALSE;
+    char buf[4096];
+    BOOL ok = TRUE;
+    while (text.size() < cbMax)
+    {
+        UINT want = (UINT)std::min(sizeof buf, cbMax - text.size());
+        UINT got = _lread(h, buf, want);
+        if (got == (UINT)HFILE_ERROR)
+        {
+            ok = FALSE;
+            break;
+        }
+        text.append(buf, got);
+        if (got < want)
+            break;              /* a short count is the end of the file */
+    }
+    _lclose(h);
+    if (!ok)
+        text.clear();
+    return ok;
 }

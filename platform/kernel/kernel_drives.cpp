@@ -77,20 +77,7 @@ namespace layer
     static std::string FileText(const std::string& file)
     {
         std::string text;
-        HFILE h = _lopen(file.c_str(), OF_READ);
-        if (h == HFILE_ERROR)
-            return text;
-        char buf[4096];
-        for (;;)
-        {
-            UINT n = _lread(h, buf, sizeof buf);
-            if (n == (UINT)HFILE_ERROR || n == 0)
-                break;
-            text.append(buf, n);
-            if (n < sizeof buf)
-                break;              /* a short count is the end of the file */
-        }
-        _lclose(h);
+        ReadTextFile(file.c_str(), text, 16 << 20);
         return text;
     }
 
