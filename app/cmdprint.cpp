@@ -276,8 +276,11 @@ int QuenloPrint(int argc, char** argv)
     }
 
     /* the font: the window's list, from the default printer, or the
-       families of this printer when there is no default */
-    FontEnumeration(0);
+       families of this printer when there is no default; a PDF file
+       takes the PDF printer's own (the same font families), so that
+       its job asks no print server anything */
+    if (!toPdf)
+        FontEnumeration(0);
     if (NumOfFonts == 0)
     {
         FONTENUMPROCFN proc = MakeProcInstance(FONTCALLBACK, hInstance);
@@ -303,6 +306,7 @@ int QuenloPrint(int argc, char** argv)
         LogFontPtr[face]->lfItalic = a.italic ? 1 : 0;
     }
 
+    SetPrintedSetFile(a.set);
     int result = PrintSheet(0, printerDC, k);
     ReleaseLabelStore();
     switch (result)
@@ -316,6 +320,18 @@ int QuenloPrint(int argc, char** argv)
         return Fail(Quoted(a.set) + ": " + message);
     }
     default:
-        return Fail(toPdf ? "cannot write " + printerName : printerName + " refused the job");
+        if (toPdf)
+        {
+            /* the printer's reason ("the file PATH is a folder, ..."),
+               the path said once */
+            char why[400] = {}, text[1200] = {};
+            GetPrintFailure(why, sizeof why);
+            AnsiToUtf8(why, text, sizeof text);
+            std::string reason = text, named = "the file " + pdf + " ";
+            if (!pdf.empty() && reason.rfind(named, 0) == 0)
+                reason = "the file " + reason.substr(named.size());
+            return Fail("cannot write " + printerName + (reason.empty() ? "" : ": " + reason));
+        }
+        return Fail(printerName + " refused the job");
     }
 }

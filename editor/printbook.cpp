@@ -96,6 +96,7 @@ static int ReadLine(HWND hwnd, int j, char* text)
 static void Editor_AllocStore(HWND hwnd)
 {
     ShownPosition = -1;
+    SetPrintedSetFile(NULL);
     if (AllocLabelStore(Positions(), Lines()))
         NoteSetSaved();
     else
@@ -274,7 +275,10 @@ int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
     case IDC_USESET:
         /* the loaded set replaces the lines and the store */
         if (DisplaySet(hwnd))
+        {
             NoteSetSaved();
+            SetPrintedSetFile(szFileName);
+        }
         return 1;
 
     case IDC_DISKINFO:   ListDiskInfo(hwnd);     return 1;
@@ -488,6 +492,7 @@ static BOOL SaveSet(HWND hwnd)
     if (!SaveLabelSet(hwnd))
         return FALSE;
     NoteSetSaved();
+    SetPrintedSetFile(szFileName);
     return TRUE;
 }
 

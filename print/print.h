@@ -48,6 +48,13 @@ typedef struct tagPAGEMETRICS
 #define SHEET_TOOLONG    2   /* a line cannot be made to fit: nothing printed */
 #define SHEET_CANCELLED  3   /* the user cancelled */
 
+/* The label-set file whose labels the following jobs print, or NULL
+   (or "") for labels saved in no set. A PDF file's title is the
+   set's file title, an em dash and the sheet in capitals ("backup.txt
+   - QUALITY CHECKED"), "Quenlo" in place of the file title without a
+   set; its creator is the program and its version. */
+void SetPrintedSetFile(LPCSTR lpPath);
+
 /* The message of a sheet with a line that cannot be made to fit. */
 extern const char szTooLong[];
 

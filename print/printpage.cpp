@@ -10,12 +10,40 @@
   -----------------------------------------------------------------*/
 #include "print/print.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "catalogue/catalogue.h"
 #include "labels/labelstore.h"
 
 const char szTooLong[] = "Your labels can't be printed. At least 1 line is too long. ";
+
+/* The set the jobs print, for the PDF file's title. */
+static std::string PrintedSetFile;
+
+void SetPrintedSetFile(LPCSTR lpPath)
+{
+    PrintedSetFile = lpPath ? lpPath : "";
+}
+
+/* The title a PDF file of the sheet keeps: the set's file title (the
+   program's name for labels saved in no set), a dash and the sheet's
+   name in capitals, as its editor's title has it. The job's name
+   stays "Print1: Printing", which the print queue shows. */
+static void SetSheetTitle(HDC printerDC, short LabelChoice)
+{
+    char set[256];
+    char title[sizeof set + 40];
+    if (PrintedSetFile.empty() || GetFileTitle(PrintedSetFile.c_str(), set, sizeof set) != 0)
+        snprintf(set, sizeof set, "%s", "Quenlo");
+    std::string sheet = BrandText[LabelChoice];
+    for (char& c : sheet)
+        c = (char)std::toupper((unsigned char)c);
+    snprintf(title, sizeof title, "%s \x97 %s", set, sheet.c_str());   /* an em dash */
+    SetDocumentInfo(printerDC, title, "Quenlo " QUENLO_VERSION);
+}
 
 /* Kept from one job to the next, as the job leaves them. */
 static HFONT NFont = 0;
@@ -244,6 +272,7 @@ int PrintSheet(HWND hwnd, HDC printerDC, short LabelChoice)
     PageMetrics(printerDC, LabelChoice, &pm);
     SelectPrintFont(printerDC, LabelChoice, &pm);
 
+    SetSheetTitle(printerDC, LabelChoice);
     if (Escape(printerDC, STARTDOC, 16, "Print1: Printing", NULL) < 0)
     {
         bSuccess = FALSE;

@@ -3,8 +3,11 @@
                       CUPS queue, the device name being the queue's)
                       and "PDF" (the port names the output file)
 
-   Both offer "EXTDEVICEMODE" and make their devices on a QPrinter.
-   Each keeps its current settings per device and port for the run
+   Both offer "EXTDEVICEMODE". A CUPS queue's device is made on a
+   QPrinter, a PDF file's on a QPdfWriter with the metrics a QPrinter
+   in PDF form would have: a QPrinter asks CUPS for the default
+   printer as it is made, and a PDF job asks CUPS nothing (only the
+   Print dialog, which is Qt's, lists CUPS's queues). Each keeps its current settings per device and port for the run
    of the program: orientation, paper and resolution. A QPrinter made
    for a job runs at QPrinter's high resolution, 1200 units per inch
    for a CUPS queue and a PDF file alike, whatever the printer's
@@ -86,20 +89,25 @@ namespace layer
         std::strncpy(dm->dmDeviceName, device ? device : "", sizeof dm->dmDeviceName - 1);
     }
 
-    static void FillFrom(DEVMODE* dm, const QPrinter& p)
+    static void FillFrom(DEVMODE* dm, const QPageLayout& layout, int resolution)
     {
-        QPageSize size = p.pageLayout().pageSize();
+        QPageSize size = layout.pageSize();
         QSizeF mm = size.size(QPageSize::Millimeter);
         int id = size.windowsId();
         dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH
                      | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION;
-        dm->dmOrientation = p.pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        dm->dmOrientation = layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
         dm->dmPaperSize = static_cast<short>(id > 0 ? id : 256);   /* 256: a size of its own */
         dm->dmPaperLength = static_cast<short>(std::lround(mm.height() * 10));
         dm->dmPaperWidth = static_cast<short>(std::lround(mm.width() * 10));
         dm->dmCopies = 1;
-        dm->dmPrintQuality = static_cast<short>(p.resolution());
-        dm->dmYResolution = static_cast<short>(p.resolution());
+        dm->dmPrintQuality = static_cast<short>(resolution);
+        dm->dmYResolution = static_cast<short>(resolution);
+    }
+
+    static void FillFrom(DEVMODE* dm, const QPrinter& p)
+    {
+        FillFrom(dm, p.pageLayout(), p.resolution());
     }
 
     static DEVMODE Blank(const char* device)
@@ -159,6 +167,36 @@ namespace layer
         return false;
     }
 
+    /* ---- the PDF printer's page ---------------------------------- */
+    /* The PDF printer's paper before any setting: Letter where the
+       locale measures in inches, else A4. */
+    static QPageSize PdfDefaultPaper()
+    {
+        return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                         ? QPageSize::Letter : QPageSize::A4);
+    }
+
+    /* QPrinter's high resolution, which a PDF file has unless the
+       settings ask for another print quality. */
+    constexpr int PdfHighResolution = 1200;
+
+    /* The PDF printer's page and resolution for the settings, as
+       MakePrinter sets them on a QPrinter in PDF form: the paper
+       (the default one where the settings name none Qt knows) in the
+       orientation, no margins, in points. */
+    static QPageLayout PdfLayout(const DEVMODE& dm)
+    {
+        QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(dm.dmPaperSize));
+        return QPageLayout(id != QPageSize::Custom ? QPageSize(id) : PdfDefaultPaper(),
+                           dm.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    }
+
+    static int PdfResolution(const DEVMODE& dm)
+    {
+        return CappedResolution(dm.dmPrintQuality > 0 ? dm.dmPrintQuality : PdfHighResolution);
+    }
+
     /* A printer for the device, not yet with any settings. */
     static std::unique_ptr<QPrinter> BarePrinter(DriverKind kind, const char* device, const char* port)
     {
@@ -171,14 +209,13 @@ namespace layer
                 return nullptr;
             return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         }
-        /* made for no printer at all: QPrinter's default constructor
-           would first ask CUPS for the default printer */
+        /* for the Print dialog and its alignment test page only: a
+           QPrinter made for no printer at all still asks CUPS for the
+           default one */
         auto p = std::make_unique<QPrinter>(QPrinterInfo(), QPrinter::HighResolution);
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(PdfPath(port));
-        QPageSize paper(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
-                        ? QPageSize::Letter : QPageSize::A4);
-        p->setPageSize(paper);
+        p->setPageSize(PdfDefaultPaper());
         return p;
     }
 
@@ -216,6 +253,11 @@ namespace layer
     static DEVMODE Defaults(DriverKind kind, const char* device, const char* port)
     {
         DEVMODE dm = Blank(device);
+        if (kind == DriverKind::Pdf)
+        {
+            FillFrom(&dm, QPageLayout(PdfDefaultPaper(), QPageLayout::Portrait, QMarginsF()), PdfHighResolution);
+            return dm;
+        }
         auto p = BarePrinter(kind, device, port);
         if (!p)
             return dm;   /* no such queue (yet): dmPaperSize stays 0 */
@@ -303,9 +345,10 @@ namespace layer
         SetPrintFailure(why);
     }
 
-    /* The device has the settings current now; its QPrinter is made
-       when the device is first used for printing. Only a CUPS queue's
-       presence is asked at once (no queue, no device). */
+    /* The device has the settings current now; a CUPS queue's
+       QPrinter is made when the device is first used for printing.
+       Only a CUPS queue's presence is asked at once (no queue, no
+       device). */
     static std::unique_ptr<PrinterDevice> CreateDevice(DriverKind kind, const char* device, const char* port, const DEVMODE* init)
     {
         if (kind == DriverKind::Cups && (!CupsMayBeAsked() || QPrinterInfo::printerInfo(QString::fromLocal8Bit(device)).isNull()))
@@ -320,6 +363,13 @@ namespace layer
         std::optional<DEVMODE> in;
         if (init)
             in = *init;
+        if (kind == DriverKind::Pdf)
+        {
+            DEVMODE dm = current ? *current : Defaults(kind, device, port);
+            if (in)
+                Merge(&dm, *in);
+            return NewPdfFileDevice(PdfPath(port), PdfResolution(dm), PdfLayout(dm));
+        }
         std::string dev = device, out = port;
         return NewLazyQtPrinterDevice([kind, dev, out, current, in]() -> std::unique_ptr<QPrinter> {
             /* settings not yet changed in this run are the printer's

@@ -7,6 +7,7 @@
   -----------------------------------------------------------------*/
 #pragma once
 
+#include <QPageLayout>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -29,7 +30,8 @@ class QPrinter;
 
 namespace layer
 {
-    /* A QPrinter behind a device: the CUPS and PDF drivers. */
+    /* A QPrinter behind a device: the CUPS driver's, and the Print
+       dialog's printer. */
     std::unique_ptr<PrinterDevice> NewQtPrinterDevice(std::unique_ptr<QPrinter> printer);
     /* The same with the QPrinter made by make at the device's first
        real use (page metrics, a document), so that a device used only
@@ -37,6 +39,13 @@ namespace layer
        give null (the printer is gone): the device then has no page
        and opens no document. */
     std::unique_ptr<PrinterDevice> NewLazyQtPrinterDevice(std::function<std::unique_ptr<QPrinter>()> make);
+
+    /* The PDF printer's device, writing file with the page layout at
+       resolution units per inch (its metrics are the layout's), with
+       the stored alignment of the PDF printer. No QPrinter is made
+       for it. A QPrinter in PDF form given to NewQtPrinterDevice
+       becomes such a device too (its file, resolution and layout). */
+    std::unique_ptr<PrinterDevice> NewPdfFileDevice(const QString& file, int resolution, const QPageLayout& layout);
 
     /* ---- driver modules (the table is in modules.h) ----------- */
     /* The CUPS queue the desktop takes as its default printer, as a

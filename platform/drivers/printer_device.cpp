@@ -1,29 +1,44 @@
 /*-----------------------------------------------------------------
    printer_device.cpp -- the CUPS and PDF drivers' devices: a job's
-                         pages laid onto a QPrinter at ENDDOC, moved
-                         by the printer's alignment, and what the
-                         output did with them
+                         pages laid onto a QPrinter (a CUPS queue) or
+                         a QPdfWriter (a PDF file) at ENDDOC, moved by
+                         the printer's alignment, and what the output
+                         did with them
 
    Every output that fails is told: a CUPS queue that refuses the
    job (checked before the page is laid out, and CUPS's own answer
-   to the job afterwards), a PDF file that could not be written
-   whole (a full disk leaves a short file, or none).
+   to the job afterwards), a PDF file that cannot be written where
+   it is named or could not be written whole.
+
+   A PDF file is written under a temporary name beside it and renamed
+   over it only when it is whole, so that no job leaves half a file
+   and a failed one leaves the file that was there. Its device asks
+   nothing of CUPS: a QPrinter, even one made for no printer, asks
+   CUPS for the default printer as it is made, and a CUPS server
+   that never answers would hold a PDF job for good.
   -----------------------------------------------------------------*/
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <cups/cups.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "convert.h"
+#include "kernel.h"
 #include "layer.h"
 #include "printer.h"
 
@@ -83,18 +98,235 @@ namespace layer
         return why;
     }
 
-    /* A PDF file is whole when it ends with its end-of-file marker
-       (a full disk cuts it short, or leaves it empty). */
-    static bool PdfFileComplete(const QString& path)
+    /* Lays the pages on a painter begun on the output, each moved by
+       shift, and ends the painter; false when a page could not be
+       begun or the output not ended. */
+    static bool LayPages(QPainter* painter, const std::vector<std::vector<PaintStep>>& pages, QPoint shift,
+                         const std::function<bool()>& newPage)
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly) || f.size() < 8)
-            return false;
-        f.seek(std::max<qint64>(0, f.size() - 64));
-        return f.read(64).contains("%%EOF");
+        bool ok = true;
+        for (size_t k = 0; k < pages.size() && ok; ++k)
+        {
+            if (k > 0)
+                ok = newPage();
+            /* the whole page moves, whatever the steps do with the
+               painter between save and restore */
+            painter->resetTransform();
+            painter->translate(shift);
+            for (const PaintStep& step : pages[k])
+                step(painter);
+        }
+        return painter->end() && ok;
     }
 
-    /* ---- the QPrinter device ------------------------------------- */
+    /* The shift of a printer's alignment in whole device units. */
+    static QPoint ShiftOf(PrinterAlignment a, int res)
+    {
+        return QPoint(static_cast<int>(std::lround(a.x * static_cast<double>(res) / 100)),
+                      static_cast<int>(std::lround(a.y * static_cast<double>(res) / 100)));
+    }
+
+    /* ---- the PDF file --------------------------------------------- */
+    /* What the file a PDF job names is, when it is no regular file. */
+    static QString KindOf(mode_t mode)
+    {
+        if (S_ISDIR(mode))
+            return QStringLiteral("a folder");
+        if (S_ISFIFO(mode))
+            return QStringLiteral("a FIFO (named pipe)");
+        if (S_ISCHR(mode))
+            return QStringLiteral("a character device");
+        if (S_ISBLK(mode))
+            return QStringLiteral("a block device");
+        if (S_ISSOCK(mode))
+            return QStringLiteral("a socket");
+        return QStringLiteral("something else");
+    }
+
+    /* Where a PDF job writes, found as the label sets' writer finds
+       it: a symbolic link is written through to the file it names, in
+       that file's folder; a file that is replaced keeps its mode (a
+       new one is 0666 less the umask); only a regular file the user
+       may write, in a folder the user may write, is replaced. False,
+       with the reason told, when the job cannot write there; nothing
+       is written to find out. */
+    struct PdfTarget
+    {
+        std::string path;   /* the file that is replaced or made */
+        mode_t      mode = 0;
+    };
+
+    static bool FindPdfTarget(const QString& file, PdfTarget* t)
+    {
+        QByteArray named = QFile::encodeName(file);
+        t->path = named.toStdString();
+        mode_t mask = umask(0);
+        umask(mask);
+        t->mode = 0666 & ~mask;
+        auto refuse = [&](const QString& why) {
+            SetPrintFailure(why);
+            return false;
+        };
+        if (file.isEmpty())
+            return refuse(QStringLiteral("no PDF file is named"));
+
+        struct stat st;
+        if (lstat(named.constData(), &st) != 0)
+        {
+            if (errno == ENOENT)
+                return true;   /* a new file: CreateBeside tells whether its folder takes it */
+            return refuse(QStringLiteral("the file %1 cannot be written").arg(file));
+        }
+        if (S_ISLNK(st.st_mode))
+        {
+            char real[PATH_MAX];
+            if (realpath(named.constData(), real) == nullptr || stat(real, &st) != 0)
+                return refuse(QStringLiteral("the file %1 is a symbolic link to nothing").arg(file));
+            t->path = real;
+        }
+        if (!S_ISREG(st.st_mode))
+            return refuse(QStringLiteral("the file %1 is %2, not a regular file").arg(file, KindOf(st.st_mode)));
+        if (access(t->path.c_str(), W_OK) != 0)
+            return refuse(QStringLiteral("the file %1 cannot be written").arg(file));
+        std::string folder = t->path.substr(0, t->path.find_last_of('/') + 1);
+        if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+            return refuse(QStringLiteral("the file %1 cannot be replaced: its folder cannot be written").arg(file));
+        t->mode = st.st_mode & 07777;
+        return true;
+    }
+
+    /* A PDF file is whole when it ends with its end-of-file marker (a
+       full disk cuts it short, or leaves it empty). Read on the
+       descriptor the job wrote, never by the name again. */
+    static bool PdfComplete(int fd)
+    {
+        struct stat st;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 8)
+            return false;
+        char tail[64];
+        off_t from = std::max<off_t>(0, st.st_size - static_cast<off_t>(sizeof tail));
+        ssize_t got;
+        do
+            got = pread(fd, tail, sizeof tail, from);
+        while (got < 0 && errno == EINTR);
+        return got > 0 && QByteArray::fromRawData(tail, static_cast<int>(got)).contains("%%EOF");
+    }
+
+    /* The PDF printer's device: its metrics are the page layout's at
+       the resolution, the page rectangle the layout's paint
+       rectangle (the PDF printer has no margins), as a QPrinter in
+       PDF form has them. */
+    class PdfFileDevice : public PrinterDevice
+    {
+    public:
+        PdfFileDevice(QString file, int res, QPageLayout layout, std::optional<PrinterAlignment> a)
+            : file(std::move(file)), res(res), layout(std::move(layout)), alignment(a)
+        {
+        }
+
+        int    Resolution() const override { return res; }
+        QSize  PaperSize() const override { return layout.fullRectPixels(res).size(); }
+        QPoint PrintableOffset() const override { return layout.paintRectPixels(res).topLeft(); }
+        QSize  PrintableSize() const override { return layout.paintRectPixels(res).size(); }
+
+        bool SetDocumentInfo(const QString& t, const QString& c) override
+        {
+            title = t;
+            creator = c;
+            return true;
+        }
+
+    protected:
+        /* the file must be one the job can write: told before anything
+           is laid out */
+        bool Open(const QString&) override
+        {
+            PdfTarget t;
+            return FindPdfTarget(file, &t);
+        }
+
+        bool Send(const std::vector<std::vector<PaintStep>>& pages, const QString& name) override
+        {
+            if (pages.empty())
+                return true;
+            PdfTarget t;
+            if (!FindPdfTarget(file, &t))
+                return false;
+            std::string tmp;
+            int fd = CreateBeside(t.path.c_str(), tmp, 0600);
+            if (fd < 0)
+            {
+                SetPrintFailure(QStringLiteral("the file %1 cannot be written").arg(file));
+                return false;
+            }
+            GuardTempFile(tmp.c_str());
+
+            bool written;
+            {
+                QFile out;
+                written = out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+                QPdfWriter writer(&out);
+                writer.setResolution(res);
+                writer.setPageLayout(layout);
+                /* the job's name, unless the program gave the file a
+                   title of its own */
+                writer.setTitle(title.isEmpty() ? name : title);
+                if (!creator.isEmpty())
+                    writer.setCreator(creator);
+                QPainter painter;
+                written = written && painter.begin(&writer);
+                if (written)
+                    written = LayPages(&painter, pages, Shift(), [&writer] { return writer.newPage(); });
+                written = written && out.flush() && out.error() == QFileDevice::NoError;
+            }
+            bool whole = written && PdfComplete(fd);
+            bool kept = whole && fchmod(fd, t.mode) == 0;
+            kept = close(fd) == 0 && kept;
+            kept = kept && rename(tmp.c_str(), t.path.c_str()) == 0;
+            if (!kept)
+                unlink(tmp.c_str());
+            ReleaseTempFile();
+            if (!kept)
+            {
+                SetPrintFailure(whole ? QStringLiteral("the file %1 cannot be written").arg(file)
+                                      : QStringLiteral("the file %1 could not be written whole (is the disk full?)").arg(file));
+                return false;
+            }
+            return true;
+        }
+
+    private:
+        /* The alignment, read at the first job: the stored offsets of
+           the PDF printer unless the device was given its own. */
+        QPoint Shift()
+        {
+            if (!alignment)
+                alignment = ReadPrinterAlignment(QString::fromLatin1("PDF file"));   /* AlignmentKey's */
+            return ShiftOf(*alignment, res);
+        }
+
+        QString                         file;
+        int                             res;
+        QPageLayout                     layout;
+        std::optional<PrinterAlignment> alignment;
+        QString                         title, creator;
+    };
+
+    std::unique_ptr<PrinterDevice> NewPdfFileDevice(const QString& file, int resolution, const QPageLayout& layout)
+    {
+        return std::make_unique<PdfFileDevice>(file, resolution, layout, std::nullopt);
+    }
+
+    /* A QPrinter in PDF form (the Print dialog's PDF printer) gives its
+       file, resolution and page layout to the PDF file's device. */
+    static std::unique_ptr<PrinterDevice> PdfDeviceLike(const QPrinter& p, std::optional<PrinterAlignment> a)
+    {
+        QPageLayout layout = p.pageLayout();
+        layout.setMode(p.fullPage() ? QPageLayout::FullPageMode : QPageLayout::StandardMode);
+        return std::make_unique<PdfFileDevice>(p.outputFileName(), p.resolution(), layout, a);
+    }
+
+    /* ---- the QPrinter device: a CUPS queue ------------------------ */
     /* The QPrinter is made at its first real use: the page metrics,
        the start or the end of a document. A device made only to list
        the printer's fonts (the program does so once at start-up) never
@@ -131,21 +363,7 @@ namespace layer
     protected:
         bool Open(const QString& name) override
         {
-            if (!Printer() || !printer->isValid())
-                return false;
-            if (printer->outputFormat() == QPrinter::PdfFormat)
-            {
-                /* the file must be one that can be written */
-                QFileInfo file(printer->outputFileName());
-                bool writable = !printer->outputFileName().isEmpty() && !file.isDir()
-                             && (file.exists() ? file.isWritable() : QFileInfo(file.absolutePath()).isWritable());
-                if (!writable)
-                {
-                    SetPrintFailure(QStringLiteral("the file %1 cannot be written").arg(printer->outputFileName()));
-                    return false;
-                }
-            }
-            return true;
+            return Printer() && printer->isValid();
         }
 
         bool Send(const std::vector<std::vector<PaintStep>>& pages, const QString& name) override
@@ -154,54 +372,28 @@ namespace layer
                 return true;
             if (!Printer())
                 return false;
-            bool pdf = printer->outputFormat() == QPrinter::PdfFormat;
-            if (!pdf)
+            QString why = CupsRefusal(printer->printerName());
+            if (!why.isEmpty())
             {
-                QString why = CupsRefusal(printer->printerName());
-                if (!why.isEmpty())
-                {
-                    SetPrintFailure(why);
-                    return false;
-                }
+                SetPrintFailure(why);
+                return false;
             }
             printer->setDocName(name);
             QPainter painter;
             if (!painter.begin(printer.get()))
             {
-                SetPrintFailure(pdf ? QStringLiteral("the file %1 cannot be written").arg(printer->outputFileName())
-                                    : QStringLiteral("the job could not be made for the printer \"%1\"").arg(printer->printerName()));
+                SetPrintFailure(QStringLiteral("the job could not be made for the printer \"%1\"").arg(printer->printerName()));
                 return false;
             }
-            bool ok = true;
-            for (size_t k = 0; k < pages.size() && ok; ++k)
-            {
-                if (k > 0)
-                    ok = printer->newPage();
-                /* the whole page moves, whatever the steps do with
-                   the painter between save and restore */
-                painter.resetTransform();
-                painter.translate(shift);
-                for (const PaintStep& step : pages[k])
-                    step(&painter);
-            }
-            ok = painter.end() && ok;
+            bool ok = LayPages(&painter, pages, shift, [this] { return printer->newPage(); });
 
             /* the job was handed to CUPS last thing in end(): its answer
                is CUPS's last status */
-            const CupsCalls* cups = pdf ? nullptr : Cups();
+            const CupsCalls* cups = Cups();
             if (cups && cups->lastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
             {
                 SetPrintFailure(QStringLiteral("the printer \"%1\" refused the job (%2)")
                                 .arg(printer->printerName(), QString::fromLocal8Bit(cups->lastErrorString())));
-                return false;
-            }
-            /* a file cut short is no sheet: it goes, so that no broken
-               PDF is left to be printed later */
-            if (pdf && !PdfFileComplete(printer->outputFileName()))
-            {
-                QFile::remove(printer->outputFileName());
-                SetPrintFailure(QStringLiteral("the file %1 could not be written whole (is the disk full?)")
-                                .arg(printer->outputFileName()));
                 return false;
             }
             return ok;
@@ -219,9 +411,7 @@ namespace layer
                 if (printer)
                 {
                     PrinterAlignment a = alignment ? *alignment : ReadPrinterAlignment(AlignmentKey(*printer));
-                    int res = printer->resolution();
-                    shift = QPoint(static_cast<int>(std::lround(a.x * static_cast<double>(res) / 100)),
-                                   static_cast<int>(std::lround(a.y * static_cast<double>(res) / 100)));
+                    shift = ShiftOf(a, printer->resolution());
                 }
             }
             return printer.get();
@@ -237,6 +427,8 @@ namespace layer
     {
         if (!printer)
             return nullptr;
+        if (printer->outputFormat() == QPrinter::PdfFormat)
+            return PdfDeviceLike(*printer, a);
         auto made = std::make_shared<std::unique_ptr<QPrinter>>(std::move(printer));
         return std::make_unique<QtPrinterDevice>([made] { return std::move(*made); }, a);
     }
@@ -245,6 +437,8 @@ namespace layer
     {
         if (!printer)
             return nullptr;
+        if (printer->outputFormat() == QPrinter::PdfFormat)
+            return PdfDeviceLike(*printer, std::nullopt);
         auto made = std::make_shared<std::unique_ptr<QPrinter>>(std::move(printer));
         return std::make_unique<QtPrinterDevice>([made] { return std::move(*made); }, std::nullopt);
     }

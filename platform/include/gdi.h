@@ -154,6 +154,13 @@ BOOL DeleteDC(HDC hdc);
 
 int Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpInData, void* lpOutData);
 
+/* The title and creator (windows-1252) that the following documents
+   on hdc keep in their file, when its device writes one with such
+   fields: the PDF printer's does, and answers TRUE; every other
+   device answers FALSE. The job's name (STARTDOC), which a print
+   queue shows, is unchanged; without a title the file takes it. */
+BOOL SetDocumentInfo(HDC hdc, LPCSTR lpTitle, LPCSTR lpCreator);
+
 /* Escapes of the layer's preview device contexts (the Print dialog's
    preview: a printer's geometry, never printed). Other printer
    devices do not know them and answer 0. */

@@ -48,6 +48,15 @@ int CreateBeside(LPCSTR target, std::string& tmp, int mode);
    FALSE, with text empty, when it cannot be read. */
 BOOL ReadTextFile(LPCSTR lpPath, std::string& text, size_t cbMax);
 
+/* While a file made by CreateBeside is written, GuardTempFile keeps
+   its name so that SIGINT, SIGTERM or SIGHUP removes it before the
+   signal ends the program as usual (a signal the program ignores
+   stays ignored); ReleaseTempFile, once the file is renamed into
+   place or removed, gives the signals back their earlier actions.
+   One file is guarded at a time: FALSE when another is. */
+BOOL GuardTempFile(LPCSTR lpPath);
+void ReleaseTempFile(void);
+
 
 /* ---- printing: profile strings, global memory, driver modules -- */
 /* The user's profile is $XDG_CONFIG_HOME/quenlo/win.ini (or

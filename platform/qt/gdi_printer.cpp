@@ -332,6 +332,15 @@ int Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpInData, void* lpOutData)
     return result;
 }
 
+BOOL SetDocumentInfo(HDC hdc, LPCSTR lpTitle, LPCSTR lpCreator)
+{
+    PrinterDevice* device = PrinterOf(hdc);
+    if (!device)
+        return FALSE;
+    auto text = [](LPCSTR s) { return s ? FromAnsi(s, static_cast<int>(std::strlen(s))) : QString(); };
+    return device->SetDocumentInfo(text(lpTitle), text(lpCreator)) ? TRUE : FALSE;
+}
+
 int GetPrintFailure(LPSTR lpBuffer, int nSize)
 {
     if (!lpBuffer || nSize <= 0)

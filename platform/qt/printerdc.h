@@ -57,6 +57,11 @@ namespace layer
         /* The font families the device offers, in order. */
         virtual QStringList FontFamilies() const;
 
+        /* The title and creator the documents of a device that writes
+           a file keep in it (SetDocumentInfo); false where the output
+           has no such fields. */
+        virtual bool SetDocumentInfo(const QString& title, const QString& creator) { return false; }
+
         /* ---- the GDI calls on the context ------------------------ */
         /* A font (or another object when lf is null) selected. */
         virtual void  OnSelectFont(const LOGFONT* lf) {}

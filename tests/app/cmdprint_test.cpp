@@ -88,6 +88,15 @@ namespace
 
     std::string Info(const std::string& pdf) { return Shell("pdfinfo " + Quote(pdf)); }
 
+    /* A field of pdfinfo's answer, without the blanks before it. */
+    std::string Field(const std::string& info, const std::string& name)
+    {
+        std::smatch m;
+        if (!std::regex_search(info, m, std::regex("(^|\n)" + name + ": *([^\n]*)")))
+            return "(no " + name + ")";
+        return m[2];
+    }
+
     /* xMin of the first word `word` of the PDF, in points */
     double XOf(const std::string& pdf, const std::string& word)
     {
@@ -117,15 +126,15 @@ namespace
    two-letter code: the paper and orientation of that layout. */
 TEST_F(CmdPrintTest, SheetByAnyOfItsNames)
 {
-    struct Case { const char* name; short layout; const char* size; };
+    struct Case { const char* name; short layout; const char* size; const char* sheet; };
     const Case cases[] = {
-        { "Quality Checked",  IndxQC,    "612 x 792 pts" },
-        { "qc",               IndxQC,    "612 x 792 pts" },
-        { "fujifilm",         IndxBASF,  "792 x 612 pts" },
-        { "bF",               IndxBASF,  "792 x 612 pts" },
-        { "3M",               Indx3M,    "612 x 1008 pts" },
-        { "TM",               Indx3M,    "612 x 1008 pts" },
-        { "BONUS (Verbatim)", IndxBONUS, "792 x 612 pts" },
+        { "Quality Checked",  IndxQC,    "612 x 792 pts",  "QUALITY CHECKED" },
+        { "qc",               IndxQC,    "612 x 792 pts",  "QUALITY CHECKED" },
+        { "fujifilm",         IndxBASF,  "792 x 612 pts",  "BASF" },
+        { "bF",               IndxBASF,  "792 x 612 pts",  "BASF" },
+        { "3M",               Indx3M,    "612 x 1008 pts", "3M" },
+        { "TM",               Indx3M,    "612 x 1008 pts", "3M" },
+        { "BONUS (Verbatim)", IndxBONUS, "792 x 612 pts",  "BONUS (VERBATIM)" },
     };
     for (const Case& c : cases)
     {
@@ -138,7 +147,9 @@ TEST_F(CmdPrintTest, SheetByAnyOfItsNames)
         EXPECT_EQ(r.out, "");
         std::string info = Info("out.pdf");
         EXPECT_NE(info.find(c.size), std::string::npos) << info;
-        EXPECT_NE(info.find("Print1: Printing"), std::string::npos) << info;
+        /* the title names the set's file and the sheet */
+        EXPECT_EQ(Field(info, "Title"), std::string("set.txt \xE2\x80\x94 ") + c.sheet);
+        EXPECT_EQ(Field(info, "Creator"), "Quenlo 2.0");
         std::string text = Shell("pdftotext out.pdf -");
         EXPECT_NE(text.find("P1L0"), std::string::npos);
         EXPECT_NE(text.find(std::string("P").append(std::to_string(NumPositions(c.layout))).append("L").append(std::to_string(NumFullSpaces[c.layout] - 1))),

@@ -58,7 +58,8 @@ namespace
    on the IPP port) the default printer is the PDF printer and CUPS is
    not asked; with the PDF printer in win.ini likewise. The same kind
    of context answers its page at once when asked (a Letter page at
-   1200 dpi is 10200 x 13200 units). */
+   1200 dpi is 10200 x 13200 units), and a whole job on it writes its
+   PDF without Qt's print support, which is what asks CUPS. */
 TEST_F(PrintDeviceTest, TheFontListSetsUpNoPrinting)
 {
     ASSERT_FALSE(PrintSupportLoaded()) << "a test before this one printed";
@@ -107,8 +108,14 @@ TEST_F(PrintDeviceTest, TheFontListSetsUpNoPrinting)
     POINT pt = PageSize(dc);
     EXPECT_EQ(pt.x, 10200);
     EXPECT_EQ(pt.y, 13200);
-    EXPECT_TRUE(PrintSupportLoaded());
+    EXPECT_FALSE(PrintSupportLoaded());
+    EXPECT_EQ(Escape(dc, STARTDOC, 16, "Print1: Printing", nullptr), 1);
+    TextOut(dc, 100, 100, "NO PRINT SUPPORT", 16);
+    EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), 1);
+    EXPECT_FALSE(PrintSupportLoaded());
     DeleteDC(dc);
+    EXPECT_NE(Shell("pdftotext '" + pdf + "' -").find("NO PRINT SUPPORT"), std::string::npos);
 }
 
 /* A context keeps the settings current when it was made, even when

@@ -15,6 +15,9 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <map>
@@ -30,6 +33,39 @@ using namespace printhelp;
 
 namespace
 {
+    /* The sheet's name as a PDF's title has it. */
+    std::string Capitals(std::string s)
+    {
+        for (char& c : s)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    }
+
+    /* The temporary files a job left in a folder (NAME.~PID-N). */
+    std::vector<std::string> Leftovers(const std::filesystem::path& dir)
+    {
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().find(".~") != std::string::npos)
+                left.push_back(e.path().filename().string());
+        return left;
+    }
+
+    /* A field of pdfinfo's answer, without the blanks before it. */
+    std::string Field(const std::string& info, const std::string& name)
+    {
+        std::smatch m;
+        if (!std::regex_search(info, m, std::regex("(^|\n)" + name + ": *([^\n]*)")))
+            return "(no " + name + ")";
+        return m[2];
+    }
+
+    mode_t ModeOf(const std::string& path)
+    {
+        struct stat st{};
+        return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+    }
+
     struct PrintPdfTest : PdfPrinterTest
     {
         void SetUp() override
@@ -94,7 +130,9 @@ TEST_F(PrintPdfTest, EveryLayoutLandsWhereItsTablesSay)
         std::string info = Shell("pdfinfo '" + pdf + "'");
         EXPECT_NE(info.find(s.paper), std::string::npos) << info;
         EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
-        EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Print1: Printing\n"))) << info;
+        /* a sheet of no set: the program's name and the sheet's */
+        EXPECT_EQ(Field(info, "Title"), "Quenlo \xE2\x80\x94 " + Capitals(BrandText[s.layout]));
+        EXPECT_EQ(Field(info, "Creator"), "Quenlo 2.0");
 
         /* every line once, and nothing else on the page */
         auto words = Words(pdf);
@@ -200,6 +238,161 @@ TEST_F(PrintPdfTest, UnwrittenPdfIsTold)
     TestAnswerPrintDialog(true);
     EXPECT_EQ(PrintPage(owner, IndxQC), 1);
     EXPECT_NE(Shell("pdftotext '" + pdf + "' -").find("FULL DISK LABEL"), std::string::npos);
+}
+
+/* The PDF's title names the set the labels came from and the sheet;
+   the job keeps its name for a print queue. */
+TEST_F(PrintPdfTest, TheTitleNamesTheSetAndTheSheet)
+{
+    struct Case { const char* set; short layout; const char* title; };
+    const Case cases[] = {
+        { "/home/someone/sets/backup.txt", IndxQC,   "backup.txt \xE2\x80\x94 QUALITY CHECKED" },
+        { "office", IndxBONUS,                       "office \xE2\x80\x94 BONUS (VERBATIM)" },
+        { nullptr, IndxBASF,                         "Quenlo \xE2\x80\x94 BASF" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        FillSheet(c.layout, [](int, int) -> const char* { return "x"; });
+        SetPrintedSetFile(c.set);
+        TestAnswerPrintDialog(true);
+        EXPECT_EQ(PrintPage(owner, c.layout), 1);
+        std::string info = Shell("pdfinfo '" + pdf + "'");
+        EXPECT_EQ(Field(info, "Title"), c.title);
+        EXPECT_EQ(Field(info, "Creator"), "Quenlo 2.0");
+    }
+    SetPrintedSetFile(nullptr);
+}
+
+/* A PDF file's path that names something other than a regular file
+   is refused before anything is written, with the reason in the
+   window's message, and that thing is left as it was: a folder, a
+   FIFO (the job neither waits for a reader nor reads it back), a
+   character device like /dev/null (made with mknod where the test
+   may: as root), a symbolic link to nothing. */
+TEST_F(PrintPdfTest, APathThatIsNoRegularFileIsRefused)
+{
+    FillSheet(IndxQC, [](int, int) -> const char* { return "x"; });
+    std::filesystem::path here = std::filesystem::current_path() / "targets";
+    std::filesystem::remove_all(here);
+    std::filesystem::create_directories(here);
+    struct Case { const char* name; const char* kind; std::function<bool(const std::string&)> make; };
+    const Case cases[] = {
+        { "folder.pdf", "a folder", [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; } },
+        { "fifo.pdf", "a FIFO (named pipe)", [](const std::string& p) { return mkfifo(p.c_str(), 0644) == 0; } },
+        { "null.pdf", "a character device",
+          [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; } },
+        { "dangling.pdf", nullptr, [](const std::string& p) { return symlink("nowhere/x.pdf", p.c_str()) == 0; } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string target = (here / c.name).string();
+        if (!c.make(target))
+        {
+            std::cout << "not tried: " << c.name << " cannot be made here (" << std::strerror(errno)
+                      << "; a device node needs root)\n";
+            continue;
+        }
+        mode_t before = ModeOf(target);
+        SetDeviceEntry("PDF file,PDF," + target);
+        TestAnswerPrintDialog(true);
+        EXPECT_EQ(PrintPage(owner, IndxQC), 0);
+
+        char why[300] = {};
+        GetPrintFailure(why, sizeof why);
+        std::string said = c.kind ? "the file " + target + " is " + c.kind + ", not a regular file"
+                                  : "the file " + target + " is a symbolic link to nothing";
+        EXPECT_EQ(std::string(why), said);
+        std::string text;
+        TestAnswerMessageBox(IDOK, nullptr, &text);
+        TellPrintFailure(owner);
+        EXPECT_EQ(text, "The sheet was not printed: " + said + ".");
+
+        EXPECT_EQ(ModeOf(target), before) << "the target was changed";
+        EXPECT_TRUE(Leftovers(here).empty());
+    }
+}
+
+/* A job writes its PDF beside the file and puts it in place only when
+   it is whole: a job that fails on a full disk (a file-size limit)
+   leaves the PDF that was there, byte for byte and with its mode; one
+   that succeeds replaces it and keeps its mode; a symbolic link is
+   written through to the file it names, in that file's folder. No
+   temporary file is left anywhere. */
+TEST_F(PrintPdfTest, AFailedPrintKeepsTheFileThatWasThere)
+{
+    const std::filesystem::path here = std::filesystem::path(pdf).parent_path();
+    auto print = [&](const char* text, rlim_t limit) {
+        FillSheet(IndxQC, [text](int p, int l) -> const char* { return p == 0 && l == 0 ? text : nullptr; });
+        TestAnswerPrintDialog(true);
+        FileSizeLimit full(limit);
+        EXPECT_TRUE(full.set);
+        return PrintPage(owner, IndxQC);
+    };
+
+    std::filesystem::remove(pdf);
+    ASSERT_EQ(print("GOOD SHEET", RLIM_INFINITY), 1);
+    ASSERT_EQ(chmod(pdf.c_str(), 0640), 0);
+    const std::string good = ReadWhole(pdf);
+
+    EXPECT_EQ(print("CUT SHORT", 2000), 0);
+    EXPECT_EQ(ReadWhole(pdf), good);
+    EXPECT_EQ(ModeOf(pdf) & 07777, 0640u);
+    EXPECT_TRUE(Leftovers(here).empty());
+
+    EXPECT_EQ(print("SECOND SHEET", RLIM_INFINITY), 1);
+    EXPECT_NE(Shell("pdftotext '" + pdf + "' -").find("SECOND SHEET"), std::string::npos);
+    EXPECT_EQ(ModeOf(pdf) & 07777, 0640u);
+
+    /* through a link: the link stays, the file it names is the PDF */
+    std::filesystem::path real = here / "linked" / "real.pdf", link = here / "link.pdf";
+    std::filesystem::remove_all(here / "linked");
+    std::filesystem::remove(link);
+    std::filesystem::create_directories(real.parent_path());
+    WriteWhole(real, "old");
+    std::filesystem::create_symlink(real, link);
+    SetDeviceEntry("PDF file,PDF," + link.string());
+    EXPECT_EQ(print("LINKED SHEET", RLIM_INFINITY), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(Shell("pdftotext '" + real.string() + "' -").find("LINKED SHEET"), std::string::npos);
+    EXPECT_TRUE(Leftovers(here).empty());
+    EXPECT_TRUE(Leftovers(real.parent_path()).empty());
+}
+
+/* A file the user may not write is not replaced, nor one in a folder
+   the user may not write (no temporary file can be made there); each
+   says so, and the file stays. Root may write anything: not tried. */
+TEST_F(PrintPdfTest, AFileThatMayNotBeWrittenIsRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write every file and folder: nothing to refuse";
+    const std::filesystem::path here = std::filesystem::current_path() / "refused";
+    std::filesystem::remove_all(here);
+    std::filesystem::create_directories(here / "closed");
+    const std::string readOnly = (here / "read-only.pdf").string(), inClosed = (here / "closed" / "sheet.pdf").string();
+    WriteWhole(readOnly, "kept");
+    WriteWhole(inClosed, "kept");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    ASSERT_EQ(chmod((here / "closed").c_str(), 0555), 0);
+    struct Case { std::string target, said; };
+    const Case cases[] = {
+        { readOnly, "the file " + readOnly + " cannot be written" },
+        { inClosed, "the file " + inClosed + " cannot be replaced: its folder cannot be written" },
+    };
+    FillSheet(IndxQC, [](int, int) -> const char* { return "x"; });
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        SetDeviceEntry("PDF file,PDF," + c.target);
+        TestAnswerPrintDialog(true);
+        EXPECT_EQ(PrintPage(owner, IndxQC), 0);
+        char why[300] = {};
+        GetPrintFailure(why, sizeof why);
+        EXPECT_EQ(std::string(why), c.said);
+        EXPECT_EQ(ReadWhole(c.target), "kept");
+    }
+    chmod((here / "closed").c_str(), 0755);
 }
 
 /* The PDF file win.ini names is the file written, whole: a path with
