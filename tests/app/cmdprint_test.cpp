@@ -7,10 +7,17 @@
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstring>
 #include <functional>
 #include <regex>
 #include <string>
@@ -35,16 +42,20 @@ namespace
         return q + "'";
     }
 
-    /* The program with these arguments, without a display. */
-    Ran Quenlo(const std::vector<std::string>& args)
+    /* The program with these arguments, without a display, with the
+       variables of env ("NAME=value ...") and under the command of
+       wrap, if any. A watchdog ends a program that hangs (status 124);
+       one ended by a signal has 128 and the signal as its status. */
+    Ran Quenlo(const std::vector<std::string>& args, const std::string& env = "", const std::string& wrap = "")
     {
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(QUENLO_BIN);
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + env + " timeout -k 10 120 " + wrap
+                        + " " + Quote(QUENLO_BIN);
         for (const std::string& a : args)
             cmd.append(" ").append(Quote(a));
         cmd += " >out.txt 2>err.txt";
         Ran r;
         int s = std::system(cmd.c_str());
-        r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+        r.status = WIFEXITED(s) ? WEXITSTATUS(s) : WIFSIGNALED(s) ? 128 + WTERMSIG(s) : -1;
         r.out = ReadWhole("out.txt");
         r.err = ReadWhole("err.txt");
         return r;
@@ -104,6 +115,22 @@ namespace
         std::smatch m;
         std::regex re("<word xMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
         return std::regex_search(html, m, re) ? std::stod(m[1]) : -1;
+    }
+
+    /* The temporary files a job left in a folder (NAME.~PID-N). */
+    std::vector<std::string> Leftovers(const std::filesystem::path& dir)
+    {
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().find(".~") != std::string::npos)
+                left.push_back(e.path().filename().string());
+        return left;
+    }
+
+    mode_t ModeOf(const std::string& path)
+    {
+        struct stat st{};
+        return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
     }
 
     std::filesystem::path AlignmentIni()
@@ -291,6 +318,104 @@ TEST_F(CmdPrintTest, DefaultPrinterOfWinIniIsReadWhole)
         std::filesystem::remove_all(here / c.folder.substr(0, c.folder.find('/')));
     }
     std::filesystem::remove(ini);
+}
+
+/* A --pdf path that names no regular file is refused before anything
+   is written, in one line saying what it is, and left as it was: a
+   folder, a FIFO (the job neither waits for a reader nor reads it
+   back), a character device like /dev/null (made with mknod where
+   the test may: as root), a symbolic link to nothing. */
+TEST_F(CmdPrintTest, APdfPathThatIsNoRegularFileIsRefused)
+{
+    WriteWhole("good.txt", SheetOf(IndxQC));
+    const std::filesystem::path here = std::filesystem::current_path() / "targets";
+    std::filesystem::remove_all(here);
+    std::filesystem::create_directories(here);
+    struct Case { const char* name; const char* said; std::function<bool(const std::string&)> make; };
+    const Case cases[] = {
+        { "folder.pdf", "the file is a folder, not a regular file",
+          [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; } },
+        { "fifo.pdf", "the file is a FIFO (named pipe), not a regular file",
+          [](const std::string& p) { return mkfifo(p.c_str(), 0644) == 0; } },
+        { "null.pdf", "the file is a character device, not a regular file",
+          [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; } },
+        { "dangling.pdf", "the file is a symbolic link to nothing",
+          [](const std::string& p) { return symlink("nowhere/x.pdf", p.c_str()) == 0; } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string target = (here / c.name).string();
+        if (!c.make(target))
+        {
+            std::cout << "not tried: " << c.name << " cannot be made here (" << std::strerror(errno)
+                      << "; a device node needs root)\n";
+            continue;
+        }
+        mode_t before = ModeOf(target);
+        Ran r = Quenlo({ "--print", "good.txt", "--sheet", "QC", "--pdf", target });
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "quenlo: cannot write PDF file '" + target + "': " + c.said + "\n");
+        EXPECT_EQ(ModeOf(target), before) << "the target was changed";
+        EXPECT_TRUE(Leftovers(here).empty());
+    }
+}
+
+/* A job stopped by SIGINT, SIGTERM or SIGHUP in the middle of writing
+   its PDF (the signal comes from a preloaded write that has written
+   half its bytes) ends as the signal ends it, leaves no temporary
+   file and keeps the PDF that was there; so does a job on a full
+   disk (a file-size limit, SIGXFSZ ignored), which fails saying so. */
+TEST_F(CmdPrintTest, AStoppedOrFailedJobKeepsThePdfThatWasThere)
+{
+    WriteWhole("good.txt", SheetOf(IndxQC));
+    const std::filesystem::path here = std::filesystem::current_path();
+    const std::vector<std::string> args = { "--print", "good.txt", "--sheet", "QC", "--pdf", "out.pdf" };
+    ASSERT_EQ(Quenlo(args).status, 0);
+    ASSERT_EQ(chmod("out.pdf", 0640), 0);
+    const std::string good = ReadWhole("out.pdf");
+    ASSERT_GT(good.size(), 2048u);
+
+    for (int sig : { SIGINT, SIGTERM, SIGHUP })
+    {
+        SCOPED_TRACE(strsignal(sig));
+        Ran r = Quenlo(args, std::string("LD_PRELOAD=") + RAISE_SHIM + " QUENLO_TEST_RAISE=" + std::to_string(sig));
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        EXPECT_TRUE(ReadWhole("out.pdf") == good) << "the PDF that was there changed";
+        EXPECT_TRUE(Leftovers(here).empty());
+    }
+
+    Ran full = Quenlo(args, "", "sh -c 'trap \"\" XFSZ; ulimit -f 2; exec \"$@\"' sh");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "quenlo: cannot write PDF file '" + (here / "out.pdf").string()
+                        + "': the file could not be written whole (is the disk full?)\n");
+    EXPECT_TRUE(ReadWhole("out.pdf") == good) << "the PDF that was there changed";
+    EXPECT_EQ(ModeOf("out.pdf") & 07777, 0640u);
+    EXPECT_TRUE(Leftovers(here).empty());
+}
+
+/* A PDF job asks no print server anything: with CUPS_SERVER naming a
+   server that takes the connection and never answers, the PDF is
+   written all the same (the watchdog ends a job that waits). */
+TEST_F(CmdPrintTest, APdfJobAsksNoPrintServer)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(fd, 64), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const std::string server = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+
+    WriteWhole("set.txt", SheetOf(IndxQC));
+    Ran r = Quenlo({ "--print", "set.txt", "--sheet", "QC", "--pdf", "out.pdf" }, "-u PRINTER CUPS_SERVER=" + server);
+    close(fd);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(Shell("pdftotext out.pdf -").find("P1L0"), std::string::npos);
 }
 
 /* --help names the option and what it needs. */

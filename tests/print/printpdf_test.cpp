@@ -337,7 +337,7 @@ TEST_F(PrintPdfTest, AFailedPrintKeepsTheFileThatWasThere)
     const std::string good = ReadWhole(pdf);
 
     EXPECT_EQ(print("CUT SHORT", 2000), 0);
-    EXPECT_EQ(ReadWhole(pdf), good);
+    EXPECT_TRUE(ReadWhole(pdf) == good) << "the PDF that was there changed";
     EXPECT_EQ(ModeOf(pdf) & 07777, 0640u);
     EXPECT_TRUE(Leftovers(here).empty());
 
