@@ -18,9 +18,7 @@
    that never answers would hold a PDF job for good.
   -----------------------------------------------------------------*/
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>

@@ -379,7 +379,8 @@ TEST_F(CmdPrintTest, AStoppedOrFailedJobKeepsThePdfThatWasThere)
     for (int sig : { SIGINT, SIGTERM, SIGHUP })
     {
         SCOPED_TRACE(strsignal(sig));
-        Ran r = Quenlo(args, std::string("LD_PRELOAD=") + RAISE_SHIM + " QUENLO_TEST_RAISE=" + std::to_string(sig));
+        /* preloaded into the program alone, not into the watchdog */
+        Ran r = Quenlo(args, "", "env LD_PRELOAD=" + Quote(RAISE_SHIM) + " QUENLO_TEST_RAISE=" + std::to_string(sig));
         EXPECT_EQ(r.status, 128 + sig) << r.err;
         EXPECT_TRUE(ReadWhole("out.pdf") == good) << "the PDF that was there changed";
         EXPECT_TRUE(Leftovers(here).empty());
