@@ -395,6 +395,25 @@ TEST_F(CmdPrintTest, AStoppedOrFailedJobKeepsThePdfThatWasThere)
     EXPECT_TRUE(Leftovers(here).empty());
 }
 
+/* Twenty jobs at once writing one path all succeed, and what is left
+   is one whole PDF and no temporary file: each job writes a file of
+   its own and renames it into place. */
+TEST_F(CmdPrintTest, JobsAtOnceOnOnePathLeaveOneWholePdf)
+{
+    WriteWhole("set.txt", SheetOf(IndxQC));
+    std::string jobs;
+    for (int k = 0; k < 20; ++k)
+        jobs += "(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout -k 10 120 " + Quote(QUENLO_BIN)
+              + " --print set.txt --sheet QC --pdf out.pdf 2>>err.txt; echo $? >>status.txt) & ";
+    std::filesystem::remove("status.txt");
+    std::filesystem::remove("err.txt");
+    ASSERT_EQ(std::system(("sh -c " + Quote(jobs + "wait")).c_str()), 0);
+    EXPECT_EQ(ReadWhole("status.txt"), Repeat("0\n", 20));
+    EXPECT_EQ(ReadWhole("err.txt"), "");
+    EXPECT_NE(Shell("pdftotext out.pdf -").find("P6L7"), std::string::npos);
+    EXPECT_TRUE(Leftovers(std::filesystem::current_path()).empty());
+}
+
 /* A PDF job asks no print server anything: with CUPS_SERVER naming a
    server that takes the connection and never answers, the PDF is
    written all the same (the watchdog ends a job that waits). */
