@@ -29,9 +29,9 @@ void SetPrintedSetFile(LPCSTR lpPath)
 }
 
 /* The title a PDF file of the sheet keeps: the set's file title (the
-   program's name for labels saved in no set), a dash and the sheet's
-   name in capitals, as its editor's title has it. The job's name
-   stays "Print1: Printing", which the print queue shows. */
+   program's name for labels saved in no set), an em dash and the
+   sheet's name in capitals. The job's name stays "Print1: Printing",
+   which the print queue shows. */
 static void SetSheetTitle(HDC printerDC, short LabelChoice)
 {
     char set[256];

@@ -7,8 +7,9 @@
    QPrinter, a PDF file's on a QPdfWriter with the metrics a QPrinter
    in PDF form would have: a QPrinter asks CUPS for the default
    printer as it is made, and a PDF job asks CUPS nothing (only the
-   Print dialog, which is Qt's, lists CUPS's queues). Each keeps its current settings per device and port for the run
-   of the program: orientation, paper and resolution. A QPrinter made
+   Print dialog, which is Qt's, lists CUPS's queues). Each driver
+   keeps its current settings per device and port for the run of
+   the program: orientation, paper and resolution. A device made
    for a job runs at QPrinter's high resolution, 1200 units per inch
    for a CUPS queue and a PDF file alike, whatever the printer's
    hardware, unless the settings ask for another print quality (one

@@ -256,6 +256,58 @@ TEST_F(EditorPrintTest, AnUnchangedLabelIsPrintedWithoutAQuestion)
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
+/* The PDF's title names the set the labels were last saved in or
+   loaded from, and the sheet; labels of no set are the program's. */
+TEST_F(EditorPrintTest, ThePdfTitleNamesTheSetSaved)
+{
+    const std::string set = (std::filesystem::current_path() / "office.txt").string();
+    std::filesystem::remove(set);
+    auto title = [this] {
+        std::string info = Shell("pdfinfo '" + pdf + "'");
+        size_t at = info.find("Title:");
+        if (at == std::string::npos)
+            return std::string("(no title)");
+        at = info.find_first_not_of(' ', at + 6);
+        return info.substr(at, info.find('\n', at) - at);
+    };
+    std::string before, after;
+    RunEditor(IndxQC, {
+        [](HWND dlg) { TypeInto(dlg, 0, "TITLED"); },
+        [](HWND dlg) { Click(dlg, IDC_SAVELABEL); },
+        [&](HWND dlg) {
+            TestModalScript({});
+            TestAnswerPrintDialog(true);
+            Click(dlg, IDC_PRINT);
+        },
+        [&](HWND dlg) {
+            TestModalScriptEnd();
+            before = title();
+            TestModalStep name;
+            name.fileDialog = true;
+            name.name = set;
+            TestModalStep ok;
+            ok.answer = IDOK;
+            TestModalScript({ name, ok });
+            SendMessage(dlg, WM_COMMAND, IDC_SAVESET, 0);
+        },
+        [&](HWND dlg) {
+            TestModalScriptEnd();
+            TestModalScript({});
+            TestAnswerPrintDialog(true);
+            Click(dlg, IDC_PRINT);
+        },
+        [&](HWND dlg) {
+            TestModalScriptEnd();
+            after = title();
+            AnswerNoUntilClosed(dlg);
+            Click(dlg, IDC_QUIT);
+        },
+    });
+    EXPECT_EQ(before, "Quenlo \xE2\x80\x94 QUALITY CHECKED");
+    EXPECT_TRUE(std::filesystem::exists(set));
+    EXPECT_EQ(after, "office.txt \xE2\x80\x94 QUALITY CHECKED");
+}
+
 /* win.ini names a printer that is not there: start-up found no fonts
    on it, and "Print Labels" tells that the sheet was not printed and
    why, once; the editor goes on. */
