@@ -32,14 +32,6 @@ namespace
         std::string out, err;
     };
 
-    std::string Quote(const std::string& s)
-    {
-        std::string q = "'";
-        for (char c : s)
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    }
-
     /* The program with these arguments and this environment before
        it (shell words), without a display; its standard output goes
        to `to` (a shell redirection) or into out. */

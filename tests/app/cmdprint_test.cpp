@@ -34,14 +34,6 @@ namespace
         std::string out, err;
     };
 
-    std::string Quote(const std::string& s)
-    {
-        std::string q = "'";
-        for (char c : s)
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    }
-
     /* The program with these arguments, without a display, with the
        variables of env ("NAME=value ...") and under the command of
        wrap, if any. A watchdog ends a program that hangs (status 124);
@@ -115,16 +107,6 @@ namespace
         std::smatch m;
         std::regex re("<word xMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
         return std::regex_search(html, m, re) ? std::stod(m[1]) : -1;
-    }
-
-    /* The temporary files a job left in a folder (NAME.~PID-N). */
-    std::vector<std::string> Leftovers(const std::filesystem::path& dir)
-    {
-        std::vector<std::string> left;
-        for (const auto& e : std::filesystem::directory_iterator(dir))
-            if (e.path().filename().string().find(".~") != std::string::npos)
-                left.push_back(e.path().filename().string());
-        return left;
     }
 
     mode_t ModeOf(const std::string& path)

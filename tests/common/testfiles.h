@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,6 +39,25 @@ inline std::string Repeat(const std::string& s, int times)
     for (int i = 0; i < times; i++)
         r += s;
     return r;
+}
+
+/* s as one word of a shell's command line */
+inline std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+/* The temporary files a writer left in a folder (NAME.~PID-N). */
+inline std::vector<std::string> Leftovers(const std::filesystem::path& dir)
+{
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".~") != std::string::npos)
+            left.push_back(e.path().filename().string());
+    return left;
 }
 
 /* The command's standard output and error */

@@ -41,16 +41,6 @@ namespace
         return s;
     }
 
-    /* The temporary files a job left in a folder (NAME.~PID-N). */
-    std::vector<std::string> Leftovers(const std::filesystem::path& dir)
-    {
-        std::vector<std::string> left;
-        for (const auto& e : std::filesystem::directory_iterator(dir))
-            if (e.path().filename().string().find(".~") != std::string::npos)
-                left.push_back(e.path().filename().string());
-        return left;
-    }
-
     /* A field of pdfinfo's answer, without the blanks before it. */
     std::string Field(const std::string& info, const std::string& name)
     {
