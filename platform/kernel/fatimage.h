@@ -27,6 +27,17 @@ namespace fatimage
         uint32_t       size = 0;
     };
 
+    /* What a disk says about itself: its name, its root folder and the
+       room left on it. The readers of the other machines' diskettes
+       give the same, their names and dates put in these fields. */
+    struct Disk
+    {
+        std::u32string     label;           /* without its padding; empty when it has none */
+        std::vector<Entry> entries;         /* the root folder, in directory order */
+        bool               knowsFree = false;
+        uint64_t           freeBytes = 0;   /* free allocation units × their size */
+    };
+
     /* Where the bytes come from: the size of the image and a read of
        len bytes at offset (false when they cannot be read). */
     struct Source
