@@ -29,7 +29,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -42,6 +44,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -562,11 +566,54 @@ namespace layer
         }
     }
 
+    /* Whether the dialog has the PDF printer chosen with an output
+       path that names something there other than a regular file (a
+       folder, a FIFO, a device, a link to nothing). */
+    static bool PdfTargetIsNoRegularFile(QPrintDialog* dialog)
+    {
+        auto printers = Part<QComboBox>(dialog, "printers");
+        auto file = Part<QLineEdit>(dialog, "filename");
+        if (!printers || !file || printers->count() == 0 || printers->currentIndex() != printers->count() - 1
+            || file->text().isEmpty())
+            return false;
+        QString path = file->text();
+        if (QDir::isRelativePath(path))
+            path = QDir::homePath() + QDir::separator() + path;
+        QByteArray name = QFile::encodeName(path);
+        struct stat st;
+        if (lstat(name.constData(), &st) != 0)
+            return false;
+        return stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode);
+    }
+
+    /* Qt's dialog opens the output file for writing before it accepts,
+       to see that it can be written: a FIFO holds that open (and the
+       program) for good, and a device or a folder only gets Qt's own
+       questions. Such a path goes to the job without Qt's look, and
+       the job refuses it before anything is written, saying what it
+       is. Every other answer takes Qt's checks as before. */
+    static void LeaveOddTargetsToTheJob(QPrintDialog* dialog)
+    {
+        auto buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!buttons || dialog->metaObject()->indexOfSlot("_q_checkFields()") < 0)
+            return;
+        QObject::disconnect(buttons, &QDialogButtonBox::accepted, dialog, nullptr);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] {
+            if (PdfTargetIsNoRegularFile(dialog))
+                dialog->accept();
+            else
+                QMetaObject::invokeMethod(dialog, "_q_checkFields");
+        });
+    }
+
     /* Qt's Print dialog, accepted as AcceptPrintDialog does. */
     class PrintDialog : public QPrintDialog
     {
     public:
-        using QPrintDialog::QPrintDialog;
+        PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+        {
+            LeaveOddTargetsToTheJob(this);
+        }
 
         void accept() override { AcceptPrintDialog(this); }
     };

@@ -327,6 +327,10 @@ struct TestPrintDialogView
 };
 void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view = nullptr,
                            std::string choose = {}, std::string file = {});
+/* Presses the open Print dialog's Print button, as a user does, with
+   the PDF printer's output file set to file: Qt's own checks of the
+   answers run before it is accepted. */
+void TestPressPrint(std::string file);
 
 /* How Qt's Print dialog is answered: each part as it opens unless
    set. */

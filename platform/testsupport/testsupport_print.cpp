@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrintEngine>
+#include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
@@ -344,6 +346,20 @@ void TestAnswerPrintDialog(bool accept, TestPrintDialogView* view, std::string c
             dialog->accept();
         else
             dialog->reject();
+        return true;
+    });
+}
+
+void TestPressPrint(std::string file)
+{
+    TestPoll("the Print dialog", [file]() {
+        auto dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        auto buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        if (!buttons || !buttons->button(QDialogButtonBox::Ok))
+            return false;
+        if (auto fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            fileName->setText(QString::fromStdString(file));
+        buttons->button(QDialogButtonBox::Ok)->click();
         return true;
     });
 }

@@ -259,7 +259,8 @@ TEST_F(PrintPdfTest, TheTitleNamesTheSetAndTheSheet)
    window's message, and that thing is left as it was: a folder, a
    FIFO (the job neither waits for a reader nor reads it back), a
    character device like /dev/null (made with mknod where the test
-   may: as root), a symbolic link to nothing. */
+   may: as root), a symbolic link to nothing. Qt's Print dialog
+   answered with its Print button leaves such a path to the job. */
 TEST_F(PrintPdfTest, APathThatIsNoRegularFileIsRefused)
 {
     FillSheet(IndxQC, [](int, int) -> const char* { return "x"; });
@@ -286,7 +287,9 @@ TEST_F(PrintPdfTest, APathThatIsNoRegularFileIsRefused)
         }
         mode_t before = ModeOf(target);
         SetDeviceEntry("PDF file,PDF," + target);
-        TestAnswerPrintDialog(true);
+        /* answered with its Print button, as a user answers it: Qt's
+           own look at the file must not open a FIFO */
+        TestPressPrint(target);
         EXPECT_EQ(PrintPage(owner, IndxQC), 0);
 
         char why[300] = {};
