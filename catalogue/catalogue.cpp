@@ -1,35 +1,44 @@
 /*-----------------------------------------------------------------
-   catalogue.cpp -- looking things up in the layout catalogue
+   catalogue.cpp -- looking things up in the sheet catalogue
   -----------------------------------------------------------------*/
 #include "catalogue/catalogue.h"
 
 #include <string>
 
-/* The rest of the program counts on these bounds: printing works out
-   five column and five row positions, the label store and the editor
-   hold 15 positions and 15 lines, the sheet picture needs a row, and a
-   set-list name must fit its 80-byte record of the master file. A table
-   edit that breaks one of them stops the build here. */
+/* The rest of the program counts on these bounds: the label store
+   and the editor hold 15 positions and 15 lines, the editor's strips
+   are twelve, the sheet picture needs a row, a run names lines of the
+   label, only a first row can be a turned one (its font is the job's
+   first), and a set-list name must fit its 80-byte record of the
+   master file. A record that breaks one of them stops the build here. */
 static constexpr bool LimitsHold()
 {
-    for (int i = 0; i < NUMLAYOUTS; i++)
+    int also = 0;
+    for (const SHEET& s : Sheets)
     {
-        const int n = Nrows[i] * Ncols[i];
-        if (Nrows[i] < 1 || Nrows[i] > 5 || Ncols[i] < 1 || Ncols[i] > 5)
+        const int n = s.grid.rows * s.grid.columns;
+        if (s.grid.rows < 1 || s.grid.rows > MAXSHEETROWS || s.grid.columns < 1 || s.grid.columns > MAXSHEETCOLUMNS)
             return false;
-        if (n < 6 || n > 12)
+        if (n < 1 || n > 12)
             return false;
-        if (NumFullSpaces[i] < 6 || NumFullSpaces[i] > 15)
+        if (s.lines.count < 1 || s.lines.count > MAXSHEETLINES)
             return false;
-        if (NumLabels[i] < 1)
+        if (s.two.rows < 1)
             return false;
-        if (ExceptLine[i] >= NumFullSpaces[i] || TurnedFrom[i] >= NumFullSpaces[i]
-            || TurnedRow[i] >= Nrows[i])
+        for (const SHEETLINERUN& r : s.lines.runs)
+            if (r.first >= 0 && (r.last < r.first || r.last >= s.lines.count || r.limit < 1 || r.limit > 42))
+                return false;
+        if (s.lines.limit < 1 || s.lines.limit > 42)
             return false;
-        if (std::char_traits<char>::length(SetListName[i]) >= 80)
+        if (s.turn.from >= s.lines.count || s.turn.row >= s.grid.rows || s.turn.row > 0)
             return false;
+        if (std::char_traits<char>::length(s.setList) >= 80
+            || std::char_traits<char>::length(s.code) != 2)
+            return false;
+        if (s.also[0])
+            also++;
     }
-    return true;
+    return NUMLAYOUTS + also == NUMBRANDS;
 }
 static_assert(LimitsHold());
 
@@ -40,32 +49,62 @@ static bool IsLayout(int layout)
 
 short LayoutOfListPos(int pos)
 {
-    if (pos == IndxFUJI)
-        return IndxBASF;
-    return IsLayout(pos) ? static_cast<short>(pos) : -1;
+    if (IsLayout(pos))
+        return static_cast<short>(pos);
+    /* after the sheets' own names, the part numbers listed as brands */
+    int p = NUMLAYOUTS;
+    for (short k = 0; k < NUMLAYOUTS; k++)
+        if (Sheets[k].also[0] && p++ == pos)
+            return k;
+    return -1;
 }
 
 short NumPositions(short layout)
 {
-    return IsLayout(layout) ? static_cast<short>(Nrows[layout] * Ncols[layout]) : 0;
+    return IsLayout(layout) ? static_cast<short>(Sheets[layout].grid.rows * Sheets[layout].grid.columns) : 0;
+}
+
+/* The run the line belongs to, or none */
+static const SHEETLINERUN* RunOf(short layout, short line)
+{
+    for (const SHEETLINERUN& r : Sheets[layout].lines.runs)
+        if (r.first >= 0 && line >= r.first && line <= r.last)
+            return &r;
+    return nullptr;
 }
 
 float LineWidthLimit(short layout, short line)
 {
     if (!IsLayout(layout))
         return 0.0f;
-    if (ExceptLine[layout] >= 0 && line == ExceptLine[layout])
-        return ExceptLimit[layout];
-    return LineLimit[layout];
+    const SHEETLINERUN* r = RunOf(layout, line);
+    return r && r->width > 0.0f ? r->width : Sheets[layout].lines.width;
+}
+
+short LineCharLimit(short layout, short line)
+{
+    if (!IsLayout(layout))
+        return 0;
+    const SHEETLINERUN* r = RunOf(layout, line);
+    return r ? r->limit : Sheets[layout].lines.limit;
+}
+
+bool LineKeepsPlainFont(short layout, short line)
+{
+    if (!IsLayout(layout))
+        return false;
+    const SHEETLINERUN* r = RunOf(layout, line);
+    return r && r->plainFont;
 }
 
 bool UpsideDown(short layout, short row, short line)
 {
     if (!IsLayout(layout))
         return false;
-    if (TurnedRow[layout] >= 0 && row == TurnedRow[layout])
+    const SHEETTURN& t = Sheets[layout].turn;
+    if (t.row >= 0 && row == t.row)
         return true;
-    return TurnedFrom[layout] >= 0 && line >= TurnedFrom[layout];
+    return t.from >= 0 && line >= t.from;
 }
 
 /* A float holds 24 significant bits and a 16-bit integer 16, so their

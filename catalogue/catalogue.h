@@ -1,19 +1,21 @@
 /*-----------------------------------------------------------------
-   catalogue.h -- the layout catalogue: the 15 label sheets that the
-                  program can fill and print
+   catalogue.h -- the sheet catalogue: one record per label sheet
+                  that the program can fill and print
 
-   Every kind of diskette label sheet is a layout, known by its index
-   0..14 (the Indx constants). One layout is one entry across the
-   parallel tables below: the grid of label positions, the lines per
-   label, where the labels lie on the paper, the geometry of the two
-   samples of the main window, and how the sheet is printed (paper,
-   orientation, width of a line, lines turned upside down). All of it
-   is constant, compiled in, and only ever looked up by layout index.
+   Every kind of diskette label sheet is one record of Sheets, known
+   by its number 0..14 (the Indx constants): the paper and its
+   orientation, the grid of label positions, the lines of a label
+   with their widths and character limits, the lines that print
+   turned and where they start, and what the main window's two
+   samples draw. The samples, the editor, printing, the preview, the
+   set lists, the brand list and the command line all read the
+   record; none of them asks which sheet it is.
 
    Plain C++: no window or printer is needed to read the catalogue.
   -----------------------------------------------------------------*/
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -36,117 +38,351 @@ const short IndxVERBATIM = 13;
 const short IndxBONUS    = 14;
 const short IndxFUJI     = 15;
 
-const short NUMLAYOUTS   = 15;   /* entries of every table below */
+const short NUMLAYOUTS   = 15;   /* records of Sheets */
 const short NUMBRANDS    = 16;   /* entries of the brand list */
 
-/* Device-mode codes that printing hands to the printer set-up */
+/* The most rows, columns and lines a record may have */
+const short MAXSHEETROWS    = 15;
+const short MAXSHEETCOLUMNS = 15;
+const short MAXSHEETLINES   = 15;
+
+/* Device-mode codes that printing hands to the printer set-up; the
+   paper codes are the stored DMPAPER values (A4 9, a size of the
+   user's own 256) */
 const short ORIENT_PORTRAIT  = 1;
 const short ORIENT_LANDSCAPE = 2;
 const short PAPER_LETTER     = 1;   /* 8.5 x 11 inches */
 const short PAPER_LEGAL      = 5;   /* 8.5 x 14 inches */
+const short PAPER_A4         = 9;   /* 210 x 297 mm */
+const short PAPER_USER       = 256; /* the record's own width and length */
 
-/* Print geometry. Lengths are fractions of the paper's 8.5-inch side,
-   taken in the layout's printing orientation (in landscape that side
-   is the height): horizontal ones from the left edge, vertical ones
-   from the top edge. Printing multiplies them by the length of that
-   side in device units and truncates (TruncMul below).
-     LeftM1        paper edge to the left edge of label column 0
-     NextLeft      left edge of one column to the next
-     TopToL1F      paper top to the bottom of the first line of row 0,
-                   at full font size
-     NextFirstLine first line of one label row to that of the next
-     ToNextLineF   line pitch; the full character cell is 0.6 of it */
-/*                                         0 QC      1 BASF    2 HIGHL   3 MEMX    4 3M      5 SONY    6 MAXL    7 MGM     8 HD      9 TDK     10 IBM    11 DYSAN  12 KODAK  13 VERB   14 BONUS */
-inline constexpr float LeftM1[]        = { 0.169f,   0.304f,   0.1838f,  0.17f,    0.0f,     0.191f,   0.1838f,  0.304f,   0.3014f,  0.3014f,  0.1838f,  0.169f,   0.0f,     0.1764f,  0.304f };
-inline constexpr float NextLeft[]      = { 0.3566f,  0.3382f,  0.338f,   0.3566f,  0.3308f,  0.3382f,  0.3382f,  0.3382f,  0.3382f,  0.3382f,  0.3419f,  0.3529f,  0.3382f,  0.3455f,  0.3437f };
-inline constexpr float TopToL1F[]      = { 0.129f,   0.397f,   0.08455f, 0.0588f,  0.1213f,  0.0496f,  0.0535f,  0.4109f,  0.272f,   0.2058f,  0.0514f,  0.1286f,  0.0431f,  0.0427f,  0.2095f };
-inline constexpr float NextFirstLine[] = { 0.3566f,  0.2352f,  0.2518f,  0.358f,   0.34f,    0.3382f,  0.3419f,  0.2095f,  0.2573f,  0.3382f,  0.338f,   0.3547f,  0.339f,   0.3443f,  0.3437f };
-inline constexpr float ToNextLineF[]   = { 0.0266f,  0.0305f,  0.0284f,  0.019f,   0.034f,   0.0367f,  0.0275f,  0.0343f,  0.0303f,  0.0257f,  0.0266f,  0.0262f,  0.02619f, 0.0265f,  0.0257f };
+/* ---- a sheet is one record ---------------------------------------
 
-/* The printed section of a sheet: Nrows x Ncols label positions,
-   numbered row by row from 0, each of NumFullSpaces text lines. */
-/*                                         0 QC      1 BASF    2 HIGHL   3 MEMX    4 3M      5 SONY    6 MAXL    7 MGM     8 HD      9 TDK     10 IBM    11 DYSAN  12 KODAK  13 VERB   14 BONUS */
-inline constexpr short Nrows[]         = { 3,        2,        5,        3,        4,        5,        3,        2,        2,        2,        5,        3,        3,        3,        2 };
-inline constexpr short Ncols[]         = { 2,        3,        2,        2,        3,        2,        2,        3,        3,        3,        2,        2,        3,        2,        3 };
-inline constexpr short NumFullSpaces[] = { 8,        7,        6,        15,       7,        6,        10,       7,        8,        11,       8,        8,        11,       11,       11 };
+   Everything that differs from one sheet to the next is a field of its
+   record; the program looks nothing up by a sheet's number but the
+   record.
 
-/* Geometry of the main window's samples. The four fractions are of the
-   first sample's height scale; Top = 0 draws no shaded area. NumLines
-   writing lines are drawn (a picture only: the label's own text lines
-   are NumFullSpaces); NumLabels label rows make the sheet picture. */
-/*                                         0 QC      1 BASF    2 HIGHL   3 MEMX    4 3M      5 SONY    6 MAXL    7 MGM     8 HD      9 TDK     10 IBM    11 DYSAN  12 KODAK  13 VERB   14 BONUS */
-inline constexpr float Top[]           = { 0.2159f,  0.309f,   0.218f,   0.1363f,  0.2727f,  0.2727f,  0.25f,    0.272f,   0.0f,     0.2845f,  0.31f,    0.2272f,  0.32f,    0.32f,    0.32f };
-inline constexpr float FirstLine[]     = { 0.27f,    0.4f,     0.359f,   0.159f,   0.3693f,  0.136f,   0.34f,    0.375f,   0.125f,   0.3636f,  0.08f,    0.2954f,  0.0784f,  0.0784f,  0.0784f };
-inline constexpr float LineSpace[]     = { 0.0795f,  0.095f,   0.117f,   0.0595f,  0.1022f,  0.1136f,  0.0795f,  0.1022f,  0.125f,   0.0795f,  0.08f,    0.0795f,  0.0784f,  0.0784f,  0.0784f };
-inline constexpr float BottomLine[]    = { 0.068f,   0.095f,   0.156f,   0.0595f,  0.102f,   0.136f,   0.045f,   0.102f,   0.125f,   0.068f,   0.08f,    0.0568f,  0.0784f,  0.0784f,  0.0784f };
-inline constexpr short NumLines[]      = { 9,        6,        5,        9,        6,        5,        8,        6,        7,        8,        8,        9,        8,        8,        8 };
-inline constexpr short NumLabels[]     = { 5,        6,        5,        3,        4,        5,        5,        1,        5,        5,        5,        5,        5,        3,        3 };
+   The fifteen sheets' lengths are single-precision fractions of the
+   paper's short side (8.5 inches), taken in the sheet's printing
+   orientation (in landscape that side is the height): horizontal ones
+   from the left edge, vertical ones from the top edge. Printing
+   multiplies each by that side in device units and truncates
+   (TruncMul below), the columns and rows each built on the one before. */
 
-/* Print set-up.
-     Orientation   ORIENT_PORTRAIT or ORIENT_LANDSCAPE
-     PaperSize     PAPER_LETTER or PAPER_LEGAL
-     LineLimit     widest a printed line may be (unit as the print
-                   geometry); the font shrinks until a line fits
-     ExceptLine    the one line (numbered from 0) with a limit of its
-     ExceptLimit   own, and that limit; -1 where every line has LineLimit
-     TurnedRow     the label row whose lines all print upside down, -1 none
-     TurnedFrom    the first line that prints upside down in every label;
-                   it and the lines after it turn; -1 none
-   Read them through LineWidthLimit and UpsideDown rather than directly. */
-/*                                         0 QC      1 BASF    2 HIGHL   3 MEMX    4 3M      5 SONY    6 MAXL    7 MGM     8 HD      9 TDK     10 IBM    11 DYSAN  12 KODAK  13 VERB   14 BONUS */
-inline constexpr short Orientation[]   = { 1,        2,        1,        1,        1,        1,        1,        2,        2,        2,        1,        1,        1,        1,        2 };
-inline constexpr short PaperSize[]     = { 1,        1,        1,        1,        5,        5,        1,        1,        1,        1,        5,        1,        5,        1,        1 };
-inline constexpr float LineLimit[]     = { 0.2941f,  0.2794f,  0.2941f,  0.2941f,  0.2794f,  0.2794f,  0.2941f,  0.2794f,  0.2941f,  0.2941f,  0.2941f,  0.2941f,  0.2794f,  0.2941f,  0.2941f };
-inline constexpr short ExceptLine[]    = { -1,       -1,       -1,       -1,       -1,       -1,       -1,       -1,       -1,       0,        -1,       -1,       10,       10,       -1 };
-inline constexpr float ExceptLimit[]   = { 0.0f,     0.0f,     0.0f,     0.0f,     0.0f,     0.0f,     0.0f,     0.0f,     0.0f,     0.1617f,  0.0f,     0.0f,     0.2205f,  0.2058f,  0.0f };
-inline constexpr short TurnedRow[]     = { -1,       0,        -1,       -1,       -1,       -1,       -1,       0,        -1,       -1,       -1,       -1,       -1,       -1,       -1 };
-inline constexpr short TurnedFrom[]    = { -1,       -1,       -1,       13,       -1,       -1,       -1,       -1,       -1,       -1,       -1,       -1,       10,       10,       10 };
-
-static_assert(std::size(LeftM1) == NUMLAYOUTS);
-static_assert(std::size(NextLeft) == NUMLAYOUTS);
-static_assert(std::size(TopToL1F) == NUMLAYOUTS);
-static_assert(std::size(NextFirstLine) == NUMLAYOUTS);
-static_assert(std::size(ToNextLineF) == NUMLAYOUTS);
-static_assert(std::size(Nrows) == NUMLAYOUTS);
-static_assert(std::size(Ncols) == NUMLAYOUTS);
-static_assert(std::size(NumFullSpaces) == NUMLAYOUTS);
-static_assert(std::size(Top) == NUMLAYOUTS);
-static_assert(std::size(FirstLine) == NUMLAYOUTS);
-static_assert(std::size(LineSpace) == NUMLAYOUTS);
-static_assert(std::size(BottomLine) == NUMLAYOUTS);
-static_assert(std::size(NumLines) == NUMLAYOUTS);
-static_assert(std::size(NumLabels) == NUMLAYOUTS);
-static_assert(std::size(Orientation) == NUMLAYOUTS);
-static_assert(std::size(PaperSize) == NUMLAYOUTS);
-static_assert(std::size(LineLimit) == NUMLAYOUTS);
-static_assert(std::size(ExceptLine) == NUMLAYOUTS);
-static_assert(std::size(ExceptLimit) == NUMLAYOUTS);
-static_assert(std::size(TurnedRow) == NUMLAYOUTS);
-static_assert(std::size(TurnedFrom) == NUMLAYOUTS);
-
-/* Identity of each layout. BrandText is the main window's brand list,
-   16 entries: the layout of position p is p, except FUJIFILM at
-   IndxFUJI, which is IndxBASF (LayoutOfListPos). DialogCodes holds the
-   two-letter name of each layout's editor dialog at 2 x index and
-   2 x index + 1. SetListName is the file, without a path, that lists a
-   layout's saved label sets. */
-inline constexpr const char* BrandText[] =
+/* The paper: its DMPAPER code, its size in 1/1000 mm (portrait: width
+   the short side), and the orientation the sheet prints in. */
+struct SHEETPAPER
 {
-    "Quality Checked", "BASF", "HIGHLAND", "MEMOREX", "3M", "SONY", "MAXELL",
-    "MGM", "High Density", "TDK", "IBM", "DYSAN", "KODAK", "VERBATIM",
-    "BONUS (Verbatim)", "FUJIFILM"
-};
-inline constexpr char DialogCodes[] = "QCBfHlMxTMSyMlMgHdTkIbDyKdVbBo";
-inline constexpr const char* SetListName[] =
-{
-    "tavrqchk.txt", "tavrbasf.txt", "tavrhlnd.txt", "tavrmemx.txt", "tavr3m.txt",
-    "tavrsony.txt", "tavrmaxl.txt", "tavrmgm.txt",  "tavrhden.txt", "tavrtdk.txt",
-    "tavribm.txt",  "tavrdys.txt",  "tavrkod.txt",  "tavrverb.txt", "tavrbon.txt"
+    short code;
+    long  width, length;
+    short orientation;
 };
 
-static_assert(std::size(BrandText) == NUMBRANDS);
-static_assert(std::size(DialogCodes) == 2 * NUMLAYOUTS + 1);
-static_assert(std::size(SetListName) == NUMLAYOUTS);
+/* The grid of label positions, numbered row by row from 0:
+     left    paper edge to the left edge of label column 0
+     across  left edge of one column to the next
+     top     paper top to the bottom of the first line of row 0, at
+             full font size
+     down    first line of one label row to that of the next */
+struct SHEETGRID
+{
+    short rows, columns;
+    float left, across, top, down;
+};
+
+/* A run of lines first..last (from 0) that differ from the label's
+   others: a width limit of their own (0: the label's), a character
+   limit, and whether they keep the editor's own font. first -1: no run. */
+struct SHEETLINERUN
+{
+    short first, last;
+    float width;
+    short limit;
+    bool  plainFont;
+};
+
+/* The label's lines: how many, their pitch (the full character cell
+   is 0.6 of it), the width a line may fill (the font shrinks until it
+   fits), the editor's character limit, and the runs that differ. */
+struct SHEETLINES
+{
+    short        count;
+    float        pitch;
+    float        width;
+    short        limit;
+    SHEETLINERUN runs[2];
+};
+
+/* Where a turned line's reference point (its right-hand end) lies,
+   across from the column's left edge */
+const short TURN_ATCOLUMN = 0;   /* at the column's edge itself */
+const short TURN_OFPAPER  = 1;   /* a fraction of the paper's short side */
+const short TURN_OFWIDTH  = 2;   /* a fraction of the line's own width */
+
+/* The lines that print turned by half a turn: every line of one label
+   row (row, -1 none), and the lines from one on in every label (from,
+   -1 none); where their reference point lies across (base, fraction),
+   whether it is half a pitch below the upright line's place, and
+   whether the turned row's lines climb the page from the row's first
+   line instead of going down it. */
+struct SHEETTURN
+{
+    short row, from;
+    short base;
+    float fraction;
+    bool  halfPitch;
+    bool  climbs;
+};
+
+/* SAMPLE ONE, one label drawn large. Its height is a fraction of the
+   sample's side; the lengths are fractions of that height: the shaded
+   area's depth (0: none), the first writing line, the spacing, the
+   space below the last line; lines writing lines are drawn (a picture
+   only). The shaded area lies at the label's top, at its bottom, or
+   raised above the bottom by rise of the height; a white cut-out
+   across the band (cutTop..cutBottom of its depth, cutWidth of the
+   label's width; 0: none); a top edge drawn; MEMOREX's verticals. */
+const short SHADE_ATTOP    = 0;
+const short SHADE_ATBOTTOM = 1;
+const short SHADE_RAISED   = 2;
+
+struct SAMPLEONE
+{
+    float height;
+    float shaded, firstLine, lineSpace, bottomLine;
+    short lines;
+    short shadeAt;
+    float rise;
+    float cutTop, cutBottom, cutWidth;
+    bool  topEdge;
+    bool  verticals;
+};
+
+/* SAMPLE TWO, the sheet as a grid of squares: rows and columns of
+   squares, the grid's indent in average characters, the square's side
+   as a fraction of the sample's width, the lines' spacing as a
+   fraction of the square. Upright squares carry a band (below) and
+   four lines, from the band or from the square's top. Sideways ones
+   carry a strip on the first square's right (or left) side and on the
+   second's left (or right), a white cut in each strip, and lines
+   vertical lines running away from each strip. */
+const short BAND_ATTOP       = 0;   /* across the square's top */
+const short BAND_ATBOTTOM    = 1;   /* across its bottom */
+const short BAND_SPLIT       = 2;   /* two bands at the top: 0..0.3, 0.9..1 of the band */
+const short BAND_MIDANDFOOT  = 3;   /* after five lines, and half a line at the bottom */
+const short BAND_AFTERFOUR   = 4;   /* after four lines */
+
+struct SAMPLETWO
+{
+    short rows, columns;
+    short indent;
+    float size, lineSpace;
+    bool  sideways;
+    short band;
+    bool  linesFromTop;
+    bool  firstStripRight, secondStripRight, stripCut;
+    short lines;
+};
+
+struct SHEET
+{
+    const char* code;       /* two letters: --sheet and the editor's template */
+    const char* name;       /* as the brand list shows it */
+    const char* also;       /* a part number sharing the sheet, listed as a
+                               brand of its own ("" none) */
+    const char* setList;    /* the file that lists the sheet's saved sets */
+    SHEETPAPER  paper;
+    SHEETGRID   grid;
+    SHEETLINES  lines;
+    SHEETTURN   turn;
+    SAMPLEONE   one;
+    SAMPLETWO   two;
+};
+
+/* The fifteen, in the order of their numbers (the Indx constants).
+   Each record: identity; paper (code, width and length in 1/1000 mm,
+   orientation); grid (rows, columns, left, across, top, down); lines
+   (count, pitch, width, limit, runs {first, last, width, limit, plain
+   font}); turned (row, from, base, fraction, half pitch, climbs);
+   SAMPLE ONE (height, shaded, first line, spacing, below, lines,
+   shade, rise, cut top, bottom and width, top edge, verticals);
+   SAMPLE TWO (rows, columns, indent, size, spacing, sideways, band,
+   lines from the top, strips right, right, cut, lines). */
+namespace sheetrecords
+{
+const short P = ORIENT_PORTRAIT, L = ORIENT_LANDSCAPE;
+const short LET = PAPER_LETTER, LEG = PAPER_LEGAL;
+const long  W = 215900, H11 = 279400, H14 = 355600;   /* 8.5, 11 and 14 inches */
+const short T = SHADE_ATTOP, B = SHADE_ATBOTTOM, R = SHADE_RAISED;
+const bool  y = true, n = false;
+#define NORUN { -1, -1, 0.0f, 0, n }
+#define NOTURN { -1, -1, TURN_ATCOLUMN, 0.0f, n, n }
+
+inline constexpr SHEET Sheets[] =
+{
+{ "QC", "Quality Checked", "", "tavrqchk.txt",
+  { LET, W, H11, P }, { 3, 2, 0.169f,  0.3566f, 0.129f,   0.3566f },
+  { 8,  0.0266f,  0.2941f, 42, { NORUN, NORUN } },
+  NOTURN,
+  { 1.0f,   0.2159f, 0.27f,   0.0795f, 0.068f,  9, T, 0.0f,   0.0f, 0.0f, 0.0f, n, n },
+  { 5, 2, 7, 0.4f,  0.15f,  n, BAND_ATTOP,      n, n, n, n, 4 } },
+{ "Bf", "BASF", "FUJIFILM", "tavrbasf.txt",
+  { LET, W, H11, L }, { 2, 3, 0.304f,  0.3382f, 0.397f,   0.2352f },
+  { 7,  0.0305f,  0.2794f, 40, { NORUN, NORUN } },
+  { 0, -1, TURN_OFPAPER, 0.2794f, n, y },
+  { 1.0f,   0.309f,  0.4f,    0.095f,  0.095f,  6, T, 0.0f,   0.0f, 0.0f, 0.0f, n, n },
+  { 6, 2, 7, 0.4f,  0.15f,  y, BAND_ATTOP,      n, y, n, n, 4 } },
+{ "Hl", "HIGHLAND", "", "tavrhlnd.txt",
+  { LET, W, H11, P }, { 5, 2, 0.1838f, 0.338f,  0.08455f, 0.2518f },
+  { 6,  0.0284f,  0.2941f, 42, { NORUN, NORUN } },
+  NOTURN,
+  { 0.727f, 0.218f,  0.359f,  0.117f,  0.156f,  5, T, 0.0f,   0.0f, 0.0f, 0.0f, n, n },
+  { 5, 2, 7, 0.4f,  0.15f,  n, BAND_ATTOP,      n, n, n, n, 4 } },
+{ "Mx", "MEMOREX", "", "tavrmemx.txt",
+  { LET, W, H11, P }, { 3, 2, 0.17f,   0.3566f, 0.0588f,  0.358f  },
+  { 15, 0.019f,   0.2941f, 42, { { 0, 0, 0.0f, 42, y }, { 13, 14, 0.0f, 36, n } } },
+  { -1, 13, TURN_OFWIDTH, 0.95f, y, n },
+  { 1.0f,   0.1363f, 0.159f,  0.0595f, 0.0595f, 9, R, 0.318f, 0.0f, 0.0f, 0.0f, y, y },
+  { 3, 2, 7, 0.4f,  0.15f,  n, BAND_AFTERFOUR,  y, n, n, n, 4 } },
+{ "TM", "3M", "", "tavr3m.txt",
+  { LEG, W, H14, P }, { 4, 3, 0.0f,    0.3308f, 0.1213f,  0.34f   },
+  { 7,  0.034f,   0.2794f, 40, { NORUN, NORUN } },
+  NOTURN,
+  { 1.0f,   0.2727f, 0.3693f, 0.1022f, 0.102f,  6, T, 0.0f,   0.0f, 0.0f, 0.0f, n, n },
+  { 4, 3, 7, 0.3f,  0.15f,  n, BAND_ATTOP,      n, n, n, n, 4 } },
+{ "Sy", "SONY", "", "tavrsony.txt",
+  { LEG, W, H14, P }, { 5, 2, 0.191f,  0.3382f, 0.0496f,  0.3382f },
+  { 6,  0.0367f,  0.2794f, 40, { NORUN, NORUN } },
+  NOTURN,
+  { 1.0f,   0.2727f, 0.136f,  0.1136f, 0.136f,  5, B, 0.0f,   0.0f, 0.0f, 0.0f, y, n },
+  { 5, 2, 7, 0.4f,  0.15f,  n, BAND_ATBOTTOM,   y, n, n, n, 4 } },
+{ "Ml", "MAXELL", "", "tavrmaxl.txt",
+  { LET, W, H11, P }, { 3, 2, 0.1838f, 0.3382f, 0.0535f,  0.3419f },
+  { 10, 0.0275f,  0.2941f, 42, { { 0, 0, 0.0f, 24, n }, NORUN } },
+  NOTURN,
+  { 1.0f,   0.25f,   0.34f,   0.0795f, 0.045f,  8, T, 0.0f,   0.2f, 0.7f, 1.0f, n, n },
+  { 5, 2, 7, 0.4f,  0.15f,  n, BAND_SPLIT,      n, n, n, n, 4 } },
+{ "Mg", "MGM", "", "tavrmgm.txt",
+  { LET, W, H11, L }, { 2, 3, 0.304f,  0.3382f, 0.4109f,  0.2095f },
+  { 7,  0.0343f,  0.2794f, 40, { NORUN, NORUN } },
+  { 0, -1, TURN_OFPAPER, 0.2794f, n, y },
+  { 1.0f,   0.272f,  0.375f,  0.1022f, 0.102f,  6, T, 0.0f,   0.0f, 0.0f, 0.0f, n, n },
+  { 1, 2, 7, 0.4f,  0.15f,  y, BAND_ATTOP,      n, y, n, n, 4 } },
+{ "Hd", "High Density", "", "tavrhden.txt",
+  { LET, W, H11, L }, { 2, 3, 0.3014f, 0.3382f, 0.272f,   0.2573f },
+  { 8,  0.0303f,  0.2941f, 42, { NORUN, NORUN } },
+  NOTURN,
+  { 0.727f, 0.0f,    0.125f,  0.125f,  0.125f,  7, T, 0.0f,   0.0f, 0.0f, 0.0f, y, n },
+  { 5, 2, 7, 0.4f,  0.133f, y, BAND_ATTOP,      n, y, n, n, 7 } },
+{ "Tk", "TDK", "", "tavrtdk.txt",
+  { LET, W, H11, L }, { 2, 3, 0.3014f, 0.3382f, 0.2058f,  0.3382f },
+  { 11, 0.0257f,  0.2941f, 42, { { 0, 0, 0.1617f, 24, n }, NORUN } },
+  NOTURN,
+  { 1.0f,   0.2845f, 0.3636f, 0.0795f, 0.068f,  8, T, 0.0f,   0.2f, 0.6f, 0.6f, n, n },
+  { 5, 2, 7, 0.4f,  0.15f,  y, BAND_ATTOP,      n, n, n, n, 4 } },
+{ "Ib", "IBM", "", "tavribm.txt",
+  { LEG, W, H14, P }, { 5, 2, 0.1838f, 0.3419f, 0.0514f,  0.338f  },
+  { 8,  0.0266f,  0.2941f, 42, { NORUN, NORUN } },
+  NOTURN,
+  { 1.0f,   0.31f,   0.08f,   0.08f,   0.08f,   8, B, 0.0f,   0.0f, 0.0f, 0.0f, y, n },
+  { 5, 2, 7, 0.4f,  0.15f,  n, BAND_ATBOTTOM,   y, n, n, n, 4 } },
+{ "Dy", "DYSAN", "", "tavrdys.txt",
+  { LET, W, H11, P }, { 3, 2, 0.169f,  0.3529f, 0.1286f,  0.3547f },
+  { 8,  0.0262f,  0.2941f, 42, { NORUN, NORUN } },
+  NOTURN,
+  { 1.0f,   0.2272f, 0.2954f, 0.0795f, 0.0568f, 9, T, 0.0f,   0.0f, 0.0f, 0.0f, n, n },
+  { 5, 2, 7, 0.4f,  0.15f,  n, BAND_ATTOP,      n, n, n, n, 4 } },
+{ "Kd", "KODAK", "", "tavrkod.txt",
+  { LEG, W, H14, P }, { 3, 3, 0.0f,    0.3382f, 0.0431f,  0.339f  },
+  { 11, 0.02619f, 0.2794f, 42, { { 10, 10, 0.2205f, 32, n }, NORUN } },
+  { -1, 10, TURN_OFPAPER, 0.25f, n, n },
+  { 1.0f,   0.32f,   0.0784f, 0.0784f, 0.0784f, 8, B, 0.0f,   0.4f, 0.8f, 1.0f, y, n },
+  { 5, 3, 7, 0.3f,  0.15f,  n, BAND_MIDANDFOOT, y, n, n, n, 4 } },
+{ "Vb", "VERBATIM", "", "tavrverb.txt",
+  { LET, W, H11, P }, { 3, 2, 0.1764f, 0.3455f, 0.0427f,  0.3443f },
+  { 11, 0.0265f,  0.2941f, 42, { { 10, 10, 0.2058f, 32, n }, NORUN } },
+  { -1, 10, TURN_OFPAPER, 0.2647f, n, n },
+  { 1.0f,   0.32f,   0.0784f, 0.0784f, 0.0784f, 8, B, 0.0f,   0.4f, 0.8f, 1.0f, y, n },
+  { 3, 4, 3, 0.25f, 0.15f,  n, BAND_MIDANDFOOT, y, n, n, n, 4 } },
+{ "Bo", "BONUS (Verbatim)", "", "tavrbon.txt",
+  { LET, W, H11, L }, { 2, 3, 0.304f,  0.3437f, 0.2095f,  0.3437f },
+  { 11, 0.0257f,  0.2941f, 42, { { 10, 10, 0.0f, 22, n }, NORUN } },
+  { -1, 10, TURN_OFWIDTH, 0.9f, n, n },
+  { 1.0f,   0.32f,   0.0784f, 0.0784f, 0.0784f, 8, B, 0.0f,   0.4f, 0.8f, 1.0f, y, n },
+  { 3, 2, 7, 0.4f,  0.15f,  y, BAND_ATTOP,      n, y, y, y, 4 } },
+};
+#undef NORUN
+#undef NOTURN
+}
+using sheetrecords::Sheets;
+static_assert(std::size(Sheets) == NUMLAYOUTS);
+
+/* ---- the fifteen's columns, as tables ----------------------------
+
+   The same numbers read across the records, one table a field, for
+   the tests and the benchmarks that compare them with the sheets'
+   measurements. The program itself reads the records. */
+template <typename T, typename F>
+constexpr std::array<T, NUMLAYOUTS> SheetColumn(F field)
+{
+    std::array<T, NUMLAYOUTS> a{};
+    for (int i = 0; i < NUMLAYOUTS; i++)
+        a[i] = field(Sheets[i]);
+    return a;
+}
+
+inline constexpr auto LeftM1        = SheetColumn<float>([](const SHEET& s) { return s.grid.left; });
+inline constexpr auto NextLeft      = SheetColumn<float>([](const SHEET& s) { return s.grid.across; });
+inline constexpr auto TopToL1F      = SheetColumn<float>([](const SHEET& s) { return s.grid.top; });
+inline constexpr auto NextFirstLine = SheetColumn<float>([](const SHEET& s) { return s.grid.down; });
+inline constexpr auto ToNextLineF   = SheetColumn<float>([](const SHEET& s) { return s.lines.pitch; });
+inline constexpr auto Nrows         = SheetColumn<short>([](const SHEET& s) { return s.grid.rows; });
+inline constexpr auto Ncols         = SheetColumn<short>([](const SHEET& s) { return s.grid.columns; });
+inline constexpr auto NumFullSpaces = SheetColumn<short>([](const SHEET& s) { return s.lines.count; });
+inline constexpr auto Top           = SheetColumn<float>([](const SHEET& s) { return s.one.shaded; });
+inline constexpr auto FirstLine     = SheetColumn<float>([](const SHEET& s) { return s.one.firstLine; });
+inline constexpr auto LineSpace     = SheetColumn<float>([](const SHEET& s) { return s.one.lineSpace; });
+inline constexpr auto BottomLine    = SheetColumn<float>([](const SHEET& s) { return s.one.bottomLine; });
+inline constexpr auto NumLines      = SheetColumn<short>([](const SHEET& s) { return s.one.lines; });
+inline constexpr auto NumLabels     = SheetColumn<short>([](const SHEET& s) { return s.two.rows; });
+inline constexpr auto Orientation   = SheetColumn<short>([](const SHEET& s) { return s.paper.orientation; });
+inline constexpr auto PaperSize     = SheetColumn<short>([](const SHEET& s) { return s.paper.code; });
+inline constexpr auto SetListName   = SheetColumn<const char*>([](const SHEET& s) { return s.setList; });
+
+/* The brand list: every sheet's name in the order of the records,
+   then the part numbers listed as brands of their own (FUJIFILM, the
+   BASF sheet, at IndxFUJI). */
+constexpr std::array<const char*, NUMBRANDS> BrandList()
+{
+    std::array<const char*, NUMBRANDS> a{};
+    int p = 0;
+    for (const SHEET& s : Sheets)
+        a[p++] = s.name;
+    for (const SHEET& s : Sheets)
+        if (s.also[0])
+            a[p++] = s.also;
+    return a;
+}
+inline constexpr auto BrandText = BrandList();
+
+/* The two-letter codes one after another, as the editors' names were
+   kept: &DialogCodes[2 x index]. */
+struct SHEETCODES
+{
+    char s[2 * NUMLAYOUTS + 1];
+    constexpr operator const char*() const { return s; }
+};
+constexpr SHEETCODES CodeList()
+{
+    SHEETCODES c{};
+    for (int i = 0; i < NUMLAYOUTS; i++)
+    {
+        c.s[2 * i] = Sheets[i].code[0];
+        c.s[2 * i + 1] = Sheets[i].code[1];
+    }
+    return c;
+}
+inline constexpr SHEETCODES DialogCodes = CodeList();
 
 /* The layout that brand list position pos selects: pos itself, except
    IndxFUJI, which gives IndxBASF. -1 for a position outside the list
@@ -162,8 +398,14 @@ short NumPositions(short layout);
    fraction of the 8.5-inch side; 0 for an index that is not a layout. */
 float LineWidthLimit(short layout, short line);
 
+/* The editor's character limit of the line, and whether the line
+   keeps the editor's own font rather than the display font. */
+short LineCharLimit(short layout, short line);
+bool  LineKeepsPlainFont(short layout, short line);
+
 /* Whether line `line` of a label in row `row` of the layout prints
-   upside down (turned by 180 degrees). */
+   upside down (turned by 180 degrees): the one rule of printing, the
+   preview and the editor. */
 bool UpsideDown(short layout, short row, short line);
 
 /* trunc(k x f), with the product formed exactly: f widened to double

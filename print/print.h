@@ -73,11 +73,11 @@ void ReleasePrintFont(HDC printerDC);
    the printable area (bOnPaper FALSE, as printed), or from the
    paper's corner with no clamp (bOnPaper TRUE, where the sheet's
    labels really are). */
-void SheetColumnsRows(short LabelChoice, const PAGEMETRICS* pm, BOOL bOnPaper, int Xs[5], int Ys[5]);
+void SheetColumnsRows(short LabelChoice, const PAGEMETRICS* pm, BOOL bOnPaper, int Xs[], int Ys[]);
 
 /* Where line l of the label in row r, column c is drawn (TextOut's
    reference point), upright or turned. */
-POINT LineOrigin(short LabelChoice, const PAGEMETRICS* pm, const int Xs[5], const int Ys[5],
+POINT LineOrigin(short LabelChoice, const PAGEMETRICS* pm, const int Xs[], const int Ys[],
                  short r, short c, short l, short LabelWidth, BOOL bTurned);
 
 /* The box a line may fill at that reference point: its full cell,

@@ -38,7 +38,7 @@ static void SetSheetTitle(HDC printerDC, short LabelChoice)
     char title[sizeof set + 40];
     if (PrintedSetFile.empty() || GetFileTitle(PrintedSetFile.c_str(), set, sizeof set) != 0)
         snprintf(set, sizeof set, "%s", "Quenlo");
-    std::string sheet = BrandText[LabelChoice];
+    std::string sheet = Sheets[LabelChoice].name;
     for (char& c : sheet)
         c = (char)std::toupper((unsigned char)c);
     snprintf(title, sizeof title, "%s \x97 %s", set, sheet.c_str());   /* an em dash */
@@ -85,20 +85,22 @@ void PageMetrics(HDC printerDC, short LabelChoice, PAGEMETRICS* pm)
     pm->pt.x = pm->pt.y = pm->offpt.x = pm->offpt.y = 0;
     Escape(printerDC, GETPHYSPAGESIZE, 0, NULL, &pm->pt);
     Escape(printerDC, GETPRINTINGOFFSET, 0, NULL, &pm->offpt);
-    if (Orientation[LabelChoice] == ORIENT_LANDSCAPE)
+    const SHEET& s = Sheets[LabelChoice];
+    if (s.paper.orientation == ORIENT_LANDSCAPE)
         pm->pt.x = pm->pt.y;
 
     /* the line pitch, the full cell, the standard width */
-    pm->NLD = (short)TruncMul(pm->pt.x, ToNextLineF[LabelChoice]);
+    pm->NLD = (short)TruncMul(pm->pt.x, s.lines.pitch);
     pm->CH = (short)TruncMul(pm->NLD, 0.6f);
-    pm->LabelWidth = (short)TruncMul(pm->pt.x, LineLimit[LabelChoice]);
+    pm->LabelWidth = (short)TruncMul(pm->pt.x, s.lines.width);
 }
 
 void SelectPrintFont(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm)
 {
     LOGFONT* lf = PrintFontRecord();
     lf->lfHeight = pm->CH;
-    lf->lfEscapement = TurnedRow[LabelChoice] == 0 ? 1800 : 0;
+    /* the first line's turn, row 0's first line */
+    lf->lfEscapement = UpsideDown(LabelChoice, 0, 0) ? 1800 : 0;
     NFont = CreateFontIndirect(lf);
     OFont = SelectObject(printerDC, NFont);
 }
@@ -109,14 +111,15 @@ void ReleasePrintFont(HDC printerDC)
     DeleteObject(NFont);
 }
 
-void SheetColumnsRows(short LabelChoice, const PAGEMETRICS* pm, BOOL bOnPaper, int Xs[5], int Ys[5])
+void SheetColumnsRows(short LabelChoice, const PAGEMETRICS* pm, BOOL bOnPaper, int Xs[], int Ys[])
 {
     /* only the first column and row are kept on the paper's
        printable side; the others build on them */
+    const SHEETGRID& g = Sheets[LabelChoice].grid;
     int offx = bOnPaper ? 0 : pm->offpt.x;
     int offy = bOnPaper ? 0 : pm->offpt.y;
-    Xs[0] = (short)TruncMulAdd(pm->pt.x, LeftM1[LabelChoice], -offx);
-    Ys[0] = (short)TruncMulAdd(pm->pt.x, TopToL1F[LabelChoice], -(offy + pm->CH));
+    Xs[0] = (short)TruncMulAdd(pm->pt.x, g.left, -offx);
+    Ys[0] = (short)TruncMulAdd(pm->pt.x, g.top, -(offy + pm->CH));
     if (!bOnPaper)
     {
         if (Xs[0] < 0)
@@ -124,32 +127,34 @@ void SheetColumnsRows(short LabelChoice, const PAGEMETRICS* pm, BOOL bOnPaper, i
         if (Ys[0] < 0)
             Ys[0] = 0;
     }
-    for (int k = 1; k < 5; k++)
-    {
-        Xs[k] = (short)TruncMulAdd(pm->pt.x, NextLeft[LabelChoice], Xs[k - 1]);
-        Ys[k] = (short)TruncMulAdd(pm->pt.x, NextFirstLine[LabelChoice], Ys[k - 1]);
-    }
+    for (int k = 1; k < g.columns; k++)
+        Xs[k] = (short)TruncMulAdd(pm->pt.x, g.across, Xs[k - 1]);
+    for (int k = 1; k < g.rows; k++)
+        Ys[k] = (short)TruncMulAdd(pm->pt.x, g.down, Ys[k - 1]);
 }
 
-POINT LineOrigin(short LabelChoice, const PAGEMETRICS* pm, const int Xs[5], const int Ys[5],
+POINT LineOrigin(short LabelChoice, const PAGEMETRICS* pm, const int Xs[], const int Ys[],
                  short r, short c, short l, short LabelWidth, BOOL bTurned)
 {
     /* a turned line's reference point is its right-hand end; the
-       text runs left and up from it */
+       text runs left and up from it, from where the record puts it:
+       a fraction of the paper's short side or of the line's own
+       width from the column's edge, half a pitch lower, or climbing
+       from the row's first line */
+    const SHEETTURN& t = Sheets[LabelChoice].turn;
     POINT p;
     p.x = Xs[c];
     p.y = Ys[r] + pm->NLD * l;
     if (bTurned)
     {
-        switch (LabelChoice)
-        {
-        case IndxBASF:
-        case IndxMGM:      p.x = Xs[c] + TruncMul(pm->pt.x, 0.2794f); p.y = Ys[r] - pm->NLD * l; break;
-        case IndxVERBATIM: p.x = Xs[c] + TruncMul(pm->pt.x, 0.2647f); break;
-        case IndxBONUS:    p.x = Xs[c] + TruncMul(LabelWidth, 0.9f); break;
-        case IndxMEMOREX:  p.x = Xs[c] + TruncMul(LabelWidth, 0.95f); p.y += pm->NLD / 2; break;
-        case IndxKODAK:    p.x = Xs[c] + TruncMul(pm->pt.x, 0.25f); break;
-        }
+        if (t.base == TURN_OFPAPER)
+            p.x = Xs[c] + TruncMul(pm->pt.x, t.fraction);
+        else if (t.base == TURN_OFWIDTH)
+            p.x = Xs[c] + TruncMul(LabelWidth, t.fraction);
+        if (t.climbs)
+            p.y = Ys[r] - pm->NLD * l;
+        else if (t.halfPitch)
+            p.y += pm->NLD / 2;
     }
     return p;
 }
@@ -163,7 +168,7 @@ PREVIEWBOX LineBox(short LabelChoice, const PAGEMETRICS* pm, POINT at, short r, 
     box.row = r;
     box.column = c;
     box.line = l;
-    box.position = (short)(r * Ncols[LabelChoice] + c + 1);
+    box.position = (short)(r * Sheets[LabelChoice].grid.columns + c + 1);
     if (bTurned)
         SetRect(&box.rc, at.x - LabelWidth, at.y - pm->CH, at.x, at.y);
     else
@@ -173,7 +178,8 @@ PREVIEWBOX LineBox(short LabelChoice, const PAGEMETRICS* pm, POINT at, short r, 
 
 int ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bWholePage)
 {
-    int     Xs[5], Ys[5];
+    const SHEET& s = Sheets[LabelChoice];
+    int     Xs[MAXSHEETCOLUMNS], Ys[MAXSHEETROWS];
     short   r, c, l, i, inx, w, n;
     short   NLD = pm->NLD, LabelWidth = pm->LabelWidth;
     BOOL    willfit;
@@ -186,19 +192,17 @@ int ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bW
     /* the labels row by row, each row from the left */
     i = 0;
     inx = 0;
-    for (r = 0; r < Nrows[LabelChoice]; r++)
+    for (r = 0; r < s.grid.rows; r++)
     {
-        for (c = 0; c < Ncols[LabelChoice]; c++)
+        for (c = 0; c < s.grid.columns; c++)
         {
-            for (l = 0; l < NumFullSpaces[LabelChoice]; l++)
+            for (l = 0; l < s.lines.count; l++)
             {
                 if (LineCount(i, 0) == 0)
                     break;   /* an empty position prints nothing, but counts */
 
-                /* lines turned one by one; a turned row is the record's
-                   own escapement until the row is done */
-                if (TurnedFrom[LabelChoice] >= 0)
-                    lf->lfEscapement = l >= TurnedFrom[LabelChoice] ? 1800 : 0;
+                /* every line turned or not by the one rule */
+                lf->lfEscapement = UpsideDown(LabelChoice, r, l) ? 1800 : 0;
 
                 willfit = FALSE;
                 /* the store keeps 1 to 42 characters a line; a count
@@ -250,7 +254,9 @@ int ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bW
             inx = 0;
             i += 1;
         }
-        if (TurnedRow[LabelChoice] >= 0)
+        /* after a turned row the record is upright again, printed or
+           not */
+        if (s.turn.row == r)
             lf->lfEscapement = 0;
     }
     return tooLong;
@@ -328,7 +334,7 @@ int PrintPage(HWND hwnd, short LabelChoice)
     /* the layout's paper, set up and confirmed; the Print dialog can
        show the page as it will come out */
     SetPrintPreview(PREVIEWPROC, (LPARAM)LabelChoice);
-    printerDC = PaperSetUp(hwnd, Orientation[LabelChoice], PaperSize[LabelChoice]);
+    printerDC = PaperSetUp(hwnd, Sheets[LabelChoice].paper.orientation, Sheets[LabelChoice].paper.code);
     SetPrintPreview(NULL, 0);
     if (!printerDC)
         return 0;

@@ -10,18 +10,19 @@
 
 #include "catalogue/catalogue.h"
 
-/* The outlines stand where the layout's tables put the labels on the
+/* The outlines stand where the sheet's record puts the labels on the
    paper: no printable area keeps them on the page, no alignment
    moves them, so that a printer's shift of the text shows against
    them. Every position is outlined, filled or not. */
 static void OutlineSheet(HDC hdcPreview, short LabelChoice, const PAGEMETRICS* pm)
 {
-    int Xs[5], Ys[5];
+    const SHEET& s = Sheets[LabelChoice];
+    int Xs[MAXSHEETCOLUMNS], Ys[MAXSHEETROWS];
 
     SheetColumnsRows(LabelChoice, pm, TRUE, Xs, Ys);
-    for (short r = 0; r < Nrows[LabelChoice]; r++)
-        for (short c = 0; c < Ncols[LabelChoice]; c++)
-            for (short l = 0; l < NumFullSpaces[LabelChoice]; l++)
+    for (short r = 0; r < s.grid.rows; r++)
+        for (short c = 0; c < s.grid.columns; c++)
+            for (short l = 0; l < s.lines.count; l++)
             {
                 short width = (short)TruncMul(pm->pt.x, LineWidthLimit(LabelChoice, l));
                 BOOL turned = UpsideDown(LabelChoice, r, l);
