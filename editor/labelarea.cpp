@@ -54,18 +54,6 @@ static void GiveDisplayFont(HWND hwnd)
             SendMessage(h, WM_SETFONT, (WPARAM)NwFont, TRUE);
 }
 
-/* The common limit of every line, and MEMOREX's first line that keeps
-   the dialog's own font. */
-static int CommonLimit(short layout)
-{
-    switch (layout)
-    {
-    case IndxBASF: case Indx3M: case IndxSONY: case IndxMGM:
-        return 40;
-    }
-    return 42;
-}
-
 static void LimitLine(HWND hwnd, int id, int limit)
 {
     SendDlgItemMessage(hwnd, id, EM_LIMITTEXT, (WPARAM)limit, 0);
@@ -73,7 +61,7 @@ static void LimitLine(HWND hwnd, int id, int limit)
 
 void CreateLabelToFill(HWND hwnd)
 {
-    const short L = NumFullSpaces[LBindex];
+    const short L = Sheets[LBindex].lines.count;
 
     dialogDC = GetDC(hwnd);
     GetWindowRect(GetDlgItem(hwnd, IDC_STDLINE), &rect);
@@ -85,35 +73,15 @@ void CreateLabelToFill(HWND hwnd)
     ReleaseDC(hwnd, dialogDC);
     dialogDC = 0;
 
-    /* MEMOREX's first line keeps the dialog's font */
-    const int s = (LBindex == IndxMEMOREX) ? 1 : 0;
-    const int common = CommonLimit(LBindex);
-    for (int j = s; j < L; j++)
+    /* each line's font and character limit as the record gives them
+       (MEMOREX's first line keeps the dialog's font); no limit is
+       above the 42 characters the store takes of a line, so nothing
+       typed is dropped without a word when storing */
+    for (int j = 0; j < L; j++)
     {
-        SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETFONT, (WPARAM)NwFont, FALSE);
-        LimitLine(hwnd, IDC_FIRSTLINE + j, common);
-    }
-
-    switch (LBindex)
-    {
-    case IndxMAXELL:
-    case IndxTDK:
-        LimitLine(hwnd, IDC_LINE(0), 24);
-        break;
-    case IndxVERBATIM:
-    case IndxKODAK:
-        LimitLine(hwnd, IDC_LINE(10), 32);
-        break;
-    case IndxBONUS:
-        LimitLine(hwnd, IDC_LINE(10), 22);
-        break;
-    case IndxMEMOREX:
-        LimitLine(hwnd, IDC_LINE(13), 36);
-        LimitLine(hwnd, IDC_LINE(14), 36);
-        /* The store takes 42 characters of a line: more typed into the
-           first line would be dropped without a word when storing. */
-        LimitLine(hwnd, IDC_LINE(0), MAXLINELEN);
-        break;
+        if (!LineKeepsPlainFont(LBindex, (short)j))
+            SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETFONT, (WPARAM)NwFont, FALSE);
+        LimitLine(hwnd, IDC_FIRSTLINE + j, LineCharLimit(LBindex, (short)j));
     }
 
     GiveDisplayFont(hwnd);
@@ -126,7 +94,7 @@ void RefitLabelFonts(HWND hwnd)
 {
     if (NwFont == 0)
         return;
-    const short L = NumFullSpaces[LBindex];
+    const short L = Sheets[LBindex].lines.count;
     LOGFONT before = Displaylf;
     RECT r;
     GetWindowRect(GetDlgItem(hwnd, IDC_STDLINE), &r);
@@ -139,10 +107,10 @@ void RefitLabelFonts(HWND hwnd)
 
     HFONT old = NwFont;
     NwFont = CreateFontIndirect(&Displaylf);
-    const int s = (LBindex == IndxMEMOREX) ? 1 : 0;
     if (LFont == 0)
-        for (int j = s; j < L; j++)
-            SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETFONT, (WPARAM)NwFont, FALSE);
+        for (int j = 0; j < L; j++)
+            if (!LineKeepsPlainFont(LBindex, (short)j))
+                SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETFONT, (WPARAM)NwFont, FALSE);
     GiveDisplayFont(hwnd);
     DeleteObject(old);
     if (LFont != 0)
@@ -154,7 +122,7 @@ static void DropLineFont(HWND hwnd)
 {
     if (LFont == 0)
         return;
-    const short L = NumFullSpaces[LBindex];
+    const short L = Sheets[LBindex].lines.count;
     for (int j = 0; j < L; j++)
         if (HWND line = GetDlgItem(hwnd, IDC_FIRSTLINE + j))
         {
@@ -168,7 +136,7 @@ static void DropLineFont(HWND hwnd)
 
 void ResetLineFonts(HWND hwnd)
 {
-    const short L = NumFullSpaces[LBindex];
+    const short L = Sheets[LBindex].lines.count;
 
     DropLineFont(hwnd);
 

@@ -24,8 +24,8 @@
 #include "print/print.h"
 
 /* The sheet of the open editor: n positions of L line slots. */
-static short Positions() { return (short)(Nrows[LBindex] * Ncols[LBindex]); }
-static short Lines()     { return NumFullSpaces[LBindex]; }
+static short Positions() { return NumPositions(LBindex); }
+static short Lines()     { return Sheets[LBindex].lines.count; }
 
 static HWND Item(HWND hwnd, int id) { return GetDlgItem(hwnd, id); }
 
