@@ -1,7 +1,8 @@
 /*-----------------------------------------------------------------
    samples.cpp -- the main window's painting: SAMPLE ONE, one label
-                  of the chosen layout drawn large, and SAMPLE TWO,
-                  the sheet as a grid of small squares
+                  of the chosen sheet drawn large, and SAMPLE TWO,
+                  the sheet as a grid of small squares, each as the
+                  sheet's record describes it
 
    Only lines, outlines and fills; the headings are static controls.
    Every product with a fraction is formed exactly and truncated
@@ -29,57 +30,37 @@ static void Fill(HDC hdc, int l, int t, int r, int b, HBRUSH hbr)
     FillRect(hdc, &R, hbr);
 }
 
-static bool AnyOf(short i, std::initializer_list<short> set)
-{
-    for (short s : set)
-        if (i == s)
-            return true;
-    return false;
-}
-
-/* The layouts whose shaded area ends at the label's bottom */
-static bool ShadedAtBottom(short i)
-{
-    return AnyOf(i, { IndxSONY, IndxIBM, IndxKODAK, IndxVERBATIM, IndxBONUS });
-}
-
-static void SampleOne(HDC PaintDC, short i, short DSide, float top)
+static void SampleOne(HDC PaintDC, const SAMPLEONE& one, short DSide)
 {
     HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 
     /* SAMPLE ONE: one label, drawn in red in its approximate proportions.
        First, where its shaded area starts */
     short ShadeTopY = Sample1Y;
-    if (ShadedAtBottom(i))
+    if (one.shadeAt == SHADE_ATBOTTOM)
         ShadeTopY = Sample1Y + DSide - topL;
-    else if (i == IndxMEMOREX)
-        ShadeTopY = TruncMulAdd(DSide, -0.318f, Sample1Y + DSide);
+    else if (one.shadeAt == SHADE_RAISED)
+        ShadeTopY = TruncMulAdd(DSide, -one.rise, Sample1Y + DSide);
     x = Sample1X;
     y = Sample1Y;
 
     /* the shaded area, for the labels that have one */
-    if (top > 0)
+    if (one.shaded > 0)
         Fill(PaintDC, Sample1X, ShadeTopY, Sample1X + Side, ShadeTopY + topL, RedBrush);
 
-    /* white cut-outs, for the layouts whose band is broken */
-    if (i == IndxMAXELL)
-        Fill(PaintDC, Sample1X, TruncMulAdd(topL, 0.2f, ShadeTopY),
-             Sample1X + Side, TruncMulAdd(topL, 0.7f, ShadeTopY), White);
-    else if (i == IndxTDK)
-        Fill(PaintDC, Sample1X, TruncMulAdd(topL, 0.2f, ShadeTopY),
-             TruncMulAdd(Side, 0.6f, Sample1X), TruncMulAdd(topL, 0.6f, ShadeTopY), White);
-    else if (AnyOf(i, { IndxKODAK, IndxVERBATIM, IndxBONUS }))
-        Fill(PaintDC, Sample1X, TruncMulAdd(topL, 0.4f, ShadeTopY),
-             Sample1X + Side, TruncMulAdd(topL, 0.8f, ShadeTopY), White);
+    /* a white cut-out, for the labels whose band is broken */
+    if (one.cutWidth > 0)
+        Fill(PaintDC, Sample1X, TruncMulAdd(topL, one.cutTop, ShadeTopY),
+             TruncMulAdd(Side, one.cutWidth, Sample1X), TruncMulAdd(topL, one.cutBottom, ShadeTopY), White);
 
-    /* the writing lines' spacing, from the layout's proportions */
-    short FlLength = TruncMul(DSide, FirstLine[i]);
-    short LSpace   = TruncMul(DSide, LineSpace[i]);
-    short numlines = NumLines[i];
-    short bottomL  = TruncMul(DSide, BottomLine[i]);
+    /* the writing lines' spacing, from the label's proportions */
+    short FlLength = TruncMul(DSide, one.firstLine);
+    short LSpace   = TruncMul(DSide, one.lineSpace);
+    short numlines = one.lines;
+    short bottomL  = TruncMul(DSide, one.bottomLine);
 
     /* a top edge where the label does not begin with its shaded area */
-    if (AnyOf(i, { IndxMEMOREX, IndxSONY, IndxHD, IndxIBM, IndxKODAK, IndxVERBATIM, IndxBONUS }))
+    if (one.topEdge)
         Line(PaintDC, x, y, x + Side, y);
 
     /* the writing lines */
@@ -91,10 +72,12 @@ static void SampleOne(HDC PaintDC, short i, short DSide, float top)
         y = y + LSpace;
     }
 
-    /* bottom, left and right edges (drawn upward) */
-    if (ShadedAtBottom(i))
+    /* bottom, left and right edges (drawn upward): below a shaded area
+       at the bottom, at the label's height under a raised one, else
+       below the last line */
+    if (one.shadeAt == SHADE_ATBOTTOM)
         y = ShadeTopY + topL;
-    else if (i == IndxMEMOREX)
+    else if (one.shadeAt == SHADE_RAISED)
         y = Sample1Y + DSide;
     else
         y = y + bottomL;
@@ -103,7 +86,7 @@ static void SampleOne(HDC PaintDC, short i, short DSide, float top)
     Line(PaintDC, x + Side, y, x + Side, Sample1Y);
 
     /* MEMOREX's verticals, from the first line down to the shaded area */
-    if (i == IndxMEMOREX)
+    if (one.verticals)
     {
         x = Sample1X + LSpace / 2;
         for (int j = 0; j <= 15; ++j)
@@ -111,23 +94,17 @@ static void SampleOne(HDC PaintDC, short i, short DSide, float top)
     }
 }
 
-static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
+static void SampleTwo(HWND hwnd, HDC PaintDC, const SAMPLETWO& two, float top)
 {
     HBRUSH White = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 
     /* SAMPLE TWO: the whole sheet in blue, a square for each label.
        First the geometry: the squares' size and spacing */
-    x = 2 * third + 7 * tm.tmAveCharWidth;
-    if (i == IndxVERBATIM)
-        x = 2 * third + 3 * tm.tmAveCharWidth;
+    x = 2 * third + two.indent * tm.tmAveCharWidth;
     y = Sample1Y;
-    short num = NumLabels[i];
+    short num = two.rows;
 
-    short LabW = TruncMul(samp2W, 0.4f);
-    if (i == Indx3M || i == IndxKODAK)
-        LabW = TruncMul(samp2W, 0.3f);
-    else if (i == IndxVERBATIM)
-        LabW = TruncMul(samp2W, 0.25f);
+    short LabW = TruncMul(samp2W, two.size);
 
     /* the sheet's lowest row from the window's client area, not the
        screen: a menu bar, a frame or a panel never hides its end */
@@ -140,13 +117,9 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
 
     short spacB  = TruncMul(samp2W, 0.05f);
     short shaded = TruncMul(LabW, 0.25f);
-    short lineSp = (i == IndxHD) ? TruncMul(LabW, 0.133f) : TruncMul(LabW, 0.15f);
+    short lineSp = TruncMul(LabW, two.lineSpace);
 
-    short cols = 2;
-    if (i == IndxVERBATIM)
-        cols = 4;
-    else if (i == Indx3M || i == IndxKODAK)
-        cols = 3;
+    short cols = two.columns;
 
     auto left = [&](int c) { return x + c * LabW + c * spacB; };
     auto topOf = [&](int r) { return y + r * LabW + 2 * r; };
@@ -156,35 +129,37 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
         for (int c = 0; c < cols; ++c)
             Rectangle(PaintDC, left(c), topOf(r), left(c) + LabW, topOf(r) + LabW);
 
-    bool sideways = AnyOf(i, { IndxBASF, IndxMGM, IndxHD, IndxTDK, IndxBONUS });
-
-    if (!sideways)
+    if (!two.sideways)
     {
         /* upright labels: the shaded bands */
         for (int r = 0; r < num; ++r)
             for (int c = 0; c < cols; ++c)
             {
                 int t = topOf(r), l = left(c), rr = left(c) + LabW;
-                if (i == IndxMAXELL)
+                switch (two.band)
                 {
+                case BAND_SPLIT:
                     Fill(PaintDC, l, t, rr, t + (shaded / 10) * 3, BlueBrush);
                     Fill(PaintDC, l, t + (shaded / 10) * 9, rr, t + shaded, BlueBrush);
-                }
-                else if (i == IndxKODAK || i == IndxVERBATIM)
-                {
+                    break;
+                case BAND_MIDANDFOOT:
                     Fill(PaintDC, l, t + 5 * lineSp, rr, t + 6 * lineSp, BlueBrush);
                     Fill(PaintDC, l, t + LabW - lineSp / 2, rr, t + LabW, BlueBrush);
-                }
-                else if (i == IndxSONY || i == IndxIBM)
+                    break;
+                case BAND_ATBOTTOM:
                     Fill(PaintDC, l, t + LabW - shaded, rr, t + LabW, BlueBrush);
-                else if (i == IndxMEMOREX)
+                    break;
+                case BAND_AFTERFOUR:
                     Fill(PaintDC, l, t + 4 * lineSp, rr, t + 4 * lineSp + shaded, BlueBrush);
-                else
+                    break;
+                default:
                     Fill(PaintDC, l, t, rr, t + shaded, BlueBrush);
+                    break;
+                }
             }
 
-        /* these start their lines at the square's top */
-        if (AnyOf(i, { IndxSONY, IndxMEMOREX, IndxVERBATIM, IndxIBM, IndxKODAK }))
+        /* some start their lines at the square's top */
+        if (two.linesFromTop)
             shaded = 0;
 
         /* four lines in each square */
@@ -198,23 +173,24 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
         return;
     }
 
-    /* sideways labels: the shaded strips of the two squares of each row */
+    /* sideways labels: the shaded strips of the two squares of each
+       row, each on the side the record gives, with a white cut */
     if (top > 0)
         for (int r = 0; r < num; ++r)
         {
             int t = topOf(r);
-            if (i == IndxTDK)
+            if (!two.firstStripRight)
                 Fill(PaintDC, x, t, x + shaded, t + LabW, BlueBrush);
             else
                 Fill(PaintDC, x + LabW - shaded, t, x + LabW, t + LabW, BlueBrush);
-            if (i == IndxBONUS)
+            if (two.stripCut)
                 Fill(PaintDC, TruncMulAdd(shaded, 0.4f, x + LabW - shaded), t + 1,
                      TruncMulAdd(shaded, 0.75f, x + LabW - shaded), t + LabW - 1, White);
-            if (i == IndxBONUS)
+            if (two.secondStripRight)
                 Fill(PaintDC, x + 2 * LabW + spacB - shaded, t, x + 2 * LabW + spacB, t + LabW, BlueBrush);
             else
                 Fill(PaintDC, x + LabW + spacB, t, x + LabW + spacB + shaded, t + LabW, BlueBrush);
-            if (i == IndxBONUS)
+            if (two.stripCut)
                 Fill(PaintDC, TruncMulAdd(shaded, 0.4f, x + 2 * LabW + spacB - shaded), t + 1,
                      TruncMulAdd(shaded, 0.75f, x + 2 * LabW + spacB - shaded), t + LabW - 1, White);
         }
@@ -227,14 +203,13 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, short i, float top)
     for (int j = 0; j < num; ++j)
     {
         int t = topOf(j);
-        int lines = (i == IndxHD) ? 7 : 4;
-        for (int k = 0; k < lines; ++k)
+        for (int k = 0; k < two.lines; ++k)
         {
-            int X = (i == IndxTDK) ? x + shaded + lineSp + k * lineSp
-                                   : x + LabW - shaded - lineSp - k * lineSp;
+            int X = !two.firstStripRight ? x + shaded + lineSp + k * lineSp
+                                         : x + LabW - shaded - lineSp - k * lineSp;
             Line(PaintDC, X, t, X, t + LabW);
-            X = (i == IndxBONUS) ? x + 2 * LabW + spacB - shaded - lineSp - k * lineSp
-                                 : x + LabW + spacB + shaded + lineSp + k * lineSp;
+            X = two.secondStripRight ? x + 2 * LabW + spacB - shaded - lineSp - k * lineSp
+                                     : x + LabW + spacB + shaded + lineSp + k * lineSp;
             Line(PaintDC, X, t, X, t + LabW);
         }
     }
@@ -255,20 +230,21 @@ void Quenlo_OnPaint(HWND hwnd)
     short chosen = LayoutOfListPos(static_cast<int>(SendMessage(child, LB_GETCURSEL, 0, 0)));
     if (chosen >= 0)
         LBindex = chosen;
-    short i = LBindex;
+    const SHEET& sheet = Sheets[LBindex];
 
-    /* HIGHLAND and HD labels are shorter than they are wide */
-    short DSide = (i == IndxHIGHLAND || i == IndxHD) ? TruncMul(Side, 0.727f) : Side;
-    float top = Top[i];
+    /* the label's height as the record gives it (HIGHLAND and HD
+       labels are shorter than they are wide) */
+    short DSide = TruncMul(Side, sheet.one.height);
+    float top = sheet.one.shaded;
     topL = TruncMul(DSide, top);
 
-    SampleOne(PaintDC, i, DSide, top);
+    SampleOne(PaintDC, sheet.one, DSide);
 
     /* the blue pen for SAMPLE TWO */
     RedPen = static_cast<HPEN>(SelectObject(PaintDC, SysPen));
     SysPen = static_cast<HPEN>(SelectObject(PaintDC, BluePen));
 
-    SampleTwo(hwnd, PaintDC, i, top);
+    SampleTwo(hwnd, PaintDC, sheet.two, top);
 
     /* the system pen back in the context before the pens are let go */
     BluePen = static_cast<HPEN>(SelectObject(PaintDC, SysPen));
