@@ -48,28 +48,29 @@ namespace
         return "'" + s + "'";
     }
 
-    /* The sheet by its brand as the list shows it (any case), or by
-       the layout's two-letter code; -1 when neither. */
+    /* The sheet by its brand as the list shows it (any case): a
+       record's name or a part number sharing it; or by the record's
+       two-letter code; -1 when neither. */
     short SheetByName(const char* name)
     {
-        for (int pos = 0; pos < NUMBRANDS; pos++)
-            if (strcasecmp(name, BrandText[pos]) == 0)
-                return LayoutOfListPos(pos);
-        if (std::strlen(name) == 2)
-            for (short k = 0; k < NUMLAYOUTS; k++)
-                if (strncasecmp(name, &DialogCodes[2 * k], 2) == 0)
-                    return k;
+        for (short k = 0; k < NUMLAYOUTS; k++)
+            if (strcasecmp(name, Sheets[k].name) == 0)
+                return k;
+        for (short k = 0; k < NUMLAYOUTS; k++)
+            if (Sheets[k].also[0] && strcasecmp(name, Sheets[k].also) == 0)
+                return k;
+        for (short k = 0; k < NUMLAYOUTS; k++)
+            if (strcasecmp(name, Sheets[k].code) == 0)
+                return k;
         return -1;
     }
 
+    /* Every brand of the list with its sheet's code */
     std::string SheetNames()
     {
         std::string all;
         for (int pos = 0; pos < NUMBRANDS; pos++)
-        {
-            const std::string code(&DialogCodes[2 * LayoutOfListPos(pos)], 2);
-            all += (pos ? ", " : "") + std::string(BrandText[pos]) + " (" + code + ")";
-        }
+            all += (pos ? ", " : "") + std::string(BrandText[pos]) + " (" + Sheets[LayoutOfListPos(pos)].code + ")";
         return all;
     }
 
@@ -200,7 +201,7 @@ namespace
         if (h == HFILE_ERROR)
             return Quoted(path) + ": " + std::strerror(errno ? errno : ENOENT);
         _lclose(h);
-        return Quoted(path) + ": damaged, or not a label set of the " + BrandText[k] + " sheet";
+        return Quoted(path) + ": damaged, or not a label set of the " + Sheets[k].name + " sheet";
     }
 }
 
@@ -220,7 +221,7 @@ int QuenloPrint(int argc, char** argv)
 
     /* the set, by the editor's own reading */
     BOOL filled[MAXLABELS];
-    if (!AllocLabelStore(NumPositions(k), NumFullSpaces[k]))
+    if (!AllocLabelStore(NumPositions(k), Sheets[k].lines.count))
         return Fail("not enough memory for the labels");
     errno = 0;
     if (!ReadLabelSetFile(a.set, filled))

@@ -33,12 +33,15 @@ DLGPROCFN  lpfnPrintBook = nullptr;
    files it keeps in its data folder (made at start, by ShowFilesText). */
 char showfilebfr[SHOWFILESIZE] = "";
 
-static const char DataFiles[] =
-    "dskmaste.txt\n"
-    "tavrqchk.txt\n" "tavrbasf.txt\n" "tavrhlnd.txt\n" "tavrmemx.txt\n" "tavr3m.txt\n"
-    "tavrsony.txt\n" "tavrmaxl.txt\n" "tavrmgm.txt\n"  "tavrhden.txt\n" "tavrtdk.txt\n"
-    "tavribm.txt\n"  "tavrdys.txt\n"  "tavrkod.txt\n"  "tavrverb.txt\n" "tavrbon.txt\n"
-    "OTHERS - user-defined label sets";
+/* The master file, every sheet's set list as its record names it,
+   and the sets themselves */
+static std::string DataFiles()
+{
+    std::string files = std::string(MASTERFILE) + "\n";
+    for (const SHEET& s : Sheets)
+        files += std::string(s.setList) + "\n";
+    return files + "OTHERS - user-defined label sets";
+}
 
 static const char AboutText[] =
     "Quenlo " QUENLO_VERSION "\n"
@@ -68,7 +71,7 @@ void ShowFilesText(void)
              "To remove the program, run \"make uninstall\" where it was built, "
              "or remove its package. Your label sets and the files above stay "
              "until you delete them.",
-             program, folder, DataFiles);
+             program, folder, DataFiles().c_str());
 }
 
 static const char DescriptionText[] =
@@ -336,8 +339,8 @@ void Quenlo_OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
 
     case IDM_CHOICE:
         std::memset(bfr, 0, sizeof bfr);
-        bfr[0] = DialogCodes[2 * LBindex];
-        bfr[1] = DialogCodes[2 * LBindex + 1];
+        /* the sheet's editor is the template its record names */
+        std::strncpy(bfr, Sheets[LBindex].code, sizeof bfr - 1);
         lpfnPrintBook = MakeProcInstance(PRINTBOOKPROC, hInstance);
         DialogBox(hInstance, bfr, hwnd, lpfnPrintBook);
         FreeProcInstance(lpfnPrintBook);

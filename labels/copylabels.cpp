@@ -106,14 +106,14 @@ static int CopySource(HWND hFrom, int n)
 BOOL CopyHasSource(HWND hDlg)
 {
     HWND hFrom = GetDlgItem(hDlg, IDC_FROMLIST);
-    return hFrom && GetDlgItem(hDlg, IDC_TOLIST) && CopySource(hFrom, Nrows[LBindex] * Ncols[LBindex]) >= 0;
+    return hFrom && GetDlgItem(hDlg, IDC_TOLIST) && CopySource(hFrom, NumPositions(LBindex)) >= 0;
 }
 
 /* Command 289, "OKAY, COPY LABELS". Without a FROM entry there is no
    source, and nothing at all is done. */
 void CopyLabels(HWND hDlg)
 {
-    const int n   = Nrows[LBindex] * Ncols[LBindex];
+    const int n   = NumPositions(LBindex);
     HWND hFrom    = GetDlgItem(hDlg, IDC_FROMLIST);
     HWND hTo      = GetDlgItem(hDlg, IDC_TOLIST);
     HWND hPos     = GetDlgItem(hDlg, IDC_POSITIONS);

@@ -222,7 +222,7 @@ int LabelFilesBootstrap(void)
     for (int k = 0; k < NUMLAYOUTS; k++)
     {
         /* an empty list is whole once it exists */
-        int fd = open(SetListName[k], O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = open(Sheets[k].setList, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
             close(fd);
         else if (errno != EEXIST)
@@ -233,6 +233,6 @@ int LabelFilesBootstrap(void)
 
     char master[NUMLAYOUTS * RECORDSIZE] = {};
     for (int k = 0; k < NUMLAYOUTS; k++)
-        strncpy(master + k * RECORDSIZE, SetListName[k], RECORDSIZE - 1);
+        strncpy(master + k * RECORDSIZE, Sheets[k].setList, RECORDSIZE - 1);
     return PutWhole(MASTERFILE, master, sizeof master, empty) ? MASTER_WRITTEN : MASTER_FAILED;
 }

@@ -339,7 +339,7 @@ static BOOL StillListed(const std::string& path)
    (WM_MAYREPLACESTORE) whether it may. */
 int DisplaySet(HWND hDlg)
 {
-    const int n = Nrows[LBindex] * Ncols[LBindex];
+    const int n = NumPositions(LBindex);
     BOOL filled[MAXLABELS];
     std::string path;
 
