@@ -267,7 +267,7 @@ int QuenloPrint(int argc, char** argv)
         ReleaseLabelStore();
         return Fail(silence);
     }
-    HDC printerDC = SheetPrinterDC(device.c_str(), driver.c_str(), port.c_str(), Orientation[k], PaperSize[k]);
+    HDC printerDC = SheetPrinterDC(device.c_str(), driver.c_str(), port.c_str(), Sheets[k].paper.orientation, Sheets[k].paper.code);
     if (!printerDC)
     {
         ReleaseLabelStore();

@@ -9,7 +9,7 @@
 
    Every editor dialog has the same control ids; a control that a
    layout does not need is left out of its dialog. The line slots of
-   a label are the edits 255 .. 255 + NumFullSpaces - 1.
+   a label are the edits 255 .. 255 + the record's lines - 1.
   -----------------------------------------------------------------*/
 #pragma once
 

@@ -291,3 +291,85 @@ TEST(Catalogue, SheetPositionsOnAHundredDotsPerInch)
     EXPECT_EQ(TruncMul(850, LineWidthLimit(IndxKODAK, 10)), 187);
     EXPECT_EQ(TruncMul(850, LineWidthLimit(IndxVERBATIM, 10)), 174);
 }
+
+/* What each record says of its lines beyond their widths, and of its
+   turned lines: the editor's character limit of every line (the
+   common one, and the lines with one of their own), the line that
+   keeps the editor's font, and where a turned line's right-hand end
+   lies. */
+TEST(Catalogue, RecordsOfLinesAndTurns)
+{
+    struct Own { short line; short limit; };
+    struct Case
+    {
+        short layout;
+        short common;
+        std::vector<Own> own;
+        short plainLine;            /* -1: none */
+        short base;                 /* TURN_* */
+        const char* fraction;       /* "" none */
+        bool halfPitch, climbs;
+    };
+    const Case cases[] = {
+    /*  layout         common own limits                  plain base           fraction  half climbs */
+        { IndxQC,       42, {},                           -1, TURN_ATCOLUMN, "",       false, false },
+        { IndxBASF,     40, {},                           -1, TURN_OFPAPER,  "0.2794", false, true  },
+        { IndxHIGHLAND, 42, {},                           -1, TURN_ATCOLUMN, "",       false, false },
+        { IndxMEMOREX,  42, { { 13, 36 }, { 14, 36 } },    0, TURN_OFWIDTH,  "0.95",   true,  false },
+        { Indx3M,       40, {},                           -1, TURN_ATCOLUMN, "",       false, false },
+        { IndxSONY,     40, {},                           -1, TURN_ATCOLUMN, "",       false, false },
+        { IndxMAXELL,   42, { { 0, 24 } },                -1, TURN_ATCOLUMN, "",       false, false },
+        { IndxMGM,      40, {},                           -1, TURN_OFPAPER,  "0.2794", false, true  },
+        { IndxHD,       42, {},                           -1, TURN_ATCOLUMN, "",       false, false },
+        { IndxTDK,      42, { { 0, 24 } },                -1, TURN_ATCOLUMN, "",       false, false },
+        { IndxIBM,      42, {},                           -1, TURN_ATCOLUMN, "",       false, false },
+        { IndxDYSAN,    42, {},                           -1, TURN_ATCOLUMN, "",       false, false },
+        { IndxKODAK,    42, { { 10, 32 } },               -1, TURN_OFPAPER,  "0.25",   false, false },
+        { IndxVERBATIM, 42, { { 10, 32 } },               -1, TURN_OFPAPER,  "0.2647", false, false },
+        { IndxBONUS,    42, { { 10, 22 } },               -1, TURN_OFWIDTH,  "0.9",    false, false },
+    };
+    static_assert(std::size(cases) == NUMLAYOUTS);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.layout);
+        for (short l = 0; l < NumFullSpaces[c.layout]; l++)
+        {
+            short want = c.common;
+            for (const Own& o : c.own)
+                if (o.line == l)
+                    want = o.limit;
+            EXPECT_EQ(LineCharLimit(c.layout, l), want) << "line " << l;
+            EXPECT_EQ(LineKeepsPlainFont(c.layout, l), l == c.plainLine) << "line " << l;
+        }
+        const SHEETTURN& t = Sheets[c.layout].turn;
+        EXPECT_EQ(t.base, c.base);
+        if (c.fraction[0])
+            EXPECT_EQ(t.fraction, Single(c.fraction));
+        EXPECT_EQ(t.halfPitch, c.halfPitch);
+        EXPECT_EQ(t.climbs, c.climbs);
+    }
+
+    /* outside the sheets, nothing */
+    EXPECT_EQ(LineCharLimit(-1, 0), 0);
+    EXPECT_EQ(LineCharLimit(NUMLAYOUTS, 0), 0);
+    EXPECT_FALSE(LineKeepsPlainFont(NUMLAYOUTS, 0));
+}
+
+/* The papers are the stored DMPAPER codes with their sizes in
+   thousandths of a millimetre (25,400 an inch); the brand list is the
+   records' names, then the part number that shares BASF's sheet. */
+TEST(Catalogue, RecordsOfPaperAndNames)
+{
+    EXPECT_EQ(PAPER_A4, 9);
+    EXPECT_EQ(PAPER_USER, 256);
+    for (short k = 0; k < NUMLAYOUTS; k++)
+    {
+        SCOPED_TRACE(k);
+        const SHEETPAPER& p = Sheets[k].paper;
+        EXPECT_EQ(p.width, 85 * 25400 / 10);
+        EXPECT_EQ(p.length, (p.code == PAPER_LEGAL ? 14 : 11) * 25400);
+        EXPECT_STREQ(BrandText[k], Sheets[k].name);
+        EXPECT_STREQ(Sheets[k].also, k == IndxBASF ? "FUJIFILM" : "");
+    }
+    EXPECT_STREQ(BrandText[IndxFUJI], Sheets[IndxBASF].also);
+}
