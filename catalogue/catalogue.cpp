@@ -8,9 +8,9 @@
 /* The rest of the program counts on these bounds: the label store
    and the editor hold 15 positions and 15 lines, the editor's strips
    are twelve, the sheet picture needs a row, a run names lines of the
-   label, only a first row can be a turned one (its font is the job's
-   first), and a set-list name must fit its 80-byte record of the
-   master file. A record that breaks one of them stops the build here. */
+   label, a turned row or line is one of the sheet's, and a set-list
+   name must fit its 80-byte record of the master file. A record that
+   breaks one of them stops the build here. */
 static constexpr bool LimitsHold()
 {
     int also = 0;
@@ -30,7 +30,7 @@ static constexpr bool LimitsHold()
                 return false;
         if (s.lines.limit < 1 || s.lines.limit > 42)
             return false;
-        if (s.turn.from >= s.lines.count || s.turn.row >= s.grid.rows || s.turn.row > 0)
+        if (s.turn.from >= s.lines.count || s.turn.row >= s.grid.rows)
             return false;
         if (std::char_traits<char>::length(s.setList) >= 80
             || std::char_traits<char>::length(s.code) != 2)
