@@ -220,6 +220,12 @@ const bool  y = true, n = false;
 
 inline constexpr SHEET Sheets[] =
 {
+/* code, name, part number listed, set list
+   paper               grid: rows, cols, left, across,  top,       down
+   lines: count, pitch,   width,   limit, runs
+   turned: row, from, base, fraction, half pitch, climbs
+   SAMPLE ONE: height, shaded, first,   spacing, below, lines, shade, rise, cut top, bottom, width, top edge, verticals
+   SAMPLE TWO: rows, cols, indent, size, spacing, sideways, band, lines from top, strips right, right, cut, lines */
 { "QC", "Quality Checked", "", "tavrqchk.txt",
   { LET, W, H11, P }, { 3, 2, 0.169f,  0.3566f, 0.129f,   0.3566f },
   { 8,  0.0266f,  0.2941f, 42, { NORUN, NORUN } },

@@ -344,7 +344,9 @@ TEST(Catalogue, RecordsOfLinesAndTurns)
         const SHEETTURN& t = Sheets[c.layout].turn;
         EXPECT_EQ(t.base, c.base);
         if (c.fraction[0])
+        {
             EXPECT_EQ(t.fraction, Single(c.fraction));
+        }
         EXPECT_EQ(t.halfPitch, c.halfPitch);
         EXPECT_EQ(t.climbs, c.climbs);
     }
