@@ -15,24 +15,24 @@
 
 #include "resource.h"
 
-extern const DLGTEMPLATEDEF QCDialog;   /* IndxQC */
-extern const DLGTEMPLATEDEF BFDialog;   /* IndxBASF, also FUJIFILM */
-extern const DLGTEMPLATEDEF HLDialog;   /* IndxHIGHLAND */
-extern const DLGTEMPLATEDEF MXDialog;   /* IndxMEMOREX */
-extern const DLGTEMPLATEDEF TMDialog;   /* Indx3M */
-extern const DLGTEMPLATEDEF SYDialog;   /* IndxSONY */
-extern const DLGTEMPLATEDEF MLDialog;   /* IndxMAXELL */
-extern const DLGTEMPLATEDEF MGDialog;   /* IndxMGM */
-extern const DLGTEMPLATEDEF HDDialog;   /* IndxHD */
-extern const DLGTEMPLATEDEF TKDialog;   /* IndxTDK */
-extern const DLGTEMPLATEDEF IBDialog;   /* IndxIBM */
-extern const DLGTEMPLATEDEF DYDialog;   /* IndxDYSAN */
-extern const DLGTEMPLATEDEF KDDialog;   /* IndxKODAK */
-extern const DLGTEMPLATEDEF VBDialog;   /* IndxVERBATIM */
-extern const DLGTEMPLATEDEF BODialog;   /* IndxBONUS */
+extern const DLGTEMPLATEDEF QCDialog;   /* Quality Checked */
+extern const DLGTEMPLATEDEF BFDialog;   /* BASF, also FUJIFILM */
+extern const DLGTEMPLATEDEF HLDialog;   /* HIGHLAND */
+extern const DLGTEMPLATEDEF MXDialog;   /* MEMOREX */
+extern const DLGTEMPLATEDEF TMDialog;   /* 3M */
+extern const DLGTEMPLATEDEF SYDialog;   /* SONY */
+extern const DLGTEMPLATEDEF MLDialog;   /* MAXELL */
+extern const DLGTEMPLATEDEF MGDialog;   /* MGM */
+extern const DLGTEMPLATEDEF HDDialog;   /* High Density */
+extern const DLGTEMPLATEDEF TKDialog;   /* TDK */
+extern const DLGTEMPLATEDEF IBDialog;   /* IBM */
+extern const DLGTEMPLATEDEF DYDialog;   /* DYSAN */
+extern const DLGTEMPLATEDEF KDDialog;   /* KODAK */
+extern const DLGTEMPLATEDEF VBDialog;   /* VERBATIM */
+extern const DLGTEMPLATEDEF BODialog;   /* BONUS (Verbatim) */
 
-/* The editor dialog of each layout, in the order of the layout
-   indexes (IndxQC .. IndxBONUS); the templates know nothing of the
-   catalogue itself, so the count is their own. */
+/* The editor dialog of each sheet, in the order of the sheets'
+   records; the templates know nothing of the catalogue itself (a
+   record names its template by its code), so the count is their own. */
 #define NUMEDITORDIALOGS 15
 extern const DLGTEMPLATEDEF* const EditorDialogs[NUMEDITORDIALOGS];

@@ -45,5 +45,26 @@ platform/qt/gdi.cpp "printer.h"
 platform/kernel/kernel_module.cpp "../drivers/printer.h"
 PLANTED
 
+# A sheet is read from its record: outside the catalogue no part of the
+# program names a sheet by its number or switches on the chosen sheet.
+sheetrule() {   # TREE: prints each place that asks which sheet it is
+    (cd "$1" && grep -rnE '\bIndx[A-Z0-9]+|switch[[:space:]]*\((LBindex|LabelChoice|layout)\)' \
+        app editor labels print resources platform --include='*.cpp' --include='*.h')
+}
+if sheetrule "$src" >"$tmp/out"; then cat "$tmp/out"; bad "no sheet is asked for by its number outside the catalogue"
+else ok "no sheet is asked for by its number outside the catalogue"; fi
+while IFS='|' read -r file text; do
+    rm -rf "$tmp/tree" && mkdir "$tmp/tree"
+    (cd "$src" && cp -r app editor labels print catalogue resources platform "$tmp/tree/")
+    echo "$text" >> "$tmp/tree/$file"
+    line=$(wc -l < "$tmp/tree/$file")
+    if sheetrule "$tmp/tree" | grep -q "^$file:$line:"; then ok "$file asking for a sheet is found"
+    else bad "$file asking for a sheet is found at line $line"; fi
+done <<'PLANTED'
+app/samples.cpp|static bool Bonus(short i) { return i == IndxBONUS; }
+print/printpage.cpp|static int Pick(short LabelChoice) { switch (LabelChoice) { default: return 0; } }
+editor/labelarea.cpp|static int Pick() { switch (LBindex) { default: return 0; } }
+PLANTED
+
 echo "$pass passed, $fail failed"
 [ "$fail" -eq 0 ]
