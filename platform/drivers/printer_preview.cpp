@@ -30,8 +30,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -294,10 +294,6 @@ namespace layer
                 connect(actual, &QPushButton::clicked, this, [this] { ZoomActual(); });
                 connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-                /* the whole screen, a page fitted into it */
-                QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-                QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-                setGeometry(avail);
                 fitting = true;
             }
 
@@ -307,8 +303,12 @@ namespace layer
                     openPage = nullptr;
             }
 
+            /* The whole screen, a page fitted into it: the window is
+               maximised, so that the window manager fits its frame
+               into the screen's available area too. */
             int exec() override
             {
+                MaximiseWhenShown(this);
                 openPage = page.get();
                 int r = QDialog::exec();
                 openPage = nullptr;

@@ -204,6 +204,15 @@ namespace layer
     /* Shows a top-level window maximised, with or without a window
        manager. */
     void  ShowMaximised(QWidget* window);
+    /* The same for a window that is shown later (a dialog's exec). */
+    void  MaximiseWhenShown(QWidget* window);
+    /* The part of the screen a top-level window may cover: the
+       available area of its screen, the whole test screen where the
+       layer fixes one. */
+    QRect ScreenArea(const QWidget* window);
+    /* Makes a top-level window that is not maximised smaller, and
+       moves it, until it lies inside that area with its frame. */
+    void  KeepOnScreen(QWidget* window);
 
     /* ---- device contexts and drawing objects ------------------- */
     enum class DcKind { Screen, Paint, Printer, Info };

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,8 +45,12 @@ namespace layer
         return Table().Find(hwnd);
     }
 
+    static void KeepWindowsOnScreen();
+
     HWND NewWindow(Kind kind)
     {
+        if (kind == Kind::Frame || kind == Kind::Dialog)
+            KeepWindowsOnScreen();
         Window w;
         w.kind = kind;
         return static_cast<HWND>(Table().Add(std::move(w)));
@@ -239,19 +244,138 @@ namespace layer
 
     /* Without a window manager a maximise request is not honoured:
        the window takes the screen's area itself; a screen fixed by
-       the layer's setting is the whole test screen. */
-    void ShowMaximised(QWidget* window)
+       the layer's setting is the whole test screen. A Wayland
+       compositor tells no client where its panels are (the available
+       area is the whole screen): there the window only asks to be
+       maximised, and the compositor sizes it. */
+    /* A window maximised by the layer, also where no window manager
+       does it: its place is the screen's area, not kept inside it. */
+    static constexpr const char* MaximisedProperty = "quenlo_maximised";
+
+    void MaximiseWhenShown(QWidget* window)
     {
         const SysMetrics& m = Metrics();
+        window->setProperty(MaximisedProperty, true);
         if (m.fixedScreen)
         {
             window->setGeometry(0, 0, m.screenW, m.screenH);
-            window->show();
             return;
         }
-        QScreen* screen = QGuiApplication::primaryScreen();
-        window->setGeometry(screen ? screen->availableGeometry() : QRect(0, 0, m.screenW, m.screenH));
-        window->showMaximized();
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            window->setGeometry(ScreenArea(window));
+        window->setWindowState((window->windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
+    }
+
+    void ShowMaximised(QWidget* window)
+    {
+        MaximiseWhenShown(window);
+        window->show();
+    }
+
+    QRect ScreenArea(const QWidget* window)
+    {
+        const SysMetrics& m = Metrics();
+        if (m.fixedScreen)
+            return QRect(0, 0, m.screenW, m.screenH);
+        QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect(0, 0, m.screenW, m.screenH);
+    }
+
+    /* The frame a window manager puts around a window of ours: the
+       window's own once it has been framed, else the widest of those
+       already on the screen (the main window is framed before any
+       other opens). */
+    static QMargins FrameOf(const QWidget* window)
+    {
+        auto of = [](const QWidget* w) {
+            return w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+        };
+        QMargins own = of(window);
+        if (!own.isNull())
+            return own;
+        QMargins widest;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window && w->isVisible())
+            {
+                QMargins f = of(w);
+                widest = QMargins(std::max(widest.left(), f.left()), std::max(widest.top(), f.top()),
+                                  std::max(widest.right(), f.right()), std::max(widest.bottom(), f.bottom()));
+            }
+        return widest;
+    }
+
+    void KeepOnScreen(QWidget* window)
+    {
+        if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            || window->property(MaximisedProperty).toBool())
+            return;
+        QRect area = ScreenArea(window);
+        QMargins frame = FrameOf(window);
+        QRect room = area - frame;
+        if (room.isEmpty())
+            return;
+        QRect g = window->geometry();
+        QSize size = g.size().boundedTo(room.size()).expandedTo(window->minimumSize().boundedTo(room.size()));
+        QPoint at(std::clamp(g.x(), room.left(), room.right() + 1 - size.width()),
+                  std::clamp(g.y(), room.top(), room.bottom() + 1 - size.height()));
+        if (size != g.size() || at != g.topLeft())
+            window->setGeometry(QRect(at, size));
+    }
+
+    /* Every top-level window the program shows, the layer's and Qt's
+       own (the Print dialog, message boxes, the file dialog), is kept
+       inside the screen's available area as it is shown, and once
+       more when it is first exposed, framed by the window manager by
+       then. A window the user moves later goes where it is put. */
+    class ScreenKeeper : public QObject
+    {
+    protected:
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            switch (e->type())
+            {
+            case QEvent::Show:
+                if (QWidget* w = Kept(o))
+                {
+                    KeepOnScreen(w);
+                    w->setProperty(FramePending, true);
+                }
+                break;
+            case QEvent::Expose:
+                if (auto win = qobject_cast<QWindow*>(o); win && win->handle())
+                    if (QWidget* w = QWidget::find(win->winId()); w && w->property(FramePending).toBool())
+                    {
+                        w->setProperty(FramePending, QVariant());
+                        KeepOnScreen(w);
+                    }
+                break;
+            default:
+                break;
+            }
+            return false;
+        }
+
+    private:
+        static constexpr const char* FramePending = "quenlo_frame_pending";
+
+        static QWidget* Kept(QObject* o)
+        {
+            if (!o->isWidgetType())
+                return nullptr;
+            auto w = static_cast<QWidget*>(o);
+            Qt::WindowType type = w->windowType();
+            return w->isWindow() && (type == Qt::Window || type == Qt::Dialog) ? w : nullptr;
+        }
+    };
+
+    static void KeepWindowsOnScreen()
+    {
+        static ScreenKeeper* keeper = nullptr;
+        if (keeper || !qApp)
+            return;
+        keeper = new ScreenKeeper;
+        keeper->setParent(qApp);
+        qApp->installEventFilter(keeper);
     }
 
     /* Builds the frame's menu bar from the menu resource. */

@@ -385,6 +385,17 @@ bool TestChoosePrinter(const std::string& text);
 
 /* ---- the Print dialog's preview (testsupport_preview.cpp) ------- */
 
+/* A top-level window shown now: its title, its frame on the screen
+   (the window manager's included; on a test screen a maximised
+   window's client area) and the area the layer keeps it in. */
+struct TestShownWindow
+{
+    std::string title;
+    RECT frame{};
+    RECT area{};
+};
+std::vector<TestShownWindow> TestShownWindows();
+
 struct TestPreviewLine
 {
     int x = 0, y = 0;          /* TextOut's point, device units from the printable corner */
@@ -422,6 +433,7 @@ struct TestPreviewView
     TestImage windowActual;    /* after "100 %" */
     double actualScale = 0;    /* pixels per device unit after "100 %" */
     double screenDpi = 0;      /* the screen's own, as Qt reports it */
+    std::vector<TestShownWindow> shown;   /* every top-level window while the preview was open */
 };
 
 /* Whether the open Print dialog has the Preview button; its text

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "layer.h"
 #include "printer.h"
 #include "testinternal.h"
 #include "testsupport.h"
@@ -57,6 +58,26 @@ TestPreviewButton TestReadPreviewButton()
             v.others.push_back(b->shortcut().toString().toStdString());
     }
     return v;
+}
+
+std::vector<TestShownWindow> TestShownWindows()
+{
+    std::vector<TestShownWindow> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+    {
+        Qt::WindowType type = w->windowType();
+        if (!w->isVisible() || !(type == Qt::Window || type == Qt::Dialog))
+            continue;
+        /* On a test screen a maximised window's client area is the
+           screen, as a window manager puts it at its area's corner:
+           the offscreen platform's frame around it is none of a
+           window manager's, nor the place it moves the window to. */
+        QRect a = layer::ScreenArea(w);
+        bool maximised = w->property("quenlo_maximised").toBool() && layer::Metrics().fixedScreen;
+        QRect f = maximised ? QRect(a.topLeft(), w->size()) : w->frameGeometry();
+        out.push_back({ w->windowTitle().toStdString(), ToRect(f), ToRect(a) });
+    }
+    return out;
 }
 
 TestPreviewView TestPreviewFromPrintDialog(int pageDpi)
@@ -109,6 +130,7 @@ TestPreviewView TestPreviewFromPrintDialog(int pageDpi)
         }
         if (QScreen* screen = w->screen())
             v.screenDpi = screen->physicalDotsPerInchX();
+        v.shown = TestShownWindows();
         w->accept();
         return true;
     });

@@ -89,6 +89,17 @@ wait_file() {   # wait_file PATH: until it exists and has stopped growing
     until_true "$1 to be written" grown "$1"
 }
 
+on_screen() {   # on_screen ID: the window with its frame lies inside the screen's work area
+    local x y w h l r t b ax ay aw ah
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+    read -r ax ay aw ah < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ,)
+    [ -n "$x" ] && [ -n "$l" ] && [ -n "$ax" ] || return 1
+    [ $((x - l)) -ge "$ax" ] && [ $((y - t)) -ge "$ay" ] &&
+        [ $((x + w + r)) -le $((ax + aw)) ] && [ $((y + h + b)) -le $((ay + ah)) ]
+}
+
 shot() {    # shot NAME: a screenshot when E2E_SHOTS names a folder
     [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/$1.png"
     return 0
@@ -148,6 +159,8 @@ start_program
 check "the first start made the master file" test "$(stat -c %s "$tmp/run/dskmaste.txt" 2>/dev/null)" = 1200
 open_editor "Tab space"                    # from the brand list to LABEL CHOICE MADE, pressed with the space bar
 check "Tab and the space bar opened the editor" test -n "$dlg"
+check "the main window lies inside the screen with its frame" on_screen "$main"
+check "so does the editor" until_true "the editor inside the screen" on_screen "$dlg"
 
 click 122 69                               # line 255
 xdotool type --delay 20 "DISK ONE"
@@ -247,6 +260,9 @@ answer Print key alt+v                     # the Print dialog's Preview
 preview_shown() { wait_window "Print Preview - PDF file" >/dev/null; }
 check "Alt+V in the Print dialog opened the preview" preview_shown
 sleep 0.5
+preview=$(wait_window "Print Preview - PDF file")
+check "the preview lies inside the screen with its frame" until_true "the preview inside the screen" on_screen "$preview"
+check "so does the Print dialog" on_screen "$(wait_window Print)"
 shot preview-basf
 check "the preview printed nothing" test ! -e "$tmp/sheet.pdf"
 xdotool key Escape

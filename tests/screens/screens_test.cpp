@@ -187,6 +187,53 @@ TEST(Screens, AnEditorIsLaidOutAgainWhenItsClientAreaChanges)
 
 namespace
 {
+    /* Every top-level window shown lies inside the area the layer
+       keeps windows in, with its frame. */
+    void CheckInsideScreen(const std::vector<TestShownWindow>& shown)
+    {
+        EXPECT_FALSE(shown.empty());
+        for (const TestShownWindow& w : shown)
+        {
+            bool inside = w.frame.left >= w.area.left && w.frame.top >= w.area.top
+                          && w.frame.right <= w.area.right && w.frame.bottom <= w.area.bottom;
+            EXPECT_TRUE(inside) << "\"" << w.title << "\" spans " << w.frame.left << ".." << w.frame.right << " x "
+                                << w.frame.top << ".." << w.frame.bottom << ", the screen's area " << w.area.left << ".."
+                                << w.area.right << " x " << w.area.top << ".." << w.area.bottom;
+        }
+    }
+}
+
+/* The main window, every editor, and the Print dialog with the
+   preview opened from it: each lies inside the screen's available
+   area, and the preview fills it. */
+TEST(Screens, EveryWindowLiesInsideTheScreensArea)
+{
+    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+    {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        RunEditor(layout, { [&](HWND dlg) {
+            CheckInsideScreen(TestShownWindows());
+            if (layout == IndxQC || layout == IndxBONUS)
+            {
+                TestPreviewView view;
+                TestWhilePrintDialog([&] { view = TestPreviewFromPrintDialog(20); }, false);
+                SendMessage(dlg, WM_COMMAND, 232, 0);
+                ASSERT_TRUE(view.found);
+                CheckInsideScreen(view.shown);
+                for (const TestShownWindow& w : view.shown)
+                    if (w.title == view.title)
+                    {
+                        EXPECT_GE(w.frame.right - w.frame.left, (w.area.right - w.area.left) * 9 / 10) << w.title;
+                        EXPECT_GE(w.frame.bottom - w.frame.top, (w.area.bottom - w.area.top) * 9 / 10) << w.title;
+                    }
+            }
+            SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
+        } });
+    }
+}
+
+namespace
+{
     /* The main window as the program makes it, and gone again with
        what it left in the queue. */
     void OpenMainWindow()
@@ -214,6 +261,7 @@ TEST(Screens, TheMainWindowShowsItsTextsAndBothSamplesWhole)
 
     std::vector<std::string> cut = TestClippedTexts(MainWindow);
     EXPECT_TRUE(cut.empty()) << "texts cut:" << Joined(cut);
+    CheckInsideScreen(TestShownWindows());
 
     HWND description = 0;
     for (HWND c : TestChildren(MainWindow))
