@@ -258,6 +258,9 @@ namespace layer
             explicit AlignmentPage(QPrintDialog* d) : dialog(d)
             {
                 setObjectName(QStringLiteral("alignmentPage"));
+                /* the program's page in Qt's dialog keeps the program's look */
+                TakeProgramLook(this);
+                setAutoFillBackground(true);
                 setWindowTitle(QStringLiteral("Alignment"));   /* the tab's title */
 
                 /* short lines without wrapping: the dialog's option

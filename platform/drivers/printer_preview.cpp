@@ -239,6 +239,7 @@ namespace layer
             PreviewWindow(std::shared_ptr<PreviewPage> pg, QWidget* parent) : QDialog(parent), page(std::move(pg))
             {
                 setObjectName(QStringLiteral("printPreview"));
+                TakeProgramLook(this);
                 setWindowTitle(QStringLiteral("Print Preview - %1").arg(page->printer));
 
                 picture = new QLabel;

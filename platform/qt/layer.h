@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPalette>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -200,6 +201,11 @@ namespace layer
     int   ListRowHeight(const QFont& f);
     /* The font a static draws its text in (user_controls.cpp). */
     QFont StaticDrawFont(QWidget* staticControl);
+
+    /* The program's own look (user_window.cpp), set on each of its
+       top-level windows: Qt's dialogs keep the desktop's. */
+    const QPalette& ProgramPalette();
+    void  TakeProgramLook(QWidget* window);
 
     /* Shows a top-level window maximised, with or without a window
        manager. */

@@ -32,6 +32,7 @@ namespace layer
         DialogWidget() : TopLevelWidget<QWidget>(nullptr, Qt::Dialog)
         {
             setAttribute(Qt::WA_DeleteOnClose, false);
+            TakeProgramLook(this);
         }
 
     protected:
@@ -57,9 +58,10 @@ namespace layer
 
     /* The client area of a dialog: children live here. Its white is
        painted, not set as a palette of its own: the style keeps its
-       drawn pieces by the palette's identity, and a palette set on
+       drawn pieces by the palette's identity, and a palette made for
        each dialog (and so resolved anew for each of its controls)
-       would fill that cache afresh with every dialog opened. */
+       would fill that cache afresh with every dialog opened; the
+       program's one palette is the dialog's. */
     class DialogClient : public QWidget
     {
     public:

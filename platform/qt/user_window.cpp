@@ -152,6 +152,51 @@ namespace layer
             SendMessage(hwnd, WM_ACTIVATE, active ? 1 : 0, 0);
     }
 
+    /* The program's windows have one look of their own, whatever the
+       desktop's colours: white ground, black text, the buttons and
+       lines in light greys, as its samples and templates were drawn
+       for. Every role of every group is set, so that the palette is
+       taken whole by each window it is set on and stays the one
+       palette (the style keeps its drawn pieces by a palette's
+       identity). Qt's own dialogs (Print, files, message boxes) are
+       not ours and follow the desktop; a style sheet the user gives
+       wins over any palette. */
+    const QPalette& ProgramPalette()
+    {
+        static const QPalette pal = [] {
+            QPalette p(QColor(239, 239, 239), QColor(255, 255, 255));
+            for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+            {
+                bool off = g == QPalette::Disabled;
+                p.setColor(g, QPalette::Window, QColor(255, 255, 255));
+                p.setColor(g, QPalette::Base, off ? QColor(239, 239, 239) : QColor(255, 255, 255));
+                p.setColor(g, QPalette::AlternateBase, QColor(247, 247, 247));
+                p.setColor(g, QPalette::WindowText, off ? QColor(120, 120, 120) : QColor(0, 0, 0));
+                p.setColor(g, QPalette::Text, off ? QColor(120, 120, 120) : QColor(0, 0, 0));
+                p.setColor(g, QPalette::ButtonText, off ? QColor(120, 120, 120) : QColor(0, 0, 0));
+                p.setColor(g, QPalette::PlaceholderText, QColor(110, 110, 110));
+                p.setColor(g, QPalette::BrightText, QColor(255, 255, 255));
+                p.setColor(g, QPalette::Highlight, off ? QColor(145, 145, 145) : QColor(0, 0, 128));
+                p.setColor(g, QPalette::HighlightedText, QColor(255, 255, 255));
+                p.setColor(g, QPalette::ToolTipBase, QColor(255, 255, 220));
+                p.setColor(g, QPalette::ToolTipText, QColor(0, 0, 0));
+                p.setColor(g, QPalette::Link, QColor(0, 0, 200));
+                p.setColor(g, QPalette::LinkVisited, QColor(100, 0, 150));
+                /* the shades the constructor derived, marked as set */
+                for (QPalette::ColorRole r : { QPalette::Button, QPalette::Light, QPalette::Midlight, QPalette::Dark,
+                                               QPalette::Mid, QPalette::Shadow, QPalette::NoRole })
+                    p.setBrush(g, r, p.brush(g, r));
+            }
+            return p;
+        }();
+        return pal;
+    }
+
+    void TakeProgramLook(QWidget* window)
+    {
+        window->setPalette(ProgramPalette());
+    }
+
     using FrameWidget = TopLevelWidget<QMainWindow>;
 
     /* The client area: painting goes through the window procedure.
@@ -232,6 +277,7 @@ namespace layer
         frame->hwnd = hwnd;
         frame->setWindowTitle(FromAnsi(title));
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        TakeProgramLook(frame);
         auto client = new ClientWidget(frame);
         client->hwnd = hwnd;
         frame->setCentralWidget(client);

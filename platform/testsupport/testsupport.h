@@ -393,8 +393,15 @@ struct TestShownWindow
     std::string title;
     RECT frame{};
     RECT area{};
+    COLORREF ground = 0;       /* its palette's window colour */
+    COLORREF text = 0;         /* and window text colour */
 };
 std::vector<TestShownWindow> TestShownWindows();
+
+/* Gives the application a dark palette, as a dark desktop does
+   (window and buttons dark grey, text light), or the style's own
+   again. */
+void TestDarkDesktop(bool dark);
 
 struct TestPreviewLine
 {

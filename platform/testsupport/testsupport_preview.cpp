@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include "layer.h"
 #include "printer.h"
@@ -75,9 +76,32 @@ std::vector<TestShownWindow> TestShownWindows()
         QRect a = layer::ScreenArea(w);
         bool maximised = w->property("quenlo_maximised").toBool() && layer::Metrics().fixedScreen;
         QRect f = maximised ? QRect(a.topLeft(), w->size()) : w->frameGeometry();
-        out.push_back({ w->windowTitle().toStdString(), ToRect(f), ToRect(a) });
+        auto ref = [](const QColor& c) { return RGB(c.red(), c.green(), c.blue()); };
+        out.push_back({ w->windowTitle().toStdString(), ToRect(f), ToRect(a), ref(w->palette().color(QPalette::Window)),
+                        ref(w->palette().color(QPalette::WindowText)) });
     }
     return out;
+}
+
+void TestDarkDesktop(bool dark)
+{
+    if (!dark)
+    {
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        return;
+    }
+    QPalette p(QColor(53, 53, 53), QColor(42, 42, 42));
+    for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive })
+    {
+        p.setColor(g, QPalette::Base, QColor(30, 30, 30));
+        p.setColor(g, QPalette::AlternateBase, QColor(45, 45, 45));
+        p.setColor(g, QPalette::Text, QColor(230, 230, 230));
+        p.setColor(g, QPalette::WindowText, QColor(230, 230, 230));
+        p.setColor(g, QPalette::ButtonText, QColor(230, 230, 230));
+        p.setColor(g, QPalette::Highlight, QColor(90, 130, 200));
+        p.setColor(g, QPalette::HighlightedText, QColor(255, 255, 255));
+    }
+    QApplication::setPalette(p);
 }
 
 TestPreviewView TestPreviewFromPrintDialog(int pageDpi)

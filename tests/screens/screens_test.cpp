@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -201,6 +202,111 @@ namespace
                                 << w.area.right << " x " << w.area.top << ".." << w.area.bottom;
         }
     }
+}
+
+namespace
+{
+    void OpenMainWindow();
+    void CloseMainWindow();
+
+    /* Relative luminance and contrast of two colours, as the
+       accessibility guidelines define them. */
+    double Luminance(COLORREF c)
+    {
+        auto lin = [](int v) {
+            double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(GetRValue(c)) + 0.7152 * lin(GetGValue(c)) + 0.0722 * lin(GetBValue(c));
+    }
+
+    double Contrast(COLORREF a, COLORREF b)
+    {
+        double la = Luminance(a), lb = Luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
+    /* The notes the templates print in pure red on white: 4.0:1, a
+       fixed colour of theirs. */
+    bool RedNote(int id)
+    {
+        for (int n : { 212, 213, 214, 223, 270, 271, 290 })
+            if (id == n)
+                return true;
+        return false;
+    }
+
+    /* Every enabled control with text, as the window shows it: its
+       ground (the commonest colour inside its edge) against its text
+       (the colour of the ground's farthest contrast), at least 4.5:1. */
+    void CheckContrast(HWND window)
+    {
+        TestImage img = TestGrabClient(window);
+        ASSERT_GT(img.width, 0);
+        int measured = 0;
+        for (HWND c : TestChildren(window))
+        {
+            char text[300] = {};
+            GetWindowText(c, text, sizeof text);
+            bool list = TestWidgetClass(c).find("List") != std::string::npos || TestWidgetClass(c).find("Combo") != std::string::npos;
+            if (!IsWindowVisible(c) || !IsWindowEnabled(c) || RedNote(GetDlgCtrlID(c)) || (!text[0] && !list))
+                continue;
+            RECT r = TestWidgetRect(c);
+            std::map<COLORREF, int> count;
+            for (int y = r.top + 2; y < r.bottom - 2; ++y)
+                for (int x = r.left + 2; x < r.right - 2; ++x)
+                    if (x >= 0 && y >= 0 && x < img.width && y < img.height)
+                        ++count[img.At(x, y)];
+            if (count.size() < 2)
+                continue;       /* an empty list */
+            COLORREF ground = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+            double best = 1;
+            for (auto& [colour, n] : count)
+                best = std::max(best, Contrast(colour, ground));
+            ++measured;
+            EXPECT_GE(best, 4.5) << "control " << GetDlgCtrlID(c) << " \"" << text << "\": ground " << std::hex << ground;
+        }
+        EXPECT_GT(measured, 3);
+    }
+}
+
+/* With a dark desktop palette the program's own windows keep their
+   look (white ground, black text) and every text stands out from its
+   ground; Qt's own Print dialog follows the desktop. */
+TEST(Screens, OnADarkDesktopTheProgramsWindowsKeepTheirLook)
+{
+    TestDarkDesktop(true);
+    ASSERT_NO_FATAL_FAILURE(OpenMainWindow());
+    TestPump(20);
+    CheckContrast(MainWindow);
+    CloseMainWindow();
+
+    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+    {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        RunEditor(layout, { [&](HWND dlg) {
+            if (layout == IndxQC)
+            {
+                TestPreviewView view;
+                TestWhilePrintDialog([&] { view = TestPreviewFromPrintDialog(20); }, false);
+                SendMessage(dlg, WM_COMMAND, 232, 0);
+                ASSERT_TRUE(view.found);
+                for (const TestShownWindow& w : view.shown)
+                {
+                    bool ours = w.title != "Print";
+                    EXPECT_EQ(w.ground == RGB(255, 255, 255), ours) << w.title;
+                    EXPECT_GE(Contrast(w.ground, w.text), 4.5) << w.title;
+                }
+            }
+            SetWindowText(GetDlgItem(dlg, IDC_FIRSTLINE), "WRITING");
+            SendDlgItemMessage(dlg, IDC_DIRLIST, LB_ADDSTRING, 0, (LPARAM) "LETTERS  TXT");
+            TestPump(10);
+            CheckContrast(dlg);
+            TestAnswerMessageBox(IDNO);       /* the line typed is not saved */
+            SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
+        } });
+    }
+    TestDarkDesktop(false);
 }
 
 /* The main window, every editor, and the Print dialog with the
