@@ -324,7 +324,12 @@ void Quenlo_OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
     switch (wParam)
     {
     case IDC_BRANDLIST:
-        /* a selection by the user; a double click does nothing */
+        /* A double click on a brand opens its editor, as LABEL CHOICE
+           MADE does (its first click chose the brand): posted, so that
+           the editor opens once the list is done with the click. */
+        if (HIWORD(lParam) == LBN_DBLCLK && SendMessage(child, LB_GETCURSEL, 0, 0) >= 0)
+            PostMessage(hwnd, WM_COMMAND, IDM_CHOICE, 0);
+        /* a selection by the user */
         if (HIWORD(lParam) == LBN_SELCHANGE)
         {
             /* FUJIFILM is the BASF layout; with no selection the

@@ -336,6 +336,22 @@ void TestClick(HWND control, int item)
     TestPump();
 }
 
+void TestDoubleClick(HWND control, int item)
+{
+    TestClick(control, item);
+    Window* w = Win(control);
+    auto list = w ? qobject_cast<QListWidget*>(w->widget.data()) : nullptr;
+    if (!list || item < 0 || item >= list->count())
+        return;
+    QWidget* target = list->viewport();
+    QPoint at = list->visualItemRect(list->item(item)).center();
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &twice);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+    TestPump();
+}
+
 void TestActivate(HWND hwnd)
 {
     Window* w = Win(TopLevelOf(hwnd));

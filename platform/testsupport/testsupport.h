@@ -61,6 +61,9 @@ void TestTypeText(const char* text);
 
 /* Clicks a control (a push button, or the item `item` of a list). */
 void TestClick(HWND control, int item = -1);
+/* Double-clicks the item `item` of a list, as the mouse does: a
+   click, then the second press. */
+void TestDoubleClick(HWND control, int item);
 
 /* Drops files (paths of the file system) on a control as the desktop
    does; false when the control did not take them. */

@@ -18,6 +18,7 @@
 #include "app/quenlo2s.h"
 #include "catalogue/catalogue.h"
 #include "labels/labelstore.h"
+#include "resources/ids.h"
 #include "testsupport.h"
 
 namespace
@@ -130,14 +131,12 @@ TEST_F(MainWindowTest, ASelectionSetsTheLayoutAndFujifilmIsBasf)
     EXPECT_EQ(rect.bottom, 480);
 }
 
-TEST_F(MainWindowTest, ADoubleClickOrAProgramSelectionChangesNothing)
+TEST_F(MainWindowTest, AProgramSelectionChangesNothing)
 {
     TestClick(child, 3);
     ASSERT_EQ(LBindex, 3);
     SendMessage(child, LB_SETCURSEL, 5, 0);            /* made by the program: no notification */
     TestPump();
-    EXPECT_EQ(LBindex, 3);
-    SendMessage(hwnd, WM_COMMAND, 235, MAKELPARAM(child, LBN_DBLCLK));
     EXPECT_EQ(LBindex, 3);
 }
 
@@ -368,6 +367,43 @@ TEST(MainWindowLoop, AnEditorOpenedWithTheSpaceBarClosesWithEsc)
     EXPECT_NE(editor, 0);
     EXPECT_EQ(focusAfterTab, 255);
     EXPECT_TRUE(closed);
+}
+
+/* A double click on a brand opens that brand's editor, as LABEL
+   CHOICE MADE does; FUJIFILM's is BASF's. */
+TEST(MainWindowLoop, ADoubleClickOnABrandOpensItsEditor)
+{
+    struct Case { int position; const char* title; };
+    const Case cases[] = {
+        { 3,  "Fill in and Print 'MEMOREX' Disk Labels" },
+        { 15, "Fill in and Print 'BASF' or 'FUJIFILM' Disk Labels" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        std::string title;
+        int rc = RunProgram([&] {
+            TestPoll("the editor on the screen", [&] {
+                HWND d = TestTopDialog();
+                if (!d || d == MainWindow || !IsWindowVisible(d))
+                    return false;
+                char buf[200] = {};
+                GetWindowText(d, buf, sizeof buf);
+                title = buf;
+                SendMessage(d, WM_COMMAND, IDC_QUIT, 0);
+                TestPoll("the editor closed", [d] {
+                    if (IsWindow(d))
+                        return false;
+                    TestTriggerMenu(MainWindow, "E&xit\tShift+X");
+                    return true;
+                });
+                return true;
+            });
+            TestDoubleClick(child, c.position);
+        });
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(title, c.title);
+    }
 }
 
 /* A push button reached with Tab shows the focus: its pixels differ
