@@ -33,17 +33,18 @@
 /* The full path of each entry of list 248, entry i at i. */
 static std::vector<std::string> EntryPaths;
 
-/* Adds the file title of a set's path as the next entry of list 248.
-   A title longer than the old 8.3 names still fits: the buffer holds
-   a whole record. */
-static void AddSetEntry(HWND hDlg, const std::string& path)
+/* Adds the file title of a set's path as the next entry of list 248;
+   its index. A title longer than the old 8.3 names still fits: the
+   buffer holds a whole record. */
+static LRESULT AddSetEntry(HWND hDlg, const std::string& path)
 {
     char title[RECORDSIZE];
 
     if (GetFileTitle(path.c_str(), title, sizeof title) != 0)
         title[0] = '\0';
-    SendDlgItemMessage(hDlg, IDC_SAVEDSETS, CB_ADDSTRING, 0, (LPARAM)title);
+    LRESULT index = SendDlgItemMessage(hDlg, IDC_SAVEDSETS, CB_ADDSTRING, 0, (LPARAM)title);
     EntryPaths.push_back(path);
+    return index;
 }
 
 /* When the editor opens: one entry per complete record, in record
@@ -291,7 +292,15 @@ int SaveLabelSet(HWND hDlg)
     {
         char record[RECORDSIZE];
         if (RecordFor(szFileName, record) && AppendSetListRecord(szListName, record))
-            AddSetEntry(hDlg, szFileName);
+        {
+            /* With nothing selected in the list (its first set), the
+               new entry is shown selected: "Okay, Use Labels Selected
+               Below" takes it, and the user sees so. A selection the
+               user made stays. */
+            LRESULT index = AddSetEntry(hDlg, szFileName);
+            if (index >= 0 && SendDlgItemMessage(hDlg, IDC_SAVEDSETS, CB_GETCURSEL, 0, 0) == CB_ERR)
+                SendDlgItemMessage(hDlg, IDC_SAVEDSETS, CB_SETCURSEL, (WPARAM)index, 0);
+        }
         else
         {
             Report(hDlg, "Label Set has been saved in file %s, but it could not be added to the "

@@ -100,9 +100,9 @@ protected:
 };
 
 /* An empty set list: nothing to load until the first save, which adds
-   one entry without selecting it; "Okay, Use Labels" then loads the
-   set saved last. The files are the formats' bytes. */
-TEST_F(SavedSets, TheFirstSaveAddsAnUnselectedEntryThatLoads)
+   one entry and shows it selected; "Okay, Use Labels" then loads it,
+   the set saved last. The files are the formats' bytes. */
+TEST_F(SavedSets, TheFirstSaveAddsAnEntryShownSelectedThatLoads)
 {
     std::string path = At("week1.txt");
     RunEditor(IndxHIGHLAND, {
@@ -119,7 +119,7 @@ TEST_F(SavedSets, TheFirstSaveAddsAnUnselectedEntryThatLoads)
             EXPECT_EQ(ReadWhole(path), HighlandABC);
             EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(path));
             EXPECT_EQ(ComboItems(dlg, 248), std::vector<std::string>{ "week1.txt" });
-            EXPECT_EQ(SendDlgItemMessage(dlg, 248, CB_GETCURSEL, 0, 0), CB_ERR);
+            EXPECT_EQ(SendDlgItemMessage(dlg, 248, CB_GETCURSEL, 0, 0), 0);
             EXPECT_TRUE(Enabled(dlg, 249));
 
             Command(dlg, 286);                 /* the sheet empty again, which is not saved */
@@ -220,6 +220,7 @@ TEST_F(SavedSets, ANameInTheListNeedsAYes)
             EXPECT_EQ(seen[3].text, Said(Saved, other));
             EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(path) + Record(other));
             EXPECT_EQ(ComboItems(dlg, 248), (std::vector<std::string>{ "set.txt", "other.txt" }));
+            EXPECT_EQ(SendDlgItemMessage(dlg, 248, CB_GETCURSEL, 0, 0), 0) << "a selection stays where it is";
         },
     });
 }
