@@ -9,6 +9,7 @@
    nobody.
   -----------------------------------------------------------------*/
 #include <QApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
@@ -61,6 +62,121 @@ namespace layer
         if (!h || e->reason() == Qt::PopupFocusReason)
             return;
         NotifyParent(h, in ? setCode : killCode);
+    }
+
+    /* ---- the focus mark ----------------------------------------------- */
+    /* The control with the focus shows it the same way whatever its
+       kind, empty or not: a band three pixels wide along its edge, over
+       its frame, in a dark blue that stands at least 3:1 against every
+       colour it covers there (the white ground, the buttons' greys,
+       the frames' grey, the selection's blue; a black frame line it
+       covers stays as it was, and the band inside it is still two
+       pixels wide). The style's own marks are a dotted or one-pixel
+       line, and an empty list shows none. The mark is one widget above
+       the control, passed on as the focus moves. */
+    class FocusMark : public QWidget
+    {
+    public:
+        static constexpr int Width = 3;
+
+        FocusMark()
+        {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            setAttribute(Qt::WA_NoSystemBackground);
+            setFocusPolicy(Qt::NoFocus);
+        }
+
+        void Follow(QWidget* control)
+        {
+            if (target == control)
+                return;
+            if (target)
+                target->removeEventFilter(this);
+            target = control;
+            if (!control)
+            {
+                hide();
+                return;
+            }
+            control->installEventFilter(this);
+            setParent(control->parentWidget());
+            Place();
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            QColor blue(0, 0, 128);
+            QRect r = rect();
+            p.fillRect(QRect(r.left(), r.top(), r.width(), Width), blue);
+            p.fillRect(QRect(r.left(), r.bottom() + 1 - Width, r.width(), Width), blue);
+            p.fillRect(QRect(r.left(), r.top(), Width, r.height()), blue);
+            p.fillRect(QRect(r.right() + 1 - Width, r.top(), Width, r.height()), blue);
+        }
+
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o == target)
+                switch (e->type())
+                {
+                case QEvent::Move:
+                case QEvent::Resize:
+                case QEvent::Show:
+                case QEvent::Hide:
+                case QEvent::ZOrderChange:
+                    Place();
+                    break;
+                default:
+                    break;
+                }
+            return false;
+        }
+
+    private:
+        void Place()
+        {
+            if (!target || !target->isVisible() || target->width() < 2 * Width + 2 || target->height() < 2 * Width + 2)
+            {
+                hide();
+                return;
+            }
+            setGeometry(target->geometry());
+            show();
+            raise();
+        }
+
+        QPointer<QWidget> target;
+    };
+
+    /* The control of ours a widget with the focus belongs to. */
+    static QWidget* FocusedControl(QWidget* now)
+    {
+        for (QWidget* w = now; w && !w->isWindow(); w = w->parentWidget())
+            if (Window* k = Win(HwndOf(w)); k && k->widget == w)
+                return k->kind == Kind::Button || k->kind == Kind::ListBox || k->kind == Kind::ComboBox
+                               || k->kind == Kind::Edit
+                           ? w
+                           : nullptr;
+        return nullptr;
+    }
+
+    /* The mark lives in the window of the control it marks and goes
+       with that window; the next focus makes another. */
+    static void MarkFocus()
+    {
+        static bool watching = false;
+        if (watching || !qApp)
+            return;
+        watching = true;
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            static QPointer<FocusMark> mark;
+            QWidget* control = FocusedControl(now);
+            if (!mark && control)
+                mark = new FocusMark;
+            if (mark)
+                mark->Follow(control);
+        });
     }
 
     /* ---- static ----------------------------------------------------- */
@@ -247,6 +363,69 @@ namespace layer
         bool  takesFiles = false;
 
         explicit ListCtl(QWidget* parent) : QListWidget(parent) {}
+
+        /* A one-row list of columns keeps a strip at its right end,
+           beside its cells, for the mark that more cells follow (the
+           arrow towards them), and its viewport as wide as its whole
+           cells. */
+        void KeepRight(int strip, int extra)
+        {
+            if (!more)
+            {
+                more = new MoreMark(this);
+                connect(horizontalScrollBar(), &QScrollBar::valueChanged, more, [this] { more->update(); });
+                connect(horizontalScrollBar(), &QScrollBar::rangeChanged, more, [this] { more->update(); });
+            }
+            setViewportMargins(0, 0, strip + extra, 0);
+            QRect v = viewport()->geometry();
+            more->setGeometry(v.right() + 1, v.top(), strip + extra, v.height());
+            more->show();
+            more->update();
+        }
+
+    private:
+        class MoreMark : public QWidget
+        {
+        public:
+            explicit MoreMark(ListCtl* l) : QWidget(l), list(l)
+            {
+                setObjectName(QStringLiteral("moreMark"));
+                setAttribute(Qt::WA_TransparentForMouseEvents);
+            }
+
+        protected:
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter p(this);
+                p.fillRect(rect(), list->palette().color(QPalette::Base));
+                int n = list->count();
+                if (n == 0 || list->visualItemRect(list->item(n - 1)).right() < list->viewport()->width())
+                    return;
+                /* a solid arrow pointing right, in the list's text
+                   colour, clear of the focus mark along the list's edge */
+                int room = width() - Clear;
+                int h = std::min(height() - 2 * (Clear - 2), 2 * (room - 2));
+                int w = h / 2;
+                if (w < 1)
+                    return;
+                QPoint c(room / 2 - w / 2, height() / 2);
+                QPolygon arrow({ QPoint(c.x(), c.y() - h / 2), QPoint(c.x() + w, c.y()), QPoint(c.x(), c.y() + h / 2) });
+                p.setPen(Qt::NoPen);
+                p.setBrush(list->palette().color(QPalette::Text));
+                p.drawPolygon(arrow);
+            }
+
+        private:
+            ListCtl* list;
+        };
+
+        MoreMark* more = nullptr;
+
+    public:
+        /* the room the focus mark along the list's edge takes inside its frame, and a pixel to spare */
+        static constexpr int Clear = 4;
+
+    public:
 
     protected:
         void dragEnterEvent(QDragEnterEvent* e) override
@@ -600,6 +779,7 @@ namespace layer
         QWidget* host = p->client;
         QWidget* widget = nullptr;
         QString qtext = FromAnsi(text);
+        MarkFocus();
 
         switch (kind)
         {
@@ -789,6 +969,24 @@ namespace layer
         int room = l->height() - 2 * l->frameWidth() - 1;   /* Qt wraps at the last pixel */
         if (room > 0 && room < row)
             row = room;
+        /* Columns without a scroll bar across (the positions, FROM and
+           TO, a row or two high: a bar would take a whole row): whole
+           cells only, as many as fill the list, wider than asked where
+           that leaves no part of a cell showing; the list scrolls a
+           column at a time, and a mark of its own at its right end
+           says that more follow. The mark's room comes off first. */
+        if (l->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        {
+            int strip = std::max(6, row / 2) + ListCtl::Clear;
+            int across = l->width() - 2 * l->frameWidth() - strip;
+            int n = std::max(1, across / std::max(1, width));
+            if (across > 0)
+            {
+                width = std::max(width, across / n);
+                l->KeepRight(strip, std::max(0, across - n * width));
+            }
+            l->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+        }
         l->setGridSize(QSize(width, row));
     }
 

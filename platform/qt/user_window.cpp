@@ -176,7 +176,7 @@ namespace layer
                 p.setColor(g, QPalette::ButtonText, off ? QColor(120, 120, 120) : QColor(0, 0, 0));
                 p.setColor(g, QPalette::PlaceholderText, QColor(110, 110, 110));
                 p.setColor(g, QPalette::BrightText, QColor(255, 255, 255));
-                p.setColor(g, QPalette::Highlight, off ? QColor(145, 145, 145) : QColor(0, 0, 128));
+                p.setColor(g, QPalette::Highlight, off ? QColor(145, 145, 145) : QColor(48, 140, 198));
                 p.setColor(g, QPalette::HighlightedText, QColor(255, 255, 255));
                 p.setColor(g, QPalette::ToolTipBase, QColor(255, 255, 220));
                 p.setColor(g, QPalette::ToolTipText, QColor(0, 0, 0));

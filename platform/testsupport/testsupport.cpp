@@ -336,6 +336,35 @@ void TestClick(HWND control, int item)
     TestPump();
 }
 
+TestCellsShown TestCellsOf(HWND control)
+{
+    TestCellsShown c;
+    Window* w = Win(control);
+    auto list = w ? qobject_cast<QListWidget*>(w->widget.data()) : nullptr;
+    if (!list)
+        return c;
+    TestPump();
+    QRect view = list->viewport()->rect();
+    for (int k = 0; k < list->count(); ++k)
+    {
+        QRect r = list->visualItemRect(list->item(k));
+        if (!r.intersects(view))
+            continue;
+        bool whole = view.contains(r);
+        (whole ? c.whole : c.partly)++;
+        if (list->item(k)->isSelected())
+            c.selectedWhole = whole;
+    }
+    if (auto mark = list->findChild<QWidget*>(QStringLiteral("moreMark")); mark && mark->isVisible())
+    {
+        QImage img = mark->grab().toImage();
+        for (int y = 0; y < img.height() && !c.more; ++y)
+            for (int x = 0; x < img.width() && !c.more; ++x)
+                c.more = qGray(img.pixel(x, y)) < 100;
+    }
+    return c;
+}
+
 void TestDoubleClick(HWND control, int item)
 {
     TestClick(control, item);

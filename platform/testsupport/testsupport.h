@@ -61,6 +61,17 @@ void TestTypeText(const char* text);
 
 /* Clicks a control (a push button, or the item `item` of a list). */
 void TestClick(HWND control, int item = -1);
+/* A list's cells as it shows them: how many lie wholly inside its
+   view and how many only in part, whether the selected one is whole,
+   and whether the mark that more cells follow shows dark pixels. */
+struct TestCellsShown
+{
+    int  whole = 0, partly = 0;
+    bool selectedWhole = false;
+    bool more = false;
+};
+TestCellsShown TestCellsOf(HWND list);
+
 /* Double-clicks the item `item` of a list, as the mouse does: a
    click, then the second press. */
 void TestDoubleClick(HWND control, int item);

@@ -130,6 +130,28 @@ namespace
                 right = std::max<int>(right, std::min(r.right, client.right));
                 bottom = std::max<int>(bottom, std::min(r.bottom, client.bottom));
             }
+        /* the one-row lists show whole cells only, also as the
+           selection moves to the last; more cells than show are marked */
+        for (int id : { 201, 287, 288 })
+        {
+            HWND list = GetDlgItem(dlg, id);
+            TestCellsShown c = TestCellsOf(list);
+            EXPECT_EQ(c.partly, 0) << "cells shown in part in list " << id;
+            int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+            EXPECT_EQ(c.more, count > c.whole) << "list " << id << ": " << count << " cells, " << c.whole << " shown";
+        }
+        HWND positions = GetDlgItem(dlg, 201);
+        int count = static_cast<int>(SendMessage(positions, LB_GETCOUNT, 0, 0));
+        for (int k = 0; k < count; ++k)
+        {
+            SendMessage(positions, LB_SETCURSEL, k, 0);
+            TestCellsShown c = TestCellsOf(positions);
+            EXPECT_EQ(c.partly, 0) << "position " << k + 1 << " selected";
+            EXPECT_TRUE(c.selectedWhole) << "position " << k + 1 << " selected";
+        }
+        EXPECT_FALSE(TestCellsOf(positions).more) << "at the last cell";
+        SendMessage(positions, LB_SETCURSEL, 0, 0);
+
         double across = double(right) / client.right, down = double(bottom) / client.bottom;
         EXPECT_GE(std::max(across, down), 0.85)
             << "the controls reach " << right << " x " << bottom << " of " << client.right << " x " << client.bottom;
@@ -267,6 +289,95 @@ namespace
             EXPECT_GE(best, 4.5) << "control " << GetDlgCtrlID(c) << " \"" << text << "\": ground " << std::hex << ground;
         }
         EXPECT_GT(measured, 3);
+    }
+}
+
+namespace
+{
+    /* The focus mark of a control, from what its place shows with the
+       focus (now) and without it (before): on each of its four sides,
+       the pixels that changed to a colour at least 3:1 against what
+       they showed before, counted from the first such pixel near the
+       edge along each line across the side. The thinnest side. */
+    int FocusMarkWidth(const TestImage& now, const TestImage& before, RECT r)
+    {
+        auto changed = [&](int x, int y) { return Contrast(now.At(x, y), before.At(x, y)) >= 3.0; };
+        auto band = [&](int x, int y, int dx, int dy) {
+            int k = 0;
+            while (k < 6 && !changed(x + k * dx, y + k * dy))
+                ++k;
+            int n = 0;
+            while (k + n < 12 && changed(x + (k + n) * dx, y + (k + n) * dy))
+                ++n;
+            return n;
+        };
+        /* the median of a side's lines across it: a text the mark
+           covers in part changes some pixels too little */
+        auto side = [&](bool vertical, int at, int d) {
+            std::vector<int> widths;
+            int from = vertical ? r.top : r.left, to = vertical ? r.bottom : r.right;
+            for (int t = from + 6; t < to - 6; ++t)
+                widths.push_back(vertical ? band(at, t, d, 0) : band(t, at, 0, d));
+            if (widths.empty())
+                return 0;
+            std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+            return widths[widths.size() / 2];
+        };
+        return std::min({ side(true, r.left, 1), side(true, r.right - 1, -1), side(false, r.top, 1), side(false, r.bottom - 1, -1) });
+    }
+
+    /* Goes round a window's tab stops with Tab, from the focus it has
+       now back to it, taking the window's picture at each stop: the
+       stops in order, each with its picture. */
+    struct Stop { HWND control; int id; RECT rect; TestImage picture; };
+
+    std::vector<DialogStep> TabRound(std::vector<Stop>* stops, int most)
+    {
+        std::vector<DialogStep> steps;
+        for (int k = 0; k < most; ++k)
+            steps.push_back([stops](HWND dlg) {
+                HWND f = GetFocus();
+                if (!stops->empty() && stops->front().control == f)
+                    return;
+                TestPump(10);
+                stops->push_back({ f, GetDlgCtrlID(f), TestWidgetRect(f), TestGrabClient(dlg) });
+                TestTypeKey(VK_TAB);
+            });
+        return steps;
+    }
+
+    void CheckFocusMarks(const std::vector<Stop>& stops)
+    {
+        ASSERT_GE(stops.size(), 3u);
+        for (size_t k = 0; k < stops.size(); ++k)
+        {
+            const Stop& s = stops[k];
+            const Stop& next = stops[(k + 1) % stops.size()];
+            ASSERT_NE(s.control, next.control);
+            int width = FocusMarkWidth(s.picture, next.picture, s.rect);
+            EXPECT_GE(width, 2) << "the focus mark of control " << s.id;
+        }
+    }
+}
+
+/* Every tab stop of every editor, the empty FROM list among them,
+   shows the focus with a mark 2 pixels wide or more that stands 3:1
+   against what it covers. */
+TEST(Screens, EveryTabStopShowsTheFocus)
+{
+    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+    {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        std::vector<Stop> stops;
+        std::vector<DialogStep> steps = TabRound(&stops, 30);
+        steps.push_back([](HWND dlg) { SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0); });
+        RunEditor(layout, steps);
+        CheckFocusMarks(stops);
+        std::vector<int> ids;
+        for (const Stop& s : stops)
+            ids.push_back(s.id);
+        for (int id : { 201, 287, 252, 238 })
+            EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << "the tab stop " << id << " was never reached";
     }
 }
 
