@@ -259,7 +259,7 @@ namespace layer
             {
                 setObjectName(QStringLiteral("alignmentPage"));
                 /* the program's page in Qt's dialog keeps the program's look */
-                TakeProgramLook(this);
+                setPalette(ProgramPalette());
                 setAutoFillBackground(true);
                 setWindowTitle(QStringLiteral("Alignment"));   /* the tab's title */
 

@@ -202,7 +202,7 @@ namespace layer
     /* The font a static draws its text in (user_controls.cpp). */
     QFont StaticDrawFont(QWidget* staticControl);
 
-    /* The program's own look (user_window.cpp), set on each of its
+    /* The program's own look (user_window.cpp), taken by each of its
        top-level windows: Qt's dialogs keep the desktop's. */
     const QPalette& ProgramPalette();
     void  TakeProgramLook(QWidget* window);

@@ -192,9 +192,37 @@ namespace layer
         return pal;
     }
 
+    /* The program's look is the application's palette, so that every
+       widget of its windows shares the one palette (a palette set on
+       a window is copied afresh for each widget inside it, and the
+       style would keep its drawn pieces anew for every window opened);
+       Qt's own dialogs are given the desktop's palette as they are
+       polished. A palette the desktop (or a test) sets later becomes
+       the desktop's, and the program's is set again. */
+    static constexpr const char* OwnLookProperty = "quenlo_own_look";
+    static QPalette desktopPalette;
+
+    static void UseProgramLook()
+    {
+        if (QApplication::palette() == ProgramPalette())
+            return;
+        desktopPalette = QApplication::palette();
+        QApplication::setPalette(ProgramPalette());
+    }
+
     void TakeProgramLook(QWidget* window)
     {
-        window->setPalette(ProgramPalette());
+        window->setProperty(OwnLookProperty, true);
+        UseProgramLook();
+    }
+
+    /* A top-level window that is neither the program's nor a popup
+       of one (menus, lists dropped down) nor a tooltip: one of Qt's
+       dialogs. */
+    static bool QtsOwnDialog(QWidget* w)
+    {
+        return w->isWindow() && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window)
+               && !w->property(OwnLookProperty).toBool();
     }
 
     using FrameWidget = TopLevelWidget<QMainWindow>;
@@ -380,6 +408,14 @@ namespace layer
         {
             switch (e->type())
             {
+            case QEvent::ApplicationPaletteChange:
+                if (o == qApp)
+                    UseProgramLook();
+                break;
+            case QEvent::Polish:
+                if (o->isWidgetType() && QtsOwnDialog(static_cast<QWidget*>(o)))
+                    static_cast<QWidget*>(o)->setPalette(desktopPalette);
+                break;
             case QEvent::Show:
                 if (QWidget* w = Kept(o))
                 {

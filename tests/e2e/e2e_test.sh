@@ -6,6 +6,9 @@
 #
 #   e2e_test.sh PROGRAM
 #
+# E2E_SCREEN sets the screen's size (1280x1024 unless set), E2E_SHOTS
+# a folder for screenshots of the steps.
+#
 # The system font is fixed at 16 x 8 pixels, so one dialog unit is
 # two pixels each way and a control of the editor templates is
 # clicked at its place in the editor's window. Every wait is for a
@@ -28,7 +31,7 @@ trap cleanup EXIT
 . "$(dirname "$0")/../common/shelltest.sh"
 
 # ---- a display of our own, with a window manager -----------------------
-start_xvfb 150 220 1280x1024 || { echo "FAILED: no X server"; exit 1; }
+start_xvfb 150 220 "${E2E_SCREEN:-1280x1024}" || { echo "FAILED: no X server"; exit 1; }
 # On a loaded machine openbox now and then fails to open the display
 # it is given and ends at once: it is started again while the wait for
 # it lasts.
