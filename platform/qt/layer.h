@@ -203,9 +203,9 @@ namespace layer
     QFont StaticDrawFont(QWidget* staticControl);
 
     /* The program's own look (user_window.cpp), taken by each of its
-       top-level windows: Qt's dialogs keep the desktop's. */
+       top-level windows and controls: Qt's dialogs keep the desktop's. */
     const QPalette& ProgramPalette();
-    void  TakeProgramLook(QWidget* window);
+    void  TakeProgramLook(QWidget* widget);
 
     /* Shows a top-level window maximised, with or without a window
        manager. */

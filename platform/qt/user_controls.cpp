@@ -885,6 +885,9 @@ namespace layer
             break;
         }
 
+        if (widget)
+            TakeProgramLook(widget);
+
         /* A font set on a drop-down box itself makes its drop-down list
            at once (Qt gives the list the box's font): where its parent
            already has the window's font, the box takes it from there,

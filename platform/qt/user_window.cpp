@@ -192,37 +192,14 @@ namespace layer
         return pal;
     }
 
-    /* The program's look is the application's palette, so that every
-       widget of its windows shares the one palette (a palette set on
-       a window is copied afresh for each widget inside it, and the
-       style would keep its drawn pieces anew for every window opened);
-       Qt's own dialogs are given the desktop's palette as they are
-       polished. A palette the desktop (or a test) sets later becomes
-       the desktop's, and the program's is set again. */
-    static constexpr const char* OwnLookProperty = "quenlo_own_look";
-    static QPalette desktopPalette;
-
-    static void UseProgramLook()
+    /* The look is set on each window of the program and on each of
+       its controls, the one palette whole (every role set): a widget
+       that takes it from its parent instead gets a copy of its own,
+       and the style would draw and keep its pieces anew for every
+       window opened. Qt's own dialogs keep the desktop's palette. */
+    void TakeProgramLook(QWidget* widget)
     {
-        if (QApplication::palette() == ProgramPalette())
-            return;
-        desktopPalette = QApplication::palette();
-        QApplication::setPalette(ProgramPalette());
-    }
-
-    void TakeProgramLook(QWidget* window)
-    {
-        window->setProperty(OwnLookProperty, true);
-        UseProgramLook();
-    }
-
-    /* A top-level window that is neither the program's nor a popup
-       of one (menus, lists dropped down) nor a tooltip: one of Qt's
-       dialogs. */
-    static bool QtsOwnDialog(QWidget* w)
-    {
-        return w->isWindow() && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window)
-               && !w->property(OwnLookProperty).toBool();
+        widget->setPalette(ProgramPalette());
     }
 
     using FrameWidget = TopLevelWidget<QMainWindow>;
@@ -408,14 +385,6 @@ namespace layer
         {
             switch (e->type())
             {
-            case QEvent::ApplicationPaletteChange:
-                if (o == qApp)
-                    UseProgramLook();
-                break;
-            case QEvent::Polish:
-                if (o->isWidgetType() && QtsOwnDialog(static_cast<QWidget*>(o)))
-                    static_cast<QWidget*>(o)->setPalette(desktopPalette);
-                break;
             case QEvent::Show:
                 if (QWidget* w = Kept(o))
                 {
