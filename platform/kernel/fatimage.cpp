@@ -49,6 +49,11 @@ namespace fatimage
         uint64_t rootOffset = 0;    /* from the start of the image */
         unsigned rootEntries = 0;
         uint64_t fatOffset = 0;     /* the first FAT */
+        uint64_t fatBytes = 0;      /* the size of one FAT */
+        uint32_t clusters = 0;      /* the data clusters the geometry gives */
+        uint32_t clusterBytes = 0;
+        bool     bootLabel = false; /* the boot sector holds a label (extended signature 0x29) */
+        uint8_t  label[11] = {};
     };
 
     /* The geometry the boot sector states; "" when it is sound */
@@ -90,6 +95,14 @@ namespace fatimage
         v->fatOffset = base + (uint64_t)reserved * bps;
         v->rootOffset = v->fatOffset + (uint64_t)fats * fatSize * bps;
         v->rootEntries = roots;
+        v->fatBytes = (uint64_t)fatSize * bps;
+        v->clusters = (uint32_t)((total - dataStart) / spc);
+        v->clusterBytes = spc * bps;
+        /* the extended boot record of DOS 4 and later: a signature,
+           the serial number, then the label */
+        v->bootLabel = bs[38] == 0x29;
+        if (v->bootLabel)
+            memcpy(v->label, bs + 43, sizeof v->label);
         return "";
     }
 
@@ -98,12 +111,12 @@ namespace fatimage
        which their FAT begins. */
     static bool Dos1Geometry(const Source& src, Volume* v)
     {
-        struct Format { uint64_t size; uint8_t media; unsigned fatSize, roots; };
+        struct Format { uint64_t size; uint8_t media; unsigned fatSize, roots, spc; };
         static const Format formats[] = {
-            { 163840, 0xFE, 1,  64 },     /* 160 KB: one side, 8 sectors a track */
-            { 184320, 0xFC, 2,  64 },     /* 180 KB: one side, 9 sectors */
-            { 327680, 0xFF, 1, 112 },     /* 320 KB: two sides, 8 sectors */
-            { 368640, 0xFD, 2, 112 },     /* 360 KB: two sides, 9 sectors */
+            { 163840, 0xFE, 1,  64, 1 },  /* 160 KB: one side, 8 sectors a track */
+            { 184320, 0xFC, 2,  64, 1 },  /* 180 KB: one side, 9 sectors */
+            { 327680, 0xFF, 1, 112, 2 },  /* 320 KB: two sides, 8 sectors */
+            { 368640, 0xFD, 2, 112, 2 },  /* 360 KB: two sides, 9 sectors */
         };
         for (const Format& f : formats)
         {
@@ -117,6 +130,10 @@ namespace fatimage
             v->fatOffset = SECTOR;
             v->rootOffset = SECTOR + 2 * f.fatSize * SECTOR;
             v->rootEntries = f.roots;
+            v->fatBytes = f.fatSize * SECTOR;
+            uint64_t dataStart = 1 + 2 * f.fatSize + f.roots * 32 / SECTOR;
+            v->clusters = (uint32_t)((f.size / SECTOR - dataStart) / f.spc);
+            v->clusterBytes = f.spc * SECTOR;
             return true;
         }
         return false;
@@ -323,17 +340,16 @@ namespace fatimage
         }
     };
 
-    bool ReadRoot(const Source& src, std::vector<Entry>* out, std::string* reason)
+    /* The volume and its root folder's bytes; false with the reason */
+    static bool ReadRootBytes(const Source& src, Volume* v, std::vector<uint8_t>* root, std::string* reason)
     {
-        out->clear();
-        Volume v;
-        std::string why = FindVolume(src, &v);
+        std::string why = FindVolume(src, v);
         if (why.empty())
         {
-            uint64_t rootBytes = (uint64_t)v.rootEntries * 32;
-            if (v.fatOffset >= src.size)
+            uint64_t rootBytes = (uint64_t)v->rootEntries * 32;
+            if (v->fatOffset >= src.size)
                 why = "its FAT lies beyond the end of the file";
-            else if (v.rootOffset + rootBytes > src.size)
+            else if (v->rootOffset + rootBytes > src.size)
                 why = "its root folder lies beyond the end of the file";
         }
         if (!why.empty())
@@ -343,16 +359,20 @@ namespace fatimage
             return false;
         }
 
-        std::vector<uint8_t> root((size_t)v.rootEntries * 32);
-        if (!src.read(v.rootOffset, root.data(), root.size()))
+        root->assign((size_t)v->rootEntries * 32, 0);
+        if (!src.read(v->rootOffset, root->data(), root->size()))
         {
             if (reason)
                 *reason = "the file cannot be read";
             return false;
         }
+        return true;
+    }
 
+    static void ListRoot(const std::vector<uint8_t>& root, std::vector<Entry>* out)
+    {
         LongName pending;
-        for (size_t i = 0; i < v.rootEntries; i++)
+        for (size_t i = 0; i < root.size() / 32; i++)
         {
             const uint8_t* e = root.data() + 32 * i;
             if (e[0] == 0x00)
@@ -386,10 +406,119 @@ namespace fatimage
             entry.size = Long(e + 28);
             out->push_back(entry);
         }
+    }
+
+    bool ReadRoot(const Source& src, std::vector<Entry>* out, std::string* reason)
+    {
+        out->clear();
+        Volume v;
+        std::vector<uint8_t> root;
+        if (!ReadRootBytes(src, &v, &root, reason))
+            return false;
+        ListRoot(root, out);
         return true;
     }
 
-    bool ReadRoot(const uint8_t* data, size_t size, std::vector<Entry>* out, std::string* reason)
+    /* Eleven bytes of a label as text: the code page of the names,
+       without the blanks that pad it; "NO NAME", which formatting
+       tools write for a disk given none, is none */
+    static std::u32string LabelText(const uint8_t* p)
+    {
+        int end = 11;
+        while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == 0))
+            end--;
+        std::u32string text;
+        for (int i = 0; i < end; i++)
+            text.push_back(FromOem((i == 0 && p[0] == 0x05) ? 0xE5 : p[i]));
+        if (text == U"NO NAME")
+            text.clear();
+        return text;
+    }
+
+    /* The label of the volume entry of the root folder, the first one
+       before the folder's end; else the boot sector's */
+    static std::u32string VolumeLabel(const Volume& v, const std::vector<uint8_t>& root)
+    {
+        for (size_t i = 0; i < root.size() / 32; i++)
+        {
+            const uint8_t* e = root.data() + 32 * i;
+            if (e[0] == 0x00)
+                break;
+            if (e[0] == 0xE5 || (e[11] & 0x3F) == 0x0F || !(e[11] & 0x08))
+                continue;
+            std::u32string text = LabelText(e);
+            if (!text.empty())
+                return text;
+            break;
+        }
+        return v.bootLabel ? LabelText(v.label) : std::u32string();
+    }
+
+    /* The free clusters of the first FAT, one entry for each cluster
+       the geometry gives (from 2 on): a FAT too short to hold them is
+       a damaged volume, and no entry outside it is read. The type of
+       the FAT follows from the count, as DOS decides it. */
+    static bool FreeSpace(const Source& src, const Volume& v, uint64_t* bytes, std::string* why)
+    {
+        bool fat12 = v.clusters < 4085;
+        uint64_t entries = (uint64_t)v.clusters + 2;
+        uint64_t need = fat12 ? (entries * 3 + 1) / 2 : entries * 2;
+        if (need > v.fatBytes)
+        {
+            *why = "its FAT is shorter than the count of clusters its boot sector gives";
+            return false;
+        }
+        if (v.fatOffset + need > src.size)
+        {
+            *why = "its FAT lies beyond the end of the file";
+            return false;
+        }
+        std::vector<uint8_t> fat((size_t)need);
+        if (!src.read(v.fatOffset, fat.data(), fat.size()))
+        {
+            *why = "the file cannot be read";
+            return false;
+        }
+        uint64_t free = 0;
+        for (uint64_t c = 2; c < entries; c++)
+        {
+            unsigned value;
+            if (fat12)
+            {
+                unsigned pair = Word(&fat[(size_t)(c * 3 / 2)]);
+                value = (c & 1) ? pair >> 4 : pair & 0xFFF;
+            }
+            else
+                value = Word(&fat[(size_t)(c * 2)]);
+            if (value == 0)
+                free++;
+        }
+        *bytes = free * v.clusterBytes;
+        return true;
+    }
+
+    bool ReadDisk(const Source& src, Disk* out, std::string* reason)
+    {
+        *out = Disk();
+        Volume v;
+        std::vector<uint8_t> root;
+        if (!ReadRootBytes(src, &v, &root, reason))
+            return false;
+        std::string why;
+        if (!FreeSpace(src, v, &out->freeBytes, &why))
+        {
+            if (reason)
+                *reason = why;
+            return false;
+        }
+        out->knowsFree = true;
+        ListRoot(root, &out->entries);
+        out->label = VolumeLabel(v, root);
+        return true;
+    }
+
+    /* A source over bytes in memory */
+    static Source Memory(const uint8_t* data, size_t size)
     {
         Source src;
         src.size = size;
@@ -399,6 +528,16 @@ namespace fatimage
             memcpy(to, data + offset, len);
             return true;
         };
-        return ReadRoot(src, out, reason);
+        return src;
+    }
+
+    bool ReadDisk(const uint8_t* data, size_t size, Disk* out, std::string* reason)
+    {
+        return ReadDisk(Memory(data, size), out, reason);
+    }
+
+    bool ReadRoot(const uint8_t* data, size_t size, std::vector<Entry>* out, std::string* reason)
+    {
+        return ReadRoot(Memory(data, size), out, reason);
     }
 }

@@ -1,11 +1,12 @@
 /*-----------------------------------------------------------------
-   fatimage.h -- the root folder of a FAT12 or FAT16 diskette image,
-                 read from its boot sector and its root-directory
-                 region alone
+   fatimage.h -- the root folder, label and free space of a FAT12 or
+                 FAT16 diskette image, read from its boot sector,
+                 its first FAT and its root-directory region alone
 
    Plain C++ without Qt, so that the fuzz target can use it as it
-   stands. Only the fixed regions of the volume are read and no
-   cluster chain is followed, so no image can make the reader loop.
+   stands. Only the fixed regions of the volume are read (the boot
+   sector, the first FAT, the root folder) and no cluster chain is
+   followed, so no image can make the reader loop.
   -----------------------------------------------------------------*/
 #pragma once
 
@@ -57,4 +58,14 @@ namespace fatimage
 
     /* The same over bytes in memory */
     bool ReadRoot(const uint8_t* data, size_t size, std::vector<Entry>* out, std::string* reason);
+
+    /* The disk: the root folder as ReadRoot lists it; the label of the
+       root folder's volume entry, else the boot sector's when its
+       extended signature (0x29) says it holds one ("NO NAME" is none);
+       the free clusters of the first FAT × their size. false where
+       ReadRoot is, and also when the FAT is too short for the count of
+       clusters the geometry gives. Atari ST diskettes are FAT volumes
+       whose boot sector lacks the 0x55AA mark, and read the same. */
+    bool ReadDisk(const Source& src, Disk* out, std::string* reason);
+    bool ReadDisk(const uint8_t* data, size_t size, Disk* out, std::string* reason);
 }
