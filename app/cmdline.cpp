@@ -35,7 +35,8 @@ static const CMDOPTION Options[] =
     { "--print",    "SETFILE --sheet NAME [--printer QUEUE | --pdf FILE] [--font FAMILY] [--bold] [--italic]",
                            "print a saved label set with no window; NAME is a brand or its two-letter code",
                                                                                QuenloPrint       },
-    { "--disk-info", "PATH", "print the disk info of an image, folder or mount point", QuenloDiskInfo },
+    { "--disk-info", "PATH [--summary]", "print the disk info of an image, folder or mount point; with --summary "
+                           "first its volume label, number of entries and free bytes",   QuenloDiskInfo },
 };
 
 static std::string Folder(const char* variable, const char* fallback)
@@ -65,7 +66,9 @@ int QuenloHelp(int, char**)
                 "  quenlo --print backup.txt --sheet 3M --pdf backup.pdf\n"
                 "      prints the label set saved in backup.txt on a 3M sheet into backup.pdf\n"
                 "  quenlo --disk-info backup.img\n"
-                "      lists the root folder of a diskette image as the editor's disk information does\n");
+                "      lists the root folder of a diskette image as the editor's disk information does\n"
+                "  quenlo --disk-info backup.img --summary\n"
+                "      the same after the volume label, the number of entries and the free bytes\n");
     std::printf("\nFiles:\n"
                 "  %s\n"
                 "      the data folder: dskmaste.txt and the set lists of saved label sets\n"
@@ -86,15 +89,41 @@ int QuenloVersionText(int, char**)
 }
 
 /* The disk information list of an image, a folder or a mount point,
-   one line per entry exactly as the editor's list shows it. */
+   one line per entry exactly as the editor's list shows it; with
+   --summary (before or after the path) three lines come first: the
+   volume label ("volume:" alone for none), the number of entries and
+   the free bytes ("free:" alone where they cannot be known). */
 int QuenloDiskInfo(int argc, char** argv)
 {
-    if (argc != 1)
+    const char* path = nullptr;
+    bool summary = false;
+    int paths = 0;
+    for (int i = 0; i < argc; i++)
+        if (std::strcmp(argv[i], "--summary") == 0)
+            summary = true;
+        else
+        {
+            path = argv[i];
+            paths++;
+        }
+    if (paths != 1)
         return CommandLineError("--disk-info takes one path, of a diskette image, a folder or a mount point");
     std::vector<std::string> lines;
     std::string why;
-    if (!DiskInfoListing(argv[0], &lines, &why))
-        return CommandLineError(std::string(argv[0]) + ": " + why);
+    DISKSUMMARY disk;
+    if (!DiskInfoListing(path, &lines, &why, summary ? &disk : nullptr))
+        return CommandLineError(std::string(path) + ": " + why);
+    if (summary)
+    {
+        char label[1024];
+        AnsiToUtf8(disk.label.c_str(), label, sizeof label);
+        std::printf("volume:%s%s\n", *label ? " " : "", label);
+        std::printf("entries: %u\n", disk.entries);
+        if (disk.knowsFree)
+            std::printf("free: %llu\n", static_cast<unsigned long long>(disk.freeBytes));
+        else
+            std::printf("free:\n");
+    }
     for (const std::string& l : lines)
     {
         char text[1024];

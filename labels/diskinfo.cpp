@@ -35,7 +35,7 @@
 static char ImageFolder[IMAGEPATH];
 
 static const char ImageFilter[] =
-    "Diskette images (*.img, *.ima, *.vfd, *.flp, *.dsk)\0*.img;*.ima;*.vfd;*.flp;*.dsk\0"
+    "Diskette images (*.img, *.ima, *.vfd, *.flp, *.dsk, *.st, *.msa)\0*.img;*.ima;*.vfd;*.flp;*.dsk;*.st;*.msa\0"
     "All files (*.*)\0*.*\0";
 
 /* The listing line of an entry into line (ENTRYROOM bytes). An entry
@@ -217,8 +217,9 @@ void DropOnDiskInfo(HWND hDlg, HDROP hDrop)
 }
 
 /* The listing of an image file, a folder or a drive's mount point, for
-   the command line: 1 with its lines; 0 with the reason in why. */
-int DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* why)
+   the command line: 1 with its lines (and, when summary is given,
+   what the disk says about itself); 0 with the reason in why. */
+int DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* why, DISKSUMMARY* summary)
 {
     FILESTAT st;
     lines->clear();
@@ -239,6 +240,11 @@ int DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* w
             *why = "the folder cannot be read";
             return 0;
         }
+        if (summary && !GetDiskSummary(fsPath.c_str(), summary))
+        {
+            *why = "the folder cannot be read";
+            return 0;
+        }
         return 1;
     }
 
@@ -251,7 +257,9 @@ int DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* w
     }
     char pattern[8];
     snprintf(pattern, sizeof pattern, "%c:\\*.*", 'A' + drive);
-    int ok = ReadListing(pattern, lines);
+    char root[4];
+    snprintf(root, sizeof root, "%c:\\", 'A' + drive);
+    int ok = ReadListing(pattern, lines) && (!summary || GetDiskSummary(root, summary));
     CloseDiskImage();
     if (!ok)
         *why = "its root folder cannot be read";

@@ -42,5 +42,7 @@ void ListDiskImage(HWND hDlg, LPCSTR path);   /* list 252 from a diskette image 
 void DropOnDiskInfo(HWND hDlg, HDROP hDrop);  /* a file dropped on list 252 */
 
 /* The listing of an image file, a folder or a drive's mount point, as
-   list 252 shows it: 1 with its lines; 0 with the reason in *why. */
-int  DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* why);
+   list 252 shows it: 1 with its lines, and what the disk says about
+   itself in *summary when one is given; 0 with the reason in *why. */
+int  DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* why,
+                     DISKSUMMARY* summary = nullptr);

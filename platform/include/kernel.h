@@ -227,6 +227,26 @@ unsigned _dos_findnext(struct find_t* f);
 int  OpenDiskImage(LPCSTR lpPath, LPSTR lpReason, int cbReason);
 void CloseDiskImage(void);
 
+/* What a disk says about itself. lpPath names a drive ("X:\", the
+   open image's drive too) or a folder of the file system. For the
+   image: what its reader found (for FAT, the root folder's volume
+   entry, else the boot sector's label; the free clusters of its FAT).
+   For a drive, or a folder that is a drive's mount point: the label
+   udev gives its file system (as under /dev/disk/by-label), else
+   none, and the room that statvfs says is left to the user. For any
+   other folder: no label, and statvfs's room. entries is the number
+   of files and folders in the root folder, as _dos_findfirst gives
+   them with every attribute asked for. FALSE when the path names no
+   drive or folder that can be read. */
+struct DISKSUMMARY
+{
+    std::string label;          /* windows-1252 text, without padding; "" for none */
+    unsigned    entries = 0;
+    bool        knowsFree = false;
+    uint64_t    freeBytes = 0;
+};
+BOOL GetDiskSummary(LPCSTR lpPath, DISKSUMMARY* lpSummary);
+
 /* The program's windows-1252 text as UTF-8 for the terminal (at most
    cbOut - 1 bytes and a zero); answers the length written. */
 int  AnsiToUtf8(LPCSTR lpText, LPSTR lpOut, int cbOut);

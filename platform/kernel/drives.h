@@ -38,6 +38,12 @@ namespace layer
        and its last part, the pattern that picks the names. */
     void SplitSearchPath(const std::string& wanted, std::string* folder, std::string* pattern);
 
+    /* The label of the file system on a drive's device as udev knows
+       it (ID_FS_LABEL_ENC, the name under /dev/disk/by-label), UTF-8;
+       "" when it has none or udev gives none. An ordinary user cannot
+       read the device itself, but may read udev's record of it. */
+    std::string DriveLabel(const Drive& d);
+
     /* The open diskette image as the drive after those of the mount
        table: false when none is open (kernel_find.cpp). */
     bool ImageDrive(Drive* d);

@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "ansi.h"
@@ -103,6 +104,73 @@ namespace layer
         if (access(own.c_str(), F_OK) == 0)
             return FlagIsOne(own);
         return FlagIsOne(block + "/../removable");
+    }
+
+    /* The block device's numbers "MAJOR:MINOR": the kernel's record
+       of it, else the device node's own */
+    static std::string DeviceNumbers(const std::string& device)
+    {
+        if (device.empty() || device[0] != '/')
+            return "";
+        char real[PATH_MAX];
+        std::string dev = realpath(device.c_str(), real) ? std::string(real) : device;
+        std::string name = dev.substr(dev.find_last_of('/') + 1);
+        if (!name.empty())
+        {
+            std::string text = FileText(Setting("QUENLO_SYS_BLOCK", "/sys/class/block") + "/" + name + "/dev");
+            unsigned major, minor;
+            if (sscanf(text.c_str(), "%u:%u", &major, &minor) == 2)
+                return std::to_string(major) + ":" + std::to_string(minor);
+        }
+        struct stat st;
+        if (stat(dev.c_str(), &st) == 0 && S_ISBLK(st.st_mode))
+            return std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
+        return "";
+    }
+
+    static int HexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    /* udev's record of a block device (/run/udev/data/bMAJOR:MINOR,
+       readable by every user) holds its properties as E:NAME=VALUE
+       lines; the encoded label writes every byte that is not safe in
+       a file name as \xNN. */
+    std::string DriveLabel(const Drive& d)
+    {
+        std::string numbers = DeviceNumbers(d.device);
+        if (numbers.empty())
+            return "";
+        std::istringstream record(FileText(Setting("QUENLO_UDEV_DATA", "/run/udev/data") + "/b" + numbers));
+        static const char Key[] = "E:ID_FS_LABEL_ENC=";
+        std::string line;
+        while (std::getline(record, line))
+        {
+            if (line.compare(0, sizeof Key - 1, Key) != 0)
+                continue;
+            std::string encoded = line.substr(sizeof Key - 1), label;
+            for (size_t i = 0; i < encoded.size(); ++i)
+            {
+                int hi, lo;
+                if (encoded[i] == '\\' && i + 3 < encoded.size() && encoded[i + 1] == 'x'
+                    && (hi = HexDigit(encoded[i + 2])) >= 0 && (lo = HexDigit(encoded[i + 3])) >= 0)
+                {
+                    label += static_cast<char>(hi * 16 + lo);
+                    i += 3;
+                }
+                else
+                    label += encoded[i];
+            }
+            return label;
+        }
+        return "";
     }
 
     std::vector<Drive> DriveTable()

@@ -12,6 +12,7 @@
   -----------------------------------------------------------------*/
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -21,6 +22,7 @@
 #include <map>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <string>
@@ -29,6 +31,7 @@
 #include "ansi.h"
 #include "drives.h"
 #include "fatimage.h"
+#include "msaimage.h"
 
 namespace layer
 {
@@ -46,6 +49,9 @@ namespace layer
     static bool imageOpen = false;
     static std::string imagePath;
     static std::vector<Found> imageEntries;
+    static std::string imageLabel;          /* windows-1252 text */
+    static bool imageKnowsFree = false;
+    static uint64_t imageFree = 0;
 
     static const char ImageMount[] = "\x01image";   /* no mount point of the file system */
 
@@ -329,6 +335,33 @@ unsigned _dos_findnext(find_t* f)
     return 0;
 }
 
+namespace layer
+{
+    /* The disk an image holds, by the readers of the formats in the
+       order they are recognised: FAT first (the Atari ST's plain
+       images are FAT volumes too), then the formats that bear a mark
+       of their own, each tried only on an image with its mark, which
+       it then reads or refuses saying what is wrong. An image none of
+       them knows keeps the FAT reader's reason. */
+    static bool ReadImage(const fatimage::Source& src, fatimage::Disk* disk, std::string* why)
+    {
+        if (fatimage::ReadDisk(src, disk, why))
+            return true;
+        struct Marked
+        {
+            bool (*bears)(const fatimage::Source&);
+            bool (*read)(const fatimage::Source&, fatimage::Disk*, std::string*);
+        };
+        static const Marked marked[] = {
+            { msaimage::IsMsa, msaimage::ReadDisk },    /* Atari ST, packed */
+        };
+        for (const Marked& m : marked)
+            if (m.bears(src))
+                return m.read(src, disk, why);
+        return false;
+    }
+}
+
 int OpenDiskImage(LPCSTR lpPath, LPSTR lpReason, int cbReason)
 {
     auto Refuse = [&](const std::string& why, int answer = -1) {
@@ -379,15 +412,15 @@ int OpenDiskImage(LPCSTR lpPath, LPSTR lpReason, int cbReason)
         }
         return true;
     };
-    std::vector<fatimage::Entry> entries;
+    fatimage::Disk disk;
     std::string why;
-    bool ok = fatimage::ReadRoot(src, &entries, &why);
+    bool ok = ReadImage(src, &disk, &why);
     _lclose(fd);
     if (!ok)
         return Refuse(why);
 
     std::vector<Found> found;
-    for (const fatimage::Entry& e : entries)
+    for (const fatimage::Entry& e : disk.entries)
     {
         Found f;
         f.name = AnsiOf(e.name);
@@ -403,6 +436,9 @@ int OpenDiskImage(LPCSTR lpPath, LPSTR lpReason, int cbReason)
     if (before >= 26)
         return Refuse("every drive letter is taken");
     imageEntries = std::move(found);
+    imageLabel = AnsiOf(disk.label);
+    imageKnowsFree = disk.knowsFree;
+    imageFree = disk.freeBytes;
     imagePath = lpPath;
     imageOpen = true;
     return static_cast<int>(before);
@@ -413,6 +449,62 @@ void CloseDiskImage(void)
     imageOpen = false;
     imagePath.clear();
     imageEntries.clear();
+    imageLabel.clear();
+    imageKnowsFree = false;
+    imageFree = 0;
+}
+
+BOOL GetDiskSummary(LPCSTR lpPath, DISKSUMMARY* lpSummary)
+{
+    if (!lpPath || !*lpPath || !lpSummary)
+        return FALSE;
+    *lpSummary = DISKSUMMARY();
+
+    /* the image's drive: what its reader found */
+    std::vector<Drive> table = DriveTable();
+    std::string path = lpPath;
+    bool lettered = path.size() >= 2 && path[1] == ':'
+                 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    int d = lettered ? (path[0] & ~0x20) - 'A' : -1;
+    if (d >= 0 && d < static_cast<int>(table.size()) && table[d].image)
+    {
+        if (path.find_first_not_of("\\/", 2) != std::string::npos)
+            return FALSE;                   /* only its root folder is read */
+        lpSummary->label = imageLabel;
+        lpSummary->entries = static_cast<unsigned>(imageEntries.size());
+        lpSummary->knowsFree = imageKnowsFree;
+        lpSummary->freeBytes = imageFree;
+        return TRUE;
+    }
+
+    /* a folder: a drive's when it is the drive's mount point, which
+       then gives the drive's label */
+    std::string folder;
+    int drive;
+    struct stat st;
+    if (!ResolveDrivePath(path, &folder, &drive) || stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return FALSE;
+    std::vector<Found> entries;
+    if (!ReadFolder(folder, "", _A_HIDDEN | _A_SYSTEM | _A_SUBDIR, &entries))
+        return FALSE;
+    lpSummary->entries = static_cast<unsigned>(entries.size());
+
+    char real[PATH_MAX], mount[PATH_MAX];
+    if (realpath(folder.c_str(), real))
+        for (const Drive& t : table)
+            if (!t.image && realpath(t.mountPoint.c_str(), mount) && strcmp(real, mount) == 0)
+            {
+                lpSummary->label = AnsiOf(cp1252::FromUtf8(DriveLabel(t).c_str()));
+                break;
+            }
+
+    struct statvfs vfs;
+    if (statvfs(folder.c_str(), &vfs) == 0)
+    {
+        lpSummary->knowsFree = true;
+        lpSummary->freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    }
+    return TRUE;
 }
 
 /* The status of an entry of the image's root folder ("X:\NAME"),

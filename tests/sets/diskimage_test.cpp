@@ -812,7 +812,7 @@ TEST_F(DiskImage, WithoutADriveTheEditorAsksForAnImage)
             EXPECT_EQ(seen[0].title, "Disk Info");
             EXPECT_TRUE(seen[1].seenFileDialog);
             ASSERT_FALSE(filters.empty());
-            EXPECT_EQ(filters[0], "Diskette images (*.img, *.ima, *.vfd, *.flp, *.dsk)");
+            EXPECT_EQ(filters[0], "Diskette images (*.img, *.ima, *.vfd, *.flp, *.dsk, *.st, *.msa)");
             EXPECT_EQ(ListItems(dlg, 252), ImageLines);
             EXPECT_EQ(TextOf(dlg, 238), ImageLines[0]);
 
