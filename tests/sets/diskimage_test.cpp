@@ -16,10 +16,12 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -882,6 +884,421 @@ TEST_F(DiskImage, AnImageDroppedOnTheListIsListed)
             EXPECT_FALSE(TestDropFiles(GetDlgItem(dlg, 201), { img.string() }));
         },
     });
+}
+
+}
+
+/* ---- what a disk says about itself: --disk-info --summary ------- */
+
+namespace {
+
+/* mdir's free bytes ("1 457 152 bytes free", grouped with blanks) */
+std::string MdirFree(const fs::path& img)
+{
+    for (const std::string& l : Lines(Shell(Quote(Tool("mdir")) + " " + Quote("-i" + img.string()) + " ::")))
+        if (l.find("bytes free") != std::string::npos)
+        {
+            std::string digits;
+            for (char c : l)
+                if (c >= '0' && c <= '9')
+                    digits += c;
+            return digits;
+        }
+    ADD_FAILURE() << "mdir gives no free space for " << img;
+    return "";
+}
+
+/* The summary's three lines before the listing */
+std::string Summary(const std::string& volume, int entries, const std::string& free)
+{
+    return "volume:" + (volume.empty() ? "" : " " + volume) + "\nentries: " + std::to_string(entries) + "\nfree: " + free + "\n";
+}
+
+/* Eleven bytes of a directory entry or the boot sector's label */
+void Put11(std::string* bytes, size_t at, const char* text)
+{
+    std::string t = text;
+    t.resize(11, ' ');
+    memcpy(&(*bytes)[at], t.data(), 11);
+}
+
+/* The root folder's volume entry of a 1.44 MB image made by mkfs.fat
+   (sectors 19 to 32) */
+size_t VolumeEntry(const std::string& bytes)
+{
+    for (size_t at = 19 * 512; at < 33 * 512; at += 32)
+        if (bytes[at + 11] == 0x08)
+            return at;
+    ADD_FAILURE() << "no volume entry";
+    return 19 * 512;
+}
+
+class DiskSummary : public DiskImage
+{
+protected:
+    /* --disk-info with the options given, in the program's time zone */
+    int Run(const std::vector<std::string>& args, std::string* out, std::vector<std::string>* err)
+    {
+        std::string line = "TZ=" + std::string(ProgramTZ) + " " + Quote(QUENLO_PROGRAM) + " --disk-info";
+        for (const std::string& a : args)
+            line += " " + Quote(a);
+        int status = -1;
+        fs::path errFile = dir / "stderr";
+        *out = Shell(line + " 2>" + Quote(errFile.string()), &status);
+        *err = Lines(ReadWhole(errFile));
+        return status;
+    }
+};
+
+/* Labels from the root folder's volume entry and from the boot
+   sector, without their padding; the free bytes as mdir counts them */
+TEST_F(DiskSummary, ImagesGiveTheirLabelEntriesAndFreeSpace)
+{
+    struct Case
+    {
+        const char* name;
+        const char* mkfs;                               /* options of mkfs.fat */
+        std::function<void(std::string*)> change;       /* on the bytes after the files are in */
+        const char* volume;
+    };
+    const Case cases[] = {
+        { "labelled",   "-n DISKLABEL",   nullptr,                                       "DISKLABEL" },
+        { "unlabelled", "",               nullptr,                                       "" },          /* "NO NAME" */
+        { "long",       "-n 'A LONG NAME'", nullptr,                                     "A LONG NAME" },
+        { "boot only",  "-n BOOTONLY",
+          [](std::string* b) { (*b)[VolumeEntry(*b)] = (char)0xE5; },                    "BOOTONLY" },
+        { "root first", "-n ROOTLABEL",
+          [](std::string* b) { Put11(b, 43, "BOOTLABEL"); },                             "ROOTLABEL" },
+        { "no signature", "-n ROOTONLY",
+          [](std::string* b) { (*b)[38] = 0x28; Put11(b, 43, "IGNORED"); },              "ROOTONLY" },
+        { "root NO NAME", "-n 'NO NAME'",
+          [](std::string* b) { Put11(b, 43, "FROMBOOT"); },                              "FROMBOOT" },
+        { "boot unsigned", "-n BOOTONLY",
+          [](std::string* b) { (*b)[VolumeEntry(*b)] = (char)0xE5; (*b)[38] = 0; },      "" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::path img = dir / "summary.img";
+        fs::remove(img);
+        Shell(Quote(Tool("mkfs.fat")) + " -C " + c.mkfs + " " + Quote(img.string()) + " 1440 >/dev/null");
+        Fill(img, 0);
+        if (c.change)
+        {
+            std::string bytes = ReadBytes(img);
+            c.change(&bytes);
+            WriteBytes(img, bytes);
+        }
+        std::string free = MdirFree(img);
+        /* 2847 clusters of 512 bytes; the seven files take one each,
+           the folder one */
+        EXPECT_EQ(free, std::to_string((2847 - 7) * 512));
+        for (const std::vector<std::string>& args : { std::vector<std::string>{ img.string(), "--summary" },
+                                                      std::vector<std::string>{ "--summary", img.string() } })
+        {
+            std::string out;
+            std::vector<std::string> err;
+            EXPECT_EQ(Run(args, &out, &err), 0) << Joined(err);
+            EXPECT_EQ(out, Summary(c.volume, 7, free) + Joined(ImageLines));
+        }
+    }
+}
+
+/* A disk filled up: no cluster free; a bigger cluster; FAT16 */
+TEST_F(DiskSummary, AFullDiskHasNoRoomLeft)
+{
+    fs::path img = dir / "full.img";
+    Shell(Quote(Tool("mkfs.fat")) + " -C -n FULL " + Quote(img.string()) + " 720 >/dev/null");
+    /* 720 KB: 713 clusters of 1024 bytes, all of them one file's */
+    WriteWhole(dir / "files" / "big", std::string(713 * 1024, 'x'));
+    Shell(Quote(Tool("mcopy")) + " -i " + Quote(img.string()) + " " + Quote((dir / "files" / "big").string()) + " ::BIG.DAT");
+    EXPECT_EQ(MdirFree(img), "0");
+    std::string out;
+    std::vector<std::string> err;
+    EXPECT_EQ(Run({ img.string(), "--summary" }, &out, &err), 0) << Joined(err);
+    ASSERT_GE(Lines(out).size(), 4u);
+    EXPECT_EQ(out.substr(0, out.find("BIG.DAT")), "volume: FULL\nentries: 1\nfree: 0\n");
+
+    fs::path big = dir / "fat16.img";
+    Shell(Quote(Tool("mkfs.fat")) + " -C -F 16 -s 2 -n SIXTEEN " + Quote(big.string()) + " 16384 >/dev/null");
+    Fill(big, 0);
+    EXPECT_EQ(Run({ "--summary", big.string() }, &out, &err), 0) << Joined(err);
+    EXPECT_EQ(out, Summary("SIXTEEN", 7, MdirFree(big)) + Joined(ImageLines));
+}
+
+/* The geometry gives more clusters than the FAT has entries for: the
+   image is refused, listing or not, and no entry past the FAT is read */
+TEST_F(DiskSummary, AFatShorterThanItsClustersIsRefused)
+{
+    fs::path img = dir / "short.img";
+    Make(img, 1440, "");
+    std::string bytes = ReadBytes(img);
+    ASSERT_EQ(Word(bytes, 22), 9u);                 /* 9 sectors: 3072 FAT12 entries */
+    PutWord(&bytes, 19, 33 + 4000);                 /* 4000 clusters */
+    WriteBytes(img, bytes);
+    for (const std::vector<std::string>& args : { std::vector<std::string>{ img.string(), "--summary" },
+                                                  std::vector<std::string>{ img.string() } })
+    {
+        std::string out;
+        std::vector<std::string> err;
+        EXPECT_EQ(Run(args, &out, &err), 2);
+        EXPECT_EQ(out, "");
+        ASSERT_EQ(err.size(), 1u);
+        EXPECT_EQ(err[0], "quenlo: " + img.string() + ": not a diskette image that Quenlo can read: "
+                          "its FAT is shorter than the count of clusters its boot sector gives");
+    }
+}
+
+/* Only one path, and --summary is no path */
+TEST_F(DiskSummary, TheOptionTakesOnePath)
+{
+    fs::path img = dir / "one.img";
+    Make(img, 720, "");
+    const std::vector<std::string> wrong[] = {
+        { "--summary" },
+        { img.string(), img.string(), "--summary" },
+        { img.string(), "--summary", img.string() },
+    };
+    for (const auto& args : wrong)
+    {
+        std::string out;
+        std::vector<std::string> err;
+        EXPECT_EQ(Run(args, &out, &err), 2);
+        EXPECT_EQ(out, "");
+        ASSERT_EQ(err.size(), 1u);
+        EXPECT_EQ(err[0], "quenlo: --disk-info takes one path, of a diskette image, a folder or a mount point");
+    }
+    std::string out;
+    std::vector<std::string> err;
+    EXPECT_EQ(Run({ img.string() }, &out, &err), 0);
+    EXPECT_EQ(out, Joined(ImageLines));             /* without --summary as before */
+}
+
+/* A drive: the label udev keeps for its device, escapes decoded; a
+   folder: none. The free bytes are statvfs's, which the test reads
+   too (another process may write meanwhile, so the two must be near). */
+TEST_F(DiskSummary, DrivesTakeUdevsLabelAndFoldersNone)
+{
+    fs::path medium = dir / "medium";
+    fs::create_directories(medium / "SUB");
+    WriteWhole(medium / "ONE.TXT", "x");
+    WriteWhole(medium / ".hidden", "x");
+    Disk("fd0", 1);
+    WriteWhole(dir / "sys" / "fd0" / "dev", "2:0\n");
+    Disk("sdz", 1);
+    Partition("sdz", "sdz1");
+    WriteWhole(dir / "sys" / "sdz1" / "dev", "65:145\n");
+    fs::path other = dir / "other";
+    fs::create_directories(other);
+    fs::create_directories(dir / "udev");
+    setenv("QUENLO_UDEV_DATA", (dir / "udev").c_str(), 1);
+    WriteWhole(dir / "udev" / "b2:0", "S:disk/by-label/MY\\x20DISK\\x2fcaf\\xc3\\xa9\n"
+                                      "E:ID_FS_LABEL=MY_DISK_caf\xC3\xA9\n"
+                                      "E:ID_FS_LABEL_ENC=MY\\x20DISK\\x2fcaf\\xc3\\xa9\\x5c\n"
+                                      "E:ID_FS_TYPE=vfat\n");
+    WriteWhole(dir / "udev" / "b65:145", "E:ID_FS_TYPE=vfat\n");      /* no label */
+    Mounts("/dev/sda / ext4 rw 0 0\n/dev/fd0 " + medium.string() + " vfat rw 0 0\n/dev/sdz1 " + other.string() + " vfat rw 0 0\n");
+
+    struct Case { fs::path path; const char* volume; int entries; };
+    const Case cases[] = {
+        { medium,         "MY DISK/caf\xC3\xA9\\", 3 },
+        { medium / "SUB", "",                      0 },     /* a folder of the drive, not the drive */
+        { other,          "",                      0 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        std::string out;
+        std::vector<std::string> err;
+        EXPECT_EQ(Run({ "--summary", c.path.string() }, &out, &err), 0) << Joined(err);
+        std::vector<std::string> lines = Lines(out);
+        ASSERT_EQ(lines.size(), 3u + c.entries);
+        EXPECT_EQ(lines[0], std::string("volume:") + (*c.volume ? " " : "") + c.volume);
+        EXPECT_EQ(lines[1], "entries: " + std::to_string(c.entries));
+        ASSERT_EQ(lines[2].compare(0, 6, "free: "), 0);
+        std::string digits = lines[2].substr(6);
+        ASSERT_FALSE(digits.empty());
+        EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << digits;
+        struct statvfs vfs;
+        ASSERT_EQ(statvfs(c.path.c_str(), &vfs), 0);
+        double mine = (double)vfs.f_bavail * vfs.f_frsize, theirs = std::stod(digits);
+        EXPECT_LT(std::abs(mine - theirs), 256.0 * 1024 * 1024) << mine << " " << theirs;
+    }
+
+    /* through the layer: by drive letter, and the folder itself */
+    DISKSUMMARY s;
+    ASSERT_TRUE(GetDiskSummary("B:\\", &s));
+    EXPECT_EQ(s.label, "MY DISK/caf\xE9\\");        /* windows-1252 */
+    EXPECT_EQ(s.entries, 3u);
+    EXPECT_TRUE(s.knowsFree);
+    ASSERT_TRUE(GetDiskSummary(medium.c_str(), &s));
+    EXPECT_EQ(s.label, "MY DISK/caf\xE9\\");
+    EXPECT_FALSE(GetDiskSummary((medium / "ONE.TXT").c_str(), &s));
+    EXPECT_FALSE(GetDiskSummary("Q:\\", &s));
+
+    /* the image's drive answers for the image */
+    fs::path img = dir / "drive.img";
+    Make(img, 1440, "");
+    char why[100];
+    int d = OpenDiskImage(img.c_str(), why, sizeof why);
+    ASSERT_EQ(d, 3) << why;
+    ASSERT_TRUE(GetDiskSummary("D:\\", &s));
+    EXPECT_EQ(s.label, "DISKLABEL");
+    EXPECT_EQ(s.entries, 7u);
+    EXPECT_EQ(std::to_string(s.freeBytes), MdirFree(img));
+    EXPECT_FALSE(GetDiskSummary("D:\\SUB", &s));
+    CloseDiskImage();
+    unsetenv("QUENLO_UDEV_DATA");
+}
+
+/* ---- Atari ST diskettes ------------------------------------------ */
+
+/* A packed image of the plain image st (sectors a track, sides) as
+   the packed format lays it out: runs of four or more equal bytes and
+   every 0xE5 as a run, a track stored as it is where packing would
+   not make it shorter */
+std::string Pack(const std::string& st, unsigned sectors, unsigned sides)
+{
+    auto Big = [](std::string* s, unsigned v) { s->push_back((char)(v >> 8)); s->push_back((char)(v & 0xFF)); };
+    size_t trackBytes = sectors * 512;
+    unsigned tracks = (unsigned)(st.size() / trackBytes / sides);
+    std::string out;
+    Big(&out, 0x0E0F);
+    Big(&out, sectors);
+    Big(&out, sides - 1);
+    Big(&out, 0);
+    Big(&out, tracks - 1);
+    for (size_t t = 0; t < (size_t)tracks * sides; t++)
+    {
+        std::string track = st.substr(t * trackBytes, trackBytes), packed;
+        for (size_t i = 0; i < track.size();)
+        {
+            size_t n = 1;
+            while (i + n < track.size() && track[i + n] == track[i])
+                n++;
+            if (n >= 4 || track[i] == (char)0xE5)
+            {
+                packed += (char)0xE5;
+                packed += track[i];
+                Big(&packed, (unsigned)n);
+            }
+            else
+                packed += track.substr(i, n);
+            i += n;
+        }
+        if (packed.size() >= track.size())
+            packed = track;
+        Big(&out, (unsigned)packed.size());
+        out += packed;
+    }
+    return out;
+}
+
+/* An Atari ST diskette: a FAT volume whose boot sector begins with
+   a 68000 branch and lacks the 0x55AA mark; plain and packed */
+TEST_F(DiskSummary, AtariDiskettesPlainAndPacked)
+{
+    fs::path st = dir / "atari.st";
+    Shell(Quote(Tool("mformat")) + " -C -f 720 -v ATARIDISK -i " + Quote(st.string()) + " ::");
+    Fill(st, 0);
+    std::string bytes = ReadBytes(st);
+    ASSERT_EQ(bytes.size(), 737280u);               /* 80 tracks, 2 sides, 9 sectors */
+    bytes[0] = 0x60;                                /* BRA.S over the boot sector's fields */
+    bytes[1] = 0x38;
+    bytes[510] = bytes[511] = 0;
+    WriteBytes(st, bytes);
+    std::string free = MdirFree(st);
+    EXPECT_EQ(free, std::to_string((713 - 7) * 1024));
+
+    fs::path msa = dir / "atari.msa";
+    std::string packed = Pack(bytes, 9, 2);
+    EXPECT_LT(packed.size(), bytes.size() / 4);     /* mostly runs */
+    WriteBytes(msa, packed);
+    fs::path rawMsa = dir / "raw.msa";              /* every track stored as it is */
+    std::string raw;
+    for (unsigned v : { 0x0E0Fu, 9u, 1u, 0u, 79u })
+        raw += std::string{ (char)(v >> 8), (char)(v & 0xFF) };
+    for (size_t t = 0; t < 160; t++)
+        raw += std::string{ (char)(4608 >> 8), (char)(4608 & 0xFF) } + bytes.substr(t * 4608, 4608);
+    WriteBytes(rawMsa, raw);
+
+    for (const fs::path& p : { st, msa, rawMsa })
+    {
+        SCOPED_TRACE(p.filename());
+        std::string out;
+        std::vector<std::string> err;
+        EXPECT_EQ(Run({ p.string(), "--summary" }, &out, &err), 0) << Joined(err);
+        EXPECT_EQ(out, Summary("ATARIDISK", 7, free) + Joined(ImageLines));
+        EXPECT_EQ(Run({ p.string() }, &out, &err), 0) << Joined(err);
+        EXPECT_EQ(out, Joined(ImageLines));
+    }
+
+    RunEditor(IndxQC, {
+        [&](HWND dlg) {
+            TestModalScript({});
+            EXPECT_TRUE(TestDropFiles(GetDlgItem(dlg, 252), { msa.string() }));
+            EXPECT_TRUE(TestModalScriptEnd().empty());
+            EXPECT_EQ(ListItems(dlg, 252), ImageLines);
+        },
+    });
+}
+
+/* Damaged packed images, each refused naming what is wrong */
+TEST_F(DiskSummary, DamagedPackedImagesAreRefused)
+{
+    fs::path st = dir / "atari.st";
+    Shell(Quote(Tool("mformat")) + " -C -f 720 -v ATARIDISK -i " + Quote(st.string()) + " ::");
+    const std::string good = Pack(ReadBytes(st), 9, 2);
+    auto Header = [&](size_t word, unsigned v) {
+        std::string s = good;
+        s[word * 2] = (char)(v >> 8);
+        s[word * 2 + 1] = (char)(v & 0xFF);
+        return s;
+    };
+    /* the first track's length and data, and the place of its first run */
+    const size_t length0 = (unsigned char)good[10] << 8 | (unsigned char)good[11];
+    const size_t run = good.find('\xE5', 12);
+    ASSERT_LT(run, 12 + length0);
+    std::string overflow = good;                    /* a run of 60000 bytes in a track of 4608 */
+    overflow[run + 2] = (char)(60000 >> 8);
+    overflow[run + 3] = (char)(60000 & 0xFF);
+    std::string shortRun = good;                    /* a run of one byte: the track ends short */
+    shortRun[run + 2] = 0;
+    shortRun[run + 3] = 1;
+    std::string longTrack = good;                   /* a length beyond the track's 4608 bytes */
+    longTrack[10] = (char)(5000 >> 8);
+    longTrack[11] = (char)(5000 & 0xFF);
+    std::string openRun = good.substr(0, 10);       /* the track ends inside a run */
+    openRun += std::string("\x00\x03\xE5\x00\x10", 5);
+
+    struct Case { const char* name; std::string bytes; std::string why; };
+    const Case cases[] = {
+        { "header",    good.substr(0, 7),               "its MSA header is cut short" },
+        { "sectors",   Header(1, 0),                    "its MSA header gives an impossible number of sectors per track" },
+        { "many",      Header(1, 37),                   "its MSA header gives an impossible number of sectors per track" },
+        { "sides",     Header(2, 2),                    "its MSA header gives an impossible number of sides" },
+        { "last",      Header(4, 86),                   "its MSA header gives an impossible first or last track" },
+        { "order",     Header(3, 80),                   "its MSA header gives an impossible first or last track" },
+        { "first",     Header(3, 1),                    "its MSA image begins after track 0, which holds the boot sector" },
+        { "overflow",  overflow,                        "its MSA track 0 side 0 has a run that unpacks beyond the track's size" },
+        { "short",     shortRun,                        "its MSA track 0 side 0 unpacks to less than the track's size" },
+        { "length",    longTrack,                       "its MSA track 0 side 0 gives a length beyond the track's size" },
+        { "open run",  openRun,                         "its MSA track 0 side 0 ends inside a run" },
+        { "cut",       good.substr(0, good.size() - 3), "its MSA track 79 side 1 is cut short" },
+        { "missing",   good.substr(0, 12 + length0),    "its MSA track 0 side 1 is missing" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::path p = dir / "bad.msa";
+        WriteBytes(p, c.bytes);
+        std::string out;
+        std::vector<std::string> err;
+        EXPECT_EQ(Run({ p.string(), "--summary" }, &out, &err), 2);
+        EXPECT_EQ(out, "");
+        ASSERT_EQ(err.size(), 1u);
+        EXPECT_EQ(err[0], "quenlo: " + p.string() + ": not a diskette image that Quenlo can read: " + c.why);
+    }
 }
 
 }
