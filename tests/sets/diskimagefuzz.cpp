@@ -1,14 +1,20 @@
 /*-----------------------------------------------------------------
    diskimagefuzz.cpp -- any bytes as a diskette image for the reader
-                        of FAT12/FAT16 root folders
+                        of FAT12/FAT16 volumes and of packed Atari ST
+                        images
 
    Whatever the bytes, the reader ends, gives the same answer twice,
    and what it lists is an entry a listing may show: a name, no volume
-   label, no long-name piece. With clang this is a libFuzzer target;
-   otherwise the tests below run the reader over images written byte
-   by byte from the FAT layout, and over mutations of them.
+   label, no long-name piece. The disk's reading agrees with the
+   root folder's: the same entries, or a refusal of its own only for
+   the FAT; a label without padding; free space in whole units. A
+   packed image unpacks to whole tracks of its header's size, or is
+   refused. With clang this is a libFuzzer target; otherwise the
+   tests below run the reader over images written byte by byte from
+   the FAT and packed layouts, and over mutations of them.
   -----------------------------------------------------------------*/
 #include "fatimage.h"
+#include "msaimage.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -96,10 +102,53 @@ struct Image
     }
 };
 
+/* A packed image of the bytes of plain: sectors a track, one side,
+   as many tracks as plain holds; runs of four or more equal bytes
+   and every 0xE5 packed, each track stored as it is where packing
+   would not make it shorter */
+static std::string Packed(const std::string& plain, unsigned sectors)
+{
+    auto Big = [](std::string* s, unsigned v) { s->push_back((char)(v >> 8)); s->push_back((char)(v & 0xFF)); };
+    size_t trackBytes = sectors * 512;
+    size_t tracks = plain.size() / trackBytes;
+    std::string out;
+    Big(&out, 0x0E0F);
+    Big(&out, sectors);
+    Big(&out, 0);
+    Big(&out, 0);
+    Big(&out, (unsigned)tracks - 1);
+    for (size_t t = 0; t < tracks; t++)
+    {
+        std::string track = plain.substr(t * trackBytes, trackBytes), packed;
+        for (size_t i = 0; i < track.size();)
+        {
+            size_t n = 1;
+            while (i + n < track.size() && track[i + n] == track[i])
+                n++;
+            if (n >= 4 || track[i] == (char)0xE5)
+            {
+                packed += (char)0xE5;
+                packed += track[i];
+                Big(&packed, (unsigned)n);
+            }
+            else
+                packed += track.substr(i, n);
+            i += n;
+        }
+        if (packed.size() >= track.size())
+            packed = track;
+        Big(&out, (unsigned)packed.size());
+        out += packed;
+    }
+    return out;
+}
+
 /* The bytes as an image of their own, and laid over the boot sector
-   and over the root folder of a sound image, so that the fuzzer works
+   and over the root folder of a sound image, and over the header and
+   the first track of a sound packed image, so that the fuzzer works
    on well-formed volumes as well as on whatever it makes up. */
 static void ReadAsImage(const uint8_t* data, size_t size);
+static void ReadAsPacked(const uint8_t* data, size_t size);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -117,7 +166,56 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         memcpy(&s[at], data, std::min(size, s.size() - at));
         ReadAsImage((const uint8_t*)s.data(), s.size());
     }
+    ReadAsPacked(data, size);
+    static const std::string packed = Packed(sound, 11);    /* 33 sectors: three tracks of 11 */
+    for (size_t at : { (size_t)2, (size_t)12 })
+    {
+        std::string s = packed;
+        memcpy(&s[at], data, std::min(size, s.size() - at));
+        ReadAsPacked((const uint8_t*)s.data(), s.size());
+    }
     return 0;
+}
+
+static fatimage::Source Memory(const uint8_t* data, size_t size)
+{
+    fatimage::Source src;
+    src.size = size;
+    src.read = [data, size](uint64_t offset, void* to, size_t len) {
+        if (offset > size || len > size - offset)
+            return false;
+        memcpy(to, data + offset, len);
+        return true;
+    };
+    return src;
+}
+
+static void ReadAsPacked(const uint8_t* data, size_t size)
+{
+    fatimage::Source src = Memory(data, size);
+    std::vector<uint8_t> plain, again;
+    std::string why, why2;
+    bool ok = msaimage::Unpack(src, &plain, &why);
+    CHECK(ok == msaimage::Unpack(src, &again, &why2));
+    CHECK(plain == again && why == why2);
+    if (!ok)
+    {
+        CHECK(!why.empty());
+        return;
+    }
+    CHECK(msaimage::IsMsa(src));
+    unsigned sectors = (unsigned)(data[2] << 8 | data[3]), sides = (unsigned)(data[4] << 8 | data[5]) + 1;
+    unsigned tracks = (unsigned)(data[8] << 8 | data[9]) + 1;
+    CHECK(plain.size() == (size_t)sectors * 512 * sides * tracks);
+    CHECK(plain.size() <= (size_t)36 * 512 * 2 * 86);
+
+    /* the disk is what the unpacked tracks hold */
+    fatimage::Disk disk, direct;
+    std::string dwhy, dwhy2;
+    bool dok = msaimage::ReadDisk(src, &disk, &dwhy);
+    CHECK(dok == fatimage::ReadDisk(plain.data(), plain.size(), &direct, &dwhy2));
+    CHECK(dwhy == dwhy2 && disk.entries.size() == direct.entries.size() && disk.freeBytes == direct.freeBytes);
+    ReadAsImage(plain.data(), plain.size());
 }
 
 static void ReadAsImage(const uint8_t* data, size_t size)
@@ -145,6 +243,25 @@ static void ReadAsImage(const uint8_t* data, size_t size)
         CHECK(e.name != U"." && e.name != U"..");
         CHECK(e.name == again[i].name && e.date == again[i].date && e.time == again[i].time);
     }
+
+    /* the disk: the same root folder, or refused for its FAT alone */
+    fatimage::Disk disk;
+    std::string dwhy;
+    if (!fatimage::ReadDisk(data, size, &disk, &dwhy))
+    {
+        CHECK(!dwhy.empty() && dwhy != why);
+        CHECK(disk.entries.empty());
+        return;
+    }
+    CHECK(disk.entries.size() == first.size());
+    for (size_t i = 0; i < first.size(); i++)
+        CHECK(disk.entries[i].name == first[i].name && disk.entries[i].attrib == first[i].attrib);
+    CHECK(disk.knowsFree);
+    CHECK(disk.freeBytes % 128 == 0);                       /* whole clusters of whole sectors */
+    CHECK(disk.freeBytes <= (uint64_t)65524 * 128 * 4096);  /* FAT16's most clusters of the largest size */
+    CHECK(disk.label.size() <= 11);
+    CHECK(disk.label.empty() || disk.label.back() != U' ');
+    CHECK(disk.label != U"NO NAME");
 }
 
 #ifndef QUENLO_LIBFUZZER
@@ -263,6 +380,118 @@ TEST(DiskImageReader, DatesAndTimesComeUnchanged)
     }
 }
 
+fatimage::Disk ReadDisk(const Image& img)
+{
+    fatimage::Disk out;
+    std::string reason;
+    EXPECT_TRUE(fatimage::ReadDisk((const uint8_t*)img.bytes.data(), img.bytes.size(), &out, &reason)) << reason;
+    return out;
+}
+
+/* FAT12 packs two entries in three bytes: the first in the low byte
+   and the low half of the middle one, the second in its high half and
+   the last byte. Only entries of value 0 are free: used, reserved,
+   bad (0xFF7) and end-of-chain ones are not. */
+TEST(DiskImageReader, FreeSpaceCountsTheFatsZeroEntries)
+{
+    Image img;                                  /* 2847 clusters of 512 bytes */
+    EXPECT_EQ(ReadDisk(img).freeBytes, 2847u * 512);
+
+    auto Set12 = [&](unsigned cluster, unsigned value) {
+        size_t at = 512 + cluster * 3 / 2;
+        if (cluster & 1)
+        {
+            img.bytes[at] = (char)(((unsigned char)img.bytes[at] & 0x0F) | ((value & 0x0F) << 4));
+            img.bytes[at + 1] = (char)(value >> 4);
+        }
+        else
+        {
+            img.bytes[at] = (char)(value & 0xFF);
+            img.bytes[at + 1] = (char)(((unsigned char)img.bytes[at + 1] & 0xF0) | (value >> 8));
+        }
+    };
+    Set12(2, 0x003);                            /* a chain of two clusters */
+    Set12(3, 0xFFF);
+    Set12(5, 0xFF7);                            /* bad */
+    Set12(2848, 0x001);                         /* the last cluster: 1 is no free value */
+    EXPECT_EQ(ReadDisk(img).freeBytes, (2847u - 4) * 512);
+    Set12(2849, 0xFFF);                         /* past the last cluster: not counted */
+    EXPECT_EQ(ReadDisk(img).freeBytes, (2847u - 4) * 512);
+
+    /* a FAT of 8 sectors holds 2728 entries, fewer than 2849 */
+    Image shortFat;
+    shortFat.bytes[22] = 8;
+    fatimage::Disk d;
+    std::string why;
+    EXPECT_FALSE(fatimage::ReadDisk((const uint8_t*)shortFat.bytes.data(), shortFat.bytes.size(), &d, &why));
+    EXPECT_EQ(why, "its FAT is shorter than the count of clusters its boot sector gives");
+    std::vector<fatimage::Entry> entries;
+    EXPECT_TRUE(fatimage::ReadRoot((const uint8_t*)shortFat.bytes.data(), shortFat.bytes.size(), &entries, &why));
+}
+
+/* The label: the root folder's volume entry before the folder's end,
+   else the boot sector's behind the signature 0x29; padding and
+   "NO NAME" are none */
+TEST(DiskImageReader, TheLabelComesFromTheRootElseTheBootSector)
+{
+    struct Case { const char* root; bool rootDeleted; unsigned char signature; const char* boot; const char32_t* want; };
+    const Case cases[] = {
+        { "ROOT       ", false, 0x29, "BOOT       ", U"ROOT" },
+        { "ROOT       ", true,  0x29, "BOOT       ", U"BOOT" },
+        { nullptr,       false, 0x29, "MY  DISK   ", U"MY  DISK" },
+        { nullptr,       false, 0x28, "BOOT       ", U"" },
+        { nullptr,       false, 0x29, "NO NAME    ", U"" },
+        { "NO NAME    ", false, 0x29, "BOOT       ", U"BOOT" },
+        { "ELEVENCHARS", false, 0x29, "NO NAME    ", U"ELEVENCHARS" },
+        { "\x84PFEL      ", false, 0x00, "",         U"\u00E4PFEL" },      /* code page 850 */
+    };
+    for (const Case& c : cases)
+    {
+        Image img;
+        img.bytes[38] = (char)c.signature;
+        memcpy(&img.bytes[43], c.boot, strlen(c.boot));
+        img.Short("FIRST   TXT", 0x20, 0, T, D);
+        if (c.root)
+        {
+            img.Short(c.root, 0x08, 0, T, D);
+            if (c.rootDeleted)
+                img.bytes[img.next - 32] = (char)0xE5;
+        }
+        fatimage::Disk d = ReadDisk(img);
+        EXPECT_TRUE(d.label == c.want) << (c.root ? c.root : c.boot);
+        EXPECT_EQ(d.entries.size(), 1u);
+    }
+}
+
+/* A packed image gives the disk its plain tracks give */
+TEST(DiskImageReader, APackedImageReadsAsItsTracks)
+{
+    Image img;
+    img.Short("DISKLABEL  ", 0x08, 0, T, D);
+    img.Short("\xE5" "DELETEDTXT", 0x20, 0, T, D);               /* a 0xE5 byte among the data */
+    img.Short("SHORT   TXT", 0x20, 0, T, D);
+    std::string packed = Packed(img.bytes, 11);
+    EXPECT_LT(packed.size(), img.bytes.size() / 4);
+    fatimage::Source src;
+    src.size = packed.size();
+    src.read = [&](uint64_t offset, void* to, size_t len) {
+        if (offset > packed.size() || len > packed.size() - offset)
+            return false;
+        memcpy(to, packed.data() + offset, len);
+        return true;
+    };
+    std::vector<uint8_t> plain;
+    std::string why;
+    ASSERT_TRUE(msaimage::Unpack(src, &plain, &why)) << why;
+    EXPECT_TRUE(std::string(plain.begin(), plain.end()) == img.bytes);
+    fatimage::Disk d;
+    ASSERT_TRUE(msaimage::ReadDisk(src, &d, &why)) << why;
+    ASSERT_EQ(d.entries.size(), 1u);
+    EXPECT_TRUE(d.entries[0].name == U"SHORT.TXT");
+    EXPECT_TRUE(d.label == U"DISKLABEL");
+    EXPECT_EQ(d.freeBytes, 2847u * 512);
+}
+
 /* Seeds written from the layout (a diskette, a DOS 1.x diskette, a
    partition table), and a fixed series of mutations of each */
 TEST(DiskImageReader, SurvivesDamagedImages)
@@ -288,6 +517,8 @@ TEST(DiskImageReader, SurvivesDamagedImages)
     memcpy(&parted[16 * 512], disk.bytes.data(), 512);
     seeds.push_back(parted);
 
+    seeds.push_back(Packed(disk.bytes, 11));
+
     std::mt19937 random(19950307);
     for (const std::string& seed : seeds)
     {
@@ -298,6 +529,8 @@ TEST(DiskImageReader, SurvivesDamagedImages)
             int changes = 1 + (int)(random() % 6);
             for (int c = 0; c < changes; c++)
             {
+                if (s.empty())
+                    break;                      /* cut to nothing: no place left to change */
                 /* mostly in the boot sector, the partition table and the first root entries */
                 size_t where = random() % 2 ? random() % 512 : random() % s.size();
                 switch (random() % 3)
