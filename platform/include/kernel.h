@@ -210,8 +210,9 @@ unsigned _dos_findnext(struct find_t* f);
 /* ---- diskette images as a drive ----------------------------------
    OpenDiskImage reads the root folder of a raw diskette image (FAT12
    or FAT16, 160 KB to 2.88 MB, or the first FAT12/FAT16 partition of
-   a partitioned image) and presents it as one more drive after those
-   of the mount table: removable, read-only, served by GetDriveType,
+   a partitioned image; an Atari ST diskette, plain or run-length
+   packed) and presents it as one more drive after those of the
+   mount table: removable, read-only, served by GetDriveType,
    _dos_setdrive's count, _dos_findfirst and _stat (only its root
    folder; the file calls take no drive paths, so none of its files
    is opened or written). Answers the drive (0 = A:), or -1 when the file

@@ -4,7 +4,9 @@
                          every size, DOS 1.x geometry, a partitioned
                          image, bad input, the editor's question and
                          file dialog, a drop on the list, and
-                         quenlo --disk-info
+                         quenlo --disk-info with and without
+                         --summary; Atari ST diskettes, plain and
+                         packed (hmsa, and the test's own packing)
 
    The images are filled under TZ=UTC0, so that mcopy -m stores each
    file's time as the test wrote it; the program then runs in central
@@ -1222,7 +1224,25 @@ TEST_F(DiskSummary, AtariDiskettesPlainAndPacked)
         raw += std::string{ (char)(4608 >> 8), (char)(4608 & 0xFF) } + bytes.substr(t * 4608, 4608);
     WriteBytes(rawMsa, raw);
 
-    for (const fs::path& p : { st, msa, rawMsa })
+    /* and packed by the emulator's own converter, which also unpacks
+       the test's packing to the very bytes it was made from */
+    /* (its conversion ends with status 1 even when it succeeded, so
+       the file it writes is what counts) */
+    auto Convert = [&](const fs::path& from, const fs::path& to) {
+        int status = 0;
+        std::string said = Shell(Quote(Tool("hmsa")) + " " + Quote(from.string()) + " 2>&1", &status);
+        EXPECT_TRUE(fs::exists(to)) << said;
+    };
+    fs::path hatari = dir / "hatari.st";
+    WriteBytes(hatari, bytes);
+    fs::path hatariMsa = dir / "hatari.msa";
+    Convert(hatari, hatariMsa);
+    fs::create_directories(dir / "back");
+    fs::copy_file(msa, dir / "back" / "atari.msa");
+    Convert(dir / "back" / "atari.msa", dir / "back" / "atari.st");
+    EXPECT_TRUE(ReadBytes(dir / "back" / "atari.st") == bytes);
+
+    for (const fs::path& p : { st, msa, rawMsa, hatariMsa })
     {
         SCOPED_TRACE(p.filename());
         std::string out;
@@ -1241,6 +1261,38 @@ TEST_F(DiskSummary, AtariDiskettesPlainAndPacked)
             EXPECT_EQ(ListItems(dlg, 252), ImageLines);
         },
     });
+}
+
+/* The emulator's blank diskettes of every size, plain and packed:
+   Atari boot sectors (no 0x55AA mark, no DOS jump), no label, no
+   entry, the free space mdir counts */
+TEST_F(DiskSummary, TheEmulatorsBlankDiskettesOfEverySize)
+{
+    struct Size { const char* name; unsigned sectors; };
+    const Size sizes[] = { { "SS", 9 }, { "DS", 9 }, { "HD", 18 }, { "ED", 36 } };
+    for (const Size& z : sizes)
+    {
+        SCOPED_TRACE(z.name);
+        fs::path folder = dir / z.name;
+        fs::create_directories(folder);
+        Shell("cd " + Quote(folder.string()) + " && " + Quote(Tool("hmsa")) + " blank.st " + z.name + " >/dev/null");
+        Shell("cd " + Quote(folder.string()) + " && " + Quote(Tool("hmsa")) + " blank.msa " + z.name + " >/dev/null");
+        std::string st = ReadBytes(folder / "blank.st");
+        ASSERT_GE(st.size(), 512u);
+        EXPECT_FALSE((unsigned char)st[510] == 0x55 && (unsigned char)st[511] == 0xAA);
+        std::string msa = ReadBytes(folder / "blank.msa");
+        ASSERT_GE(msa.size(), 10u);
+        EXPECT_EQ((unsigned char)msa[3], z.sectors);
+        std::string free = MdirFree(folder / "blank.st");
+        for (const char* file : { "blank.st", "blank.msa" })
+        {
+            SCOPED_TRACE(file);
+            std::string out;
+            std::vector<std::string> err;
+            EXPECT_EQ(Run({ "--summary", (folder / file).string() }, &out, &err), 0) << Joined(err);
+            EXPECT_EQ(out, Summary("", 0, free));
+        }
+    }
 }
 
 /* Damaged packed images, each refused naming what is wrong */
