@@ -226,10 +226,14 @@ static void ReadAsImage(const uint8_t* data, size_t size)
     bool ok2 = fatimage::ReadRoot(data, size, &again, &why2);
     CHECK(ok == ok2);
     CHECK(why == why2 || ok);
+    fatimage::Disk disk;
+    std::string dwhy;
+    bool dok = fatimage::ReadDisk(data, size, &disk, &dwhy);
     if (!ok)
     {
         CHECK(!why.empty());
         CHECK(first.empty());
+        CHECK(!dok && dwhy == why);             /* no disk without its root folder */
         return;
     }
     CHECK(first.size() == again.size());
@@ -245,11 +249,9 @@ static void ReadAsImage(const uint8_t* data, size_t size)
     }
 
     /* the disk: the same root folder, or refused for its FAT alone */
-    fatimage::Disk disk;
-    std::string dwhy;
-    if (!fatimage::ReadDisk(data, size, &disk, &dwhy))
+    if (!dok)
     {
-        CHECK(!dwhy.empty() && dwhy != why);
+        CHECK(!dwhy.empty());
         CHECK(disk.entries.empty());
         return;
     }
