@@ -504,14 +504,13 @@ namespace fatimage
         std::vector<uint8_t> root;
         if (!ReadRootBytes(src, &v, &root, reason))
             return false;
+        /* a FAT that cannot give the free space (shorter than its
+           clusters, beyond the file) leaves it unknown: the root
+           folder lists as it always has */
         std::string why;
-        if (!FreeSpace(src, v, &out->freeBytes, &why))
-        {
-            if (reason)
-                *reason = why;
-            return false;
-        }
-        out->knowsFree = true;
+        out->knowsFree = FreeSpace(src, v, &out->freeBytes, &why);
+        if (!out->knowsFree)
+            out->freeBytes = 0;
         ListRoot(root, &out->entries);
         out->label = VolumeLabel(v, root);
         return true;

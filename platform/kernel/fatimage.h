@@ -63,8 +63,10 @@ namespace fatimage
        root folder's volume entry, else the boot sector's when its
        extended signature (0x29) says it holds one ("NO NAME" is none);
        the free clusters of the first FAT × their size. false where
-       ReadRoot is, and also when the FAT is too short for the count of
-       clusters the geometry gives. Atari ST diskettes are FAT volumes
+       ReadRoot is. A FAT too short for the count of clusters the
+       geometry gives (or lying beyond the file) is never read past:
+       the free space is then unknown (knowsFree false) and the root
+       folder lists all the same. Atari ST diskettes are FAT volumes
        whose boot sector lacks the 0x55AA mark, and read the same. */
     bool ReadDisk(const Source& src, Disk* out, std::string* reason);
     bool ReadDisk(const uint8_t* data, size_t size, Disk* out, std::string* reason);

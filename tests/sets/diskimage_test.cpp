@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -1028,9 +1029,10 @@ TEST_F(DiskSummary, AFullDiskHasNoRoomLeft)
     EXPECT_EQ(out, Summary("SIXTEEN", 7, MdirFree(big)) + Joined(ImageLines));
 }
 
-/* The geometry gives more clusters than the FAT has entries for: the
-   image is refused, listing or not, and no entry past the FAT is read */
-TEST_F(DiskSummary, AFatShorterThanItsClustersIsRefused)
+/* The geometry gives more clusters than the FAT has entries for: no
+   entry past the FAT is read, the free space is unknown, and the root
+   folder lists as it always has */
+TEST_F(DiskSummary, AFatShorterThanItsClustersLeavesTheFreeSpaceUnknown)
 {
     fs::path img = dir / "short.img";
     Make(img, 1440, "");
@@ -1038,17 +1040,15 @@ TEST_F(DiskSummary, AFatShorterThanItsClustersIsRefused)
     ASSERT_EQ(Word(bytes, 22), 9u);                 /* 9 sectors: 3072 FAT12 entries */
     PutWord(&bytes, 19, 33 + 4000);                 /* 4000 clusters */
     WriteBytes(img, bytes);
-    for (const std::vector<std::string>& args : { std::vector<std::string>{ img.string(), "--summary" },
-                                                  std::vector<std::string>{ img.string() } })
-    {
-        std::string out;
-        std::vector<std::string> err;
-        EXPECT_EQ(Run(args, &out, &err), 2);
-        EXPECT_EQ(out, "");
-        ASSERT_EQ(err.size(), 1u);
-        EXPECT_EQ(err[0], "quenlo: " + img.string() + ": not a diskette image that Quenlo can read: "
-                          "its FAT is shorter than the count of clusters its boot sector gives");
-    }
+    std::string listing, summary;
+    std::vector<std::string> err;
+    EXPECT_EQ(Run({ img.string() }, &listing, &err), 0);
+    EXPECT_TRUE(err.empty());
+    EXPECT_EQ(Run({ img.string(), "--summary" }, &summary, &err), 0);
+    EXPECT_TRUE(err.empty());
+    /* the seven entries Fill puts there */
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 7);
+    EXPECT_EQ(summary, "volume: DISKLABEL\nentries: 7\nfree:\n" + listing);
 }
 
 /* Only one path, and --summary is no path */

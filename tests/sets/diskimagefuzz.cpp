@@ -248,17 +248,12 @@ static void ReadAsImage(const uint8_t* data, size_t size)
         CHECK(e.name == again[i].name && e.date == again[i].date && e.time == again[i].time);
     }
 
-    /* the disk: the same root folder, or refused for its FAT alone */
-    if (!dok)
-    {
-        CHECK(!dwhy.empty());
-        CHECK(disk.entries.empty());
-        return;
-    }
+    /* the disk: the same root folder, its free space known or not */
+    CHECK(dok);
     CHECK(disk.entries.size() == first.size());
     for (size_t i = 0; i < first.size(); i++)
         CHECK(disk.entries[i].name == first[i].name && disk.entries[i].attrib == first[i].attrib);
-    CHECK(disk.knowsFree);
+    CHECK(disk.knowsFree || disk.freeBytes == 0);
     CHECK(disk.freeBytes % 128 == 0);                       /* whole clusters of whole sectors */
     CHECK(disk.freeBytes <= (uint64_t)65524 * 128 * 4096);  /* FAT16's most clusters of the largest size */
     CHECK(disk.label.size() <= 11);
@@ -425,10 +420,12 @@ TEST(DiskImageReader, FreeSpaceCountsTheFatsZeroEntries)
     shortFat.bytes[22] = 8;
     fatimage::Disk d;
     std::string why;
-    EXPECT_FALSE(fatimage::ReadDisk((const uint8_t*)shortFat.bytes.data(), shortFat.bytes.size(), &d, &why));
-    EXPECT_EQ(why, "its FAT is shorter than the count of clusters its boot sector gives");
+    ASSERT_TRUE(fatimage::ReadDisk((const uint8_t*)shortFat.bytes.data(), shortFat.bytes.size(), &d, &why)) << why;
+    EXPECT_FALSE(d.knowsFree);
+    EXPECT_EQ(d.freeBytes, 0u);
     std::vector<fatimage::Entry> entries;
-    EXPECT_TRUE(fatimage::ReadRoot((const uint8_t*)shortFat.bytes.data(), shortFat.bytes.size(), &entries, &why));
+    ASSERT_TRUE(fatimage::ReadRoot((const uint8_t*)shortFat.bytes.data(), shortFat.bytes.size(), &entries, &why));
+    EXPECT_EQ(d.entries.size(), entries.size());
 }
 
 /* The label: the root folder's volume entry before the folder's end,
