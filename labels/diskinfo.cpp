@@ -35,7 +35,8 @@
 static char ImageFolder[IMAGEPATH];
 
 static const char ImageFilter[] =
-    "Diskette images (*.img, *.ima, *.vfd, *.flp, *.dsk, *.st, *.msa)\0*.img;*.ima;*.vfd;*.flp;*.dsk;*.st;*.msa\0"
+    "Diskette images (*.img, *.ima, *.vfd, *.flp, *.dsk, *.st, *.msa, *.po, *.do, *.adf, *.d64, *.image)\0"
+    "*.img;*.ima;*.vfd;*.flp;*.dsk;*.st;*.msa;*.po;*.do;*.adf;*.d64;*.image\0"
     "All files (*.*)\0*.*\0";
 
 /* The listing line of an entry into line (ENTRYROOM bytes). An entry

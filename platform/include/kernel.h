@@ -211,8 +211,10 @@ unsigned _dos_findnext(struct find_t* f);
    OpenDiskImage reads the root folder of a raw diskette image (FAT12
    or FAT16, 160 KB to 2.88 MB, or the first FAT12/FAT16 partition of
    a partitioned image; an Atari ST diskette, plain or run-length
-   packed) and presents it as one more drive after those of the
-   mount table: removable, read-only, served by GetDriveType,
+   packed; else Apple II ProDOS or DOS 3.3, Amiga, Commodore 64 or
+   Macintosh HFS, judged by their contents whatever the file's name)
+   and presents it as one more drive after those of the mount table:
+   removable, read-only, served by GetDriveType,
    _dos_setdrive's count, _dos_findfirst and _stat (only its root
    folder; the file calls take no drive paths, so none of its files
    is opened or written). Answers the drive (0 = A:), or -1 when the file

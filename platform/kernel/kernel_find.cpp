@@ -32,6 +32,7 @@
 #include "drives.h"
 #include "fatimage.h"
 #include "msaimage.h"
+#include "otherdisks.h"
 
 namespace layer
 {
@@ -358,6 +359,23 @@ namespace layer
         for (const Marked& m : marked)
             if (m.bears(src))
                 return m.read(src, disk, why);
+
+        /* the other machines' diskettes: a file with none of their
+           marks keeps the FAT reader's reason, which names the formats
+           tried when it is no FAT volume at all */
+        std::string otherWhy;
+        switch (otherdisks::ReadOtherDisk(src, disk, &otherWhy))
+        {
+        case otherdisks::Read:
+            return true;
+        case otherdisks::Damaged:
+            *why = otherWhy;
+            return false;
+        default:
+            break;
+        }
+        if (*why == "it holds no FAT12 or FAT16 file system")
+            *why = std::string("it holds no FAT12, FAT16, ") + otherdisks::FormatsTried + " file system";
         return false;
     }
 }

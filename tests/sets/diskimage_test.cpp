@@ -465,7 +465,7 @@ TEST_F(DiskImage, BadInputIsRefusedNamingTheFile)
     struct Case { const char* name; std::string bytes; const char* why; };
     const Case cases[] = {
         { "empty.img",      "",                                   "the file is empty" },
-        { "picture.img",    Repeat("\x89PNG\r\n\x1a\n", 200),     "it holds no FAT12 or FAT16 file system" },
+        { "picture.img",    Repeat("\x89PNG\r\n\x1a\n", 200),     "it holds no FAT12, FAT16, ProDOS, DOS 3.3, Amiga, Commodore 64 or HFS file system" },
         { "tiny.img",       image.substr(0, 100),                 "the file is too short to hold a boot sector" },
         { "impossible.img", impossible,                           "its boot sector gives an impossible sector size" },
         { "farfat.img",     farFat,                               "its FAT lies beyond the end of the file" },
@@ -817,7 +817,7 @@ TEST_F(DiskImage, WithoutADriveTheEditorAsksForAnImage)
             EXPECT_EQ(seen[0].title, "Disk Info");
             EXPECT_TRUE(seen[1].seenFileDialog);
             ASSERT_FALSE(filters.empty());
-            EXPECT_EQ(filters[0], "Diskette images (*.img, *.ima, *.vfd, *.flp, *.dsk, *.st, *.msa)");
+            EXPECT_EQ(filters[0], "Diskette images (*.img, *.ima, *.vfd, *.flp, *.dsk, *.st, *.msa, *.po, *.do, *.adf, *.d64, *.image)");
             EXPECT_EQ(ListItems(dlg, 252), ImageLines);
             EXPECT_EQ(TextOf(dlg, 238), ImageLines[0]);
 
@@ -879,7 +879,7 @@ TEST_F(DiskImage, AnImageDroppedOnTheListIsListed)
             ASSERT_EQ(seen.size(), 1u);
             EXPECT_EQ(seen[0].title, "Disk Info");
             EXPECT_EQ(seen[0].text, "notes.img is not a diskette image that Quenlo can read: "
-                                    "it holds no FAT12 or FAT16 file system.");
+                                    "it holds no FAT12, FAT16, ProDOS, DOS 3.3, Amiga, Commodore 64 or HFS file system.");
             EXPECT_EQ(ListItems(dlg, 252), std::vector<std::string>{ "ON.DSK 4/4/04 4:04:04 PM " });
             EXPECT_EQ(TextOf(dlg, 238), "ON.DSK 4/4/04 4:04:04 PM ");
 
