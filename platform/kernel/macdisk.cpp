@@ -100,6 +100,9 @@ namespace otherdisks
         uint32_t blockSize = Be32(mdb + 20);
         if (blockSize == 0 || blockSize % 512 != 0 || blockSize > (1u << 24))
             return Damage("its master directory block gives an allocation block of " + Num(blockSize) + " bytes");
+        if ((uint64_t)firstAlloc * 512 + (uint64_t)allocBlocks * blockSize > volSize)
+            return Damage("its master directory block gives " + Num(allocBlocks) + " allocation blocks of "
+                          + Num(blockSize) + " bytes, more than the file's " + Num(volSize) + " bytes hold");
         if (freeBlocks > allocBlocks)
             return Damage("its master directory block gives " + Num(freeBlocks) + " free allocation blocks of "
                           + Num(allocBlocks));

@@ -414,6 +414,9 @@ TEST_F(MadeDisks, DamagedImagesAreRefusedNamingTheField)
           "it is a Macintosh HFS diskette, but its master directory block gives the volume a name of 40 characters, "
           "more than the 27 of its field" },
         { "cut.hfs", hfs.substr(0, header),
+          "it is a Macintosh HFS diskette, but its master directory block gives " + std::to_string(Be16(hfs, 1024 + 18))
+          + " allocation blocks of 512 bytes, more than the file's " + std::to_string(header) + " bytes hold" },
+        { "catalog.hfs", With(hfs, [&](std::string* b) { Put16Be(b, 1024 + 150, 0xFFFF); }),
           "it is a Macintosh HFS diskette, but its catalog's node 0 lies beyond the end of the file" },
         { "loop.hfs", With(hfs, [&](std::string* b) { Put32Be(b, header + leaf * 512, leaf); }),
           "it is a Macintosh HFS diskette, but its catalog's chain of leaves comes back to node " + std::to_string(leaf) },

@@ -35,7 +35,7 @@ static void ReadAsImage(const uint8_t* data, size_t size)
     CHECK(first.label.size() <= 31);
     CHECK(first.entries.size() == again.entries.size());
     CHECK(first.entries.size() <= 65536 * 13);
-    CHECK(!first.knowsFree || first.freeBytes <= size + 65536ull * 512);
+    CHECK(!first.knowsFree || first.freeBytes <= size + 65535ull * 512);     /* a ProDOS volume may say more than the file holds */
     for (size_t i = 0; i < first.entries.size(); i++)
     {
         const fatimage::Entry& e = first.entries[i];
