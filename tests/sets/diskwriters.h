@@ -3,8 +3,8 @@
                     byte by byte from the formats' public descriptions
                     for the tests of their readers: an Apple II
                     ProDOS volume (in ProDOS or DOS order), a DOS 3.3
-                    diskette, an Amiga DD diskette and a Commodore 64
-                    diskette, each with a named volume, a few entries
+                    diskette, an Amiga DD diskette, a Commodore 64
+                    diskette and an 800 KB Macintosh HFS diskette, each with a named volume, a few entries
                     (a folder where the format has them), known dates
                     and a known free space
   -----------------------------------------------------------------*/
@@ -255,6 +255,76 @@ namespace writers
         Put(0, 0x82, "\xD3\xD4\xC1\xD2\xD4", 10);  /* START, PRG */
         Put(1, 0x81, "NOTES", 2);                   /* SEQ: PETSCII 0x41 to 0x5A, small letters */
         Put(2, 0x02, "\xCF\xD0\xC5\xCE", 1);       /* OPEN, never closed */
+        return img;
+    }
+
+    /* ---- Macintosh HFS: 800 KB, "Mac Disk", allocation blocks of 512
+       bytes from sector 4, the catalog in blocks 12 to 23 (a header
+       node and one leaf), 1500 blocks free ---------------------------- */
+
+    /* seconds since 1 January 1904 */
+    inline uint32_t MacSeconds(int y, int mo, int d, int h, int mi, int s)
+    {
+        return (uint32_t)((DaysOf(y, mo, d) - DaysOf(1904, 1, 1)) * 86400 + h * 3600 + mi * 60 + s);
+    }
+
+    inline std::string HfsImage()
+    {
+        std::string img(819200, '\0');
+        size_t m = 1024;
+        Put16Be(&img, m, 0x4244);
+        Put16Be(&img, m + 18, 1594);
+        Put32Be(&img, m + 20, 512);
+        Put16Be(&img, m + 28, 4);
+        Put16Be(&img, m + 34, 1500);
+        img[m + 36] = 8;
+        PutText(&img, m + 37, "Mac Disk");
+        Put32Be(&img, m + 146, 12 * 512);
+        Put16Be(&img, m + 150, 12);
+        Put16Be(&img, m + 152, 12);
+
+        size_t header = 4 * 512 + 12 * 512, leaf = header + 512;
+        img[header + 8] = 1;
+        Put16Be(&img, header + 10, 3);
+        Put16Be(&img, header + 14, 1);          /* depth */
+        Put32Be(&img, header + 16, 1);          /* the root node */
+        Put32Be(&img, header + 20, 4);          /* records */
+        Put32Be(&img, header + 24, 1);          /* the first leaf */
+        Put32Be(&img, header + 28, 1);
+        Put16Be(&img, header + 32, 512);
+        Put16Be(&img, header + 34, 37);
+        Put32Be(&img, header + 36, 12);
+
+        img[leaf + 8] = (char)0xFF;
+        img[leaf + 9] = 1;
+        Put16Be(&img, leaf + 10, 4);
+        size_t at = 14;
+        int r = 0;
+        /* a record: its key (length, parent, name), then its data from an even byte */
+        auto Record = [&](uint32_t parent, const char* name, int type, size_t dataSize, uint32_t date, uint32_t size) {
+            Put16Be(&img, leaf + 510 - 2 * r, (unsigned)at);
+            size_t k = leaf + at, len = strlen(name);
+            img[k] = (char)(6 + len);
+            Put32Be(&img, k + 2, parent);
+            img[k + 6] = (char)len;
+            PutText(&img, k + 7, name);
+            size_t d = k + ((7 + len + 1) & ~(size_t)1);
+            img[d] = (char)type;
+            if (type == 1)
+                Put32Be(&img, d + 14, date);
+            if (type == 2)
+            {
+                Put32Be(&img, d + 26, size);
+                Put32Be(&img, d + 48, date);
+            }
+            at = d + dataSize - leaf;
+            r++;
+            Put16Be(&img, leaf + 510 - 2 * r, (unsigned)at);
+        };
+        Record(1, "Mac Disk", 1, 70, MacSeconds(2001, 1, 1, 0, 15, 0), 0);
+        Record(2, "", 3, 46, 0, 0);                                     /* the root's thread */
+        Record(2, "Caf\x8E", 2, 102, MacSeconds(1999, 12, 31, 23, 59, 58), 9);   /* Mac Roman e acute */
+        Record(2, "Folder", 1, 70, MacSeconds(1995, 3, 7, 14, 5, 8), 0);
         return img;
     }
 }

@@ -1,7 +1,7 @@
 /*-----------------------------------------------------------------
    otherdisks_test.cpp -- the diskettes of other machines: images
                           written by diskwriters.h (ProDOS in both
-                          orders, DOS 3.3, Amiga, Commodore 64) and
+                          orders, DOS 3.3, Amiga, Commodore 64, HFS) and
                           made by Debian's tools (cc1541 for the
                           Commodore 64, hfsutils under faketime for
                           HFS), read by the readers and listed by
@@ -171,6 +171,9 @@ const Expected Amiga = {
     { 0 },
 };
 const Expected C64 = { "GAMES DISK", 600 * 254, { "START PRG", "notes SEQ" }, {} };
+const Expected Hfs = {
+    "Mac Disk", 1500 * 512, { "Caf\xC3\xA9 12/31/99 11:59:58 PM ", "Folder 3/7/95 2:05:08 PM " }, { 1 },
+};
 
 /* Each written image, under a name whose extension says nothing of
    its format for some: the contents decide */
@@ -186,6 +189,7 @@ TEST(OtherDisks, WrittenImagesListTheirRootFolders)
         { "workbench.adf", writers::AmigaImage(),                   Amiga },
         { "amiga.img",   writers::AmigaImage(),                     Amiga },
         { "games.d64",   writers::C64Image(),                       C64 },
+        { "mac.dsk",     writers::HfsImage(),                       Hfs },
     };
     for (const Case& c : cases)
     {

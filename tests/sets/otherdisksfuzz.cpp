@@ -58,6 +58,8 @@ static const std::vector<Seed>& Seeds()
         { writers::Dos33Image(), writers::Dos33At(17, 0) },
         { writers::AmigaImage(), 880 * 512 },
         { writers::C64Image(), 357 * 256 },
+        { writers::HfsImage(), 1024 },
+        { writers::HfsImage(), 16 * 512 },
     };
     return seeds;
 }
