@@ -3,7 +3,7 @@
                     byte by byte from the formats' public descriptions
                     for the tests of their readers: an Apple II
                     ProDOS volume (in ProDOS or DOS order), a DOS 3.3
-                    diskette, an Amiga DD diskette, a Commodore 64
+                    diskette, an Amiga DD or HD diskette, a Commodore 64
                     diskette and an 800 KB Macintosh HFS diskette, each with a named volume, a few entries
                     (a folder where the format has them), known dates
                     and a known free space
@@ -144,8 +144,9 @@ namespace writers
         return img;
     }
 
-    /* ---- Amiga: a DD diskette "Workbench", its root at block 880,
-       the bitmap at 881, headers at 882 to 885 (1752 blocks free) --- */
+    /* ---- Amiga: a diskette "Workbench", DD (1760 blocks) or HD
+       (3520), its root at the middle block R, the bitmap at R + 1,
+       headers at R + 2 to R + 5 (1752 or 3512 blocks free) --------- */
 
     inline void AmigaSum(std::string* img, unsigned block, size_t field)
     {
@@ -165,7 +166,7 @@ namespace writers
         Put32Be(img, at + 8, (uint32_t)(s * 50));
     }
 
-    inline void AmigaHeader(std::string* img, unsigned block, int32_t secType, const char* name, uint32_t size,
+    inline void AmigaHeader(std::string* img, unsigned root, unsigned block, int32_t secType, const char* name, uint32_t size,
                             uint32_t next, int y, int mo, int d, int h, int mi, int s)
     {
         size_t at = block * 512;
@@ -176,45 +177,46 @@ namespace writers
         (*img)[at + 432] = (char)strlen(name);
         PutText(img, at + 433, name);
         Put32Be(img, at + 496, next);
-        Put32Be(img, at + 500, 880);
+        Put32Be(img, at + 500, root);
         Put32Be(img, at + 508, (uint32_t)secType);
         AmigaSum(img, block, 20);
     }
 
-    inline std::string AmigaImage()
+    inline std::string AmigaImage(bool hd = false)
     {
-        std::string img(901120, '\0');
+        const unsigned blocks = hd ? 3520 : 1760, R = blocks / 2;
+        std::string img((size_t)blocks * 512, '\0');
         PutText(&img, 0, "DOS");
         img[3] = 1;                                 /* FFS */
-        size_t r = 880 * 512;
+        size_t r = (size_t)R * 512;
         Put32Be(&img, r, 2);
         Put32Be(&img, r + 12, 72);
-        Put32Be(&img, r + 24 + 4 * 5, 882);
-        Put32Be(&img, r + 24 + 4 * 40, 884);
-        Put32Be(&img, r + 24 + 4 * 71, 885);
+        Put32Be(&img, r + 24 + 4 * 5, R + 2);
+        Put32Be(&img, r + 24 + 4 * 40, R + 4);
+        Put32Be(&img, r + 24 + 4 * 71, R + 5);
         Put32Be(&img, r + 312, 0xFFFFFFFF);
-        Put32Be(&img, r + 316, 881);
+        Put32Be(&img, r + 316, R + 1);
         AmigaStamp(&img, r + 420, 2001, 1, 1, 0, 15, 0);
         img[r + 432] = 9;
         PutText(&img, r + 433, "Workbench");
         Put32Be(&img, r + 508, 1);
-        AmigaSum(&img, 880, 20);
+        AmigaSum(&img, R, 20);
 
-        AmigaHeader(&img, 882, 2, "Devs", 0, 883, 1995, 3, 7, 14, 5, 8);           /* a folder, its chain going on */
-        AmigaHeader(&img, 883, -3, "Read Me", 1234, 0, 2003, 3, 30, 2, 30, 0);
-        AmigaHeader(&img, 884, -3, "Caf\xE9", 10, 0, 1999, 12, 31, 23, 59, 58);   /* Latin-1 */
-        AmigaHeader(&img, 885, -3, "Old", 10, 0, 1978, 1, 1, 0, 0, 0);            /* before DOS's dates */
+        AmigaHeader(&img, R, R + 2, 2, "Devs", 0, R + 3, 1995, 3, 7, 14, 5, 8);           /* a folder, its chain going on */
+        AmigaHeader(&img, R, R + 3, -3, "Read Me", 1234, 0, 2003, 3, 30, 2, 30, 0);
+        AmigaHeader(&img, R, R + 4, -3, "Caf\xE9", 10, 0, 1999, 12, 31, 23, 59, 58);   /* Latin-1 */
+        AmigaHeader(&img, R, R + 5, -3, "Old", 10, 0, 1978, 1, 1, 0, 0, 0);            /* before DOS's dates */
 
         /* the bitmap from block 2: a set bit is a free block */
-        for (unsigned b = 2; b < 1760; b++)
-            if (b < 880 || b > 885)
+        for (unsigned b = 2; b < blocks; b++)
+            if (b < R || b > R + 5)
             {
-                size_t bit = b - 2, at = 881 * 512 + 4 + 4 * (bit / 32);
+                size_t bit = b - 2, at = (size_t)(R + 1) * 512 + 4 + 4 * (bit / 32);
                 uint32_t word = (uint32_t)((unsigned char)img[at] << 24 | (unsigned char)img[at + 1] << 16
                                            | (unsigned char)img[at + 2] << 8 | (unsigned char)img[at + 3]);
                 Put32Be(&img, at, word | 1u << (bit % 32));
             }
-        AmigaSum(&img, 881, 0);
+        AmigaSum(&img, R + 1, 0);
         return img;
     }
 

@@ -170,6 +170,11 @@ const Expected Amiga = {
     { "Devs 3/7/95 2:05:08 PM ", "Read Me 3/30/03 2:30:00 AM ", "Caf\xC3\xA9 12/31/99 11:59:58 PM ", "Old" },
     { 0 },
 };
+const Expected AmigaHd = {
+    "Workbench", 3512 * 512,
+    { "Devs 3/7/95 2:05:08 PM ", "Read Me 3/30/03 2:30:00 AM ", "Caf\xC3\xA9 12/31/99 11:59:58 PM ", "Old" },
+    { 0 },
+};
 const Expected C64 = { "GAMES DISK", 600 * 254, { "START PRG", "notes SEQ" }, {} };
 const Expected Hfs = {
     "Mac Disk", 1500 * 512, { "Caf\xC3\xA9 12/31/99 11:59:58 PM ", "Folder 3/7/95 2:05:08 PM " }, { 1 },
@@ -188,6 +193,7 @@ TEST(OtherDisks, WrittenImagesListTheirRootFolders)
         { "basic.dsk",   writers::Dos33Image(),                     Dos33 },
         { "workbench.adf", writers::AmigaImage(),                   Amiga },
         { "amiga.img",   writers::AmigaImage(),                     Amiga },
+        { "hd.adf",      writers::AmigaImage(true),                 AmigaHd },
         { "games.d64",   writers::C64Image(),                       C64 },
         { "mac.dsk",     writers::HfsImage(),                       Hfs },
     };

@@ -57,6 +57,7 @@ static const std::vector<Seed>& Seeds()
         { writers::DosOrder(writers::ProDosImage()), 0 },
         { writers::Dos33Image(), writers::Dos33At(17, 0) },
         { writers::AmigaImage(), 880 * 512 },
+        { writers::AmigaImage(true), 1760 * 512 },
         { writers::C64Image(), 357 * 256 },
         { writers::HfsImage(), 1024 },
         { writers::HfsImage(), 16 * 512 },
