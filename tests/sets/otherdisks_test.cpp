@@ -450,3 +450,57 @@ TEST_F(MadeDisks, DamagedImagesAreRefusedNamingTheField)
 }
 
 }
+
+namespace {
+
+/* Each format's character set, as the listing shows it: a character
+   the program's text holds is itself, any other one "?" */
+TEST(OtherDisks, NamesAreShownInEachFormatsCharacterSet)
+{
+    using namespace writers;
+    auto Replace = [](std::string* b, const std::string& from, const std::string& to) {
+        size_t at = b->find(from);
+        ASSERT_NE(at, std::string::npos);
+        b->replace(at, from.size(), to);
+    };
+    std::string c64 = C64Image();
+    /* PETSCII: the pound sign, a capital, a small letter, a digit, the
+       arrow up, a graphic; 0xA0 ends the name */
+    Replace(&c64, "\xD3\xD4\xC1\xD2\xD4\xA0", std::string("\x5C\xC1\x41\x31\x5E\xDB", 6));
+    std::string dos33 = Dos33Image();
+    /* high-bit ASCII: a capital, a control character, a small letter */
+    Replace(&dos33, "\xC8\xC5\xCC\xCC\xCF", "\xC1\x81\xE2\xA0\xA0");
+    std::string amiga = AmigaImage();
+    /* Latin-1: e acute, a C1 control */
+    amiga[884 * 512 + 432] = 2;
+    amiga[884 * 512 + 433] = (char)0xE9;
+    amiga[884 * 512 + 434] = (char)0x80;
+    AmigaSum(&amiga, 884, 20);
+    std::string hfs = HfsImage();
+    /* Mac Roman: e acute, the bullet, the opening quote, the maker's logo */
+    Replace(&hfs, "Caf\x8E", "\x8E\xA5\xD2\xF0");
+
+    struct Case { const char* name; std::string bytes; size_t line; const char* want; };
+    const Case cases[] = {
+        { "petscii.d64",  c64,   0, "\xC2\xA3" "Aa1?? PRG" },
+        { "high.do",      dos33, 0, "A?b" },
+        { "latin1.adf",   amiga, 2, "\xC3\xA9? 12/31/99 11:59:58 PM " },
+        { "roman.dsk",    hfs,   0, "\xC3\xA9\xE2\x80\xA2\xE2\x80\x9C? 12/31/99 11:59:58 PM " },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::path img = fs::current_path() / c.name;
+        WriteBytes(img, c.bytes);
+        std::string out, err;
+        EXPECT_EQ(DiskInfo(img, &out, &err), 0) << err;
+        std::vector<std::string> lines;
+        std::stringstream in(out);
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        ASSERT_GT(lines.size(), c.line);
+        EXPECT_EQ(lines[c.line], c.want);
+    }
+}
+
+}
