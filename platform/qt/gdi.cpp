@@ -508,7 +508,7 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC t)
         const Units& u = UnitsOf(dc->hwnd);
         QFontMetrics fm(u.font);
         t->tmHeight = static_cast<short>(u.baseY);
-        t->tmAveCharWidth = static_cast<short>(u.baseX);
+        t->tmAveCharWidth = static_cast<short>(u.AverageWidth());
         t->tmExternalLeading = static_cast<short>(u.leading);
         t->tmAscent = static_cast<short>(std::min(fm.ascent(), u.baseY));
         t->tmDescent = static_cast<short>(u.baseY - t->tmAscent);

@@ -34,19 +34,27 @@ namespace layer
        baseY eight vertical ones (its tmHeight). Chosen units count
        the vertical ones by ten (tenY pixels), so that a line of the
        editor's label, ten units high, is a whole number of pixels and
-       the lines are evenly spaced. */
+       the lines are evenly spaced. The font's size and the horizontal
+       base count device pixels (ratio of them to a logical pixel), so
+       that at a fractional scale every size the screen shows is a
+       step; ten vertical units stay whole logical pixels (the lines'
+       pitch), and X, Y and Rect give logical pixels, as the widgets
+       are placed. */
     struct Units
     {
         int   baseX = 0, baseY = 0, leading = 0;
         int   tenY = 0;          /* pixels per ten vertical units; 0: baseY per eight */
         int   pixelSize = 0;
+        double ratio = 1.0;      /* device pixels per logical one, in which baseX and pixelSize count */
         QFont font;
         int   X(int x) const;
         int   Y(int y) const;
         QRect Rect(int x, int y, int cx, int cy) const;
+        int   AverageWidth() const;  /* baseX in logical pixels: the tmAveCharWidth the program sees */
         bool  operator==(const Units& o) const
         {
-            return baseX == o.baseX && baseY == o.baseY && tenY == o.tenY && leading == o.leading && font == o.font;
+            return baseX == o.baseX && baseY == o.baseY && tenY == o.tenY && leading == o.leading && ratio == o.ratio
+                   && font == o.font;
         }
     };
     /* ---- window table ----------------------------------------- */

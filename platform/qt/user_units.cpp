@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -51,12 +52,32 @@ namespace layer
         return QApplication::font();
     }
 
-    /* The desktop's UI font at a pixel size, without kerning (the
-       16-bit platform does not kern; texts are measured the same way). */
+    /* Device pixels per logical pixel of the screen the windows show
+       on: the desktop's scale factor. */
+    static qreal DeviceRatio()
+    {
+        QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->devicePixelRatio() : 1.0;
+    }
+
+    /* The desktop's UI font at a size in device pixels, without kerning
+       (the 16-bit platform does not kern; texts are measured the same
+       way). Sizes are counted in device pixels, so that at a fractional
+       scale (150 %) every size the screen can show is one step, not
+       only those of whole logical pixels: there the font is given in
+       points, which Qt keeps fractional, its pixel size px / ratio. */
     static QFont FontAt(int px)
     {
         QFont f = DesktopFont();
-        f.setPixelSize(std::max(1, px));
+        qreal ratio = DeviceRatio();
+        if (ratio == 1.0)
+            f.setPixelSize(std::max(1, px));
+        else
+        {
+            QScreen* s = QGuiApplication::primaryScreen();
+            int dpi = qRound(s->logicalDotsPerInchY());   /* the resolution Qt turns points into pixels at */
+            f.setPointSizeF(std::max(1, px) / ratio * 72.0 / std::max(1, dpi));
+        }
         f.setKerning(false);
         return f;
     }
@@ -106,6 +127,14 @@ namespace layer
         int   eightY, tenY, leading;
     };
 
+    /* Logical pixels v, in whole device pixels (rounded up: what is
+       held must fit). */
+    static int InDevicePixels(int v)
+    {
+        qreal ratio = DeviceRatio();
+        return ratio == 1.0 ? v : int(std::ceil(v * ratio - 1e-6));
+    }
+
     static const SizeMeasures& AtSize(int px)
     {
         static std::map<int, SizeMeasures> measured;
@@ -128,7 +157,9 @@ namespace layer
         static std::map<int, int> measured;
         return Remembered(measured, px, [px] {
             static const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-            return (QFontMetrics(AtSize(px).font).horizontalAdvance(letters) / 26 + 1) / 2;
+            if (DeviceRatio() == 1.0)
+                return (QFontMetrics(AtSize(px).font).horizontalAdvance(letters) / 26 + 1) / 2;
+            return int(std::lround(QFontMetricsF(AtSize(px).font).horizontalAdvance(letters) * DeviceRatio() / 52));
         });
     }
 
@@ -172,8 +203,17 @@ namespace layer
     }
 
     /* ---- units -------------------------------------------------------- */
-    int Units::X(int x) const { return x * baseX / 4; }
+    int Units::X(int x) const
+    {
+        return ratio == 1.0 ? x * baseX / 4 : int(std::floor(x * baseX / (4 * ratio) + 1e-6));
+    }
+
     int Units::Y(int y) const { return tenY ? y * tenY / 10 : y * baseY / 8; }
+
+    int Units::AverageWidth() const
+    {
+        return ratio == 1.0 ? baseX : std::max(1, int(std::lround(baseX / ratio)));
+    }
     QRect Units::Rect(int x, int y, int cx, int cy) const
     {
         /* edges mapped, not sizes: controls that meet in units meet in pixels */
@@ -284,6 +324,7 @@ namespace layer
         Units u;
         u.font = m.font;
         u.pixelSize = px;
+        u.ratio = DeviceRatio();
         u.tenY = m.tenY;
         u.baseY = u.Y(8);
         u.baseX = baseX;
@@ -409,6 +450,12 @@ namespace layer
         QScreen* s = QGuiApplication::primaryScreen();
         number(s ? s->devicePixelRatio() : 1.0);
         number(s ? s->logicalDotsPerInch() : 96.0);
+        /* at a scale other than 1 a kept base counts device pixels, and
+           the font's size is given in points at the screen's resolution
+           (both above); a choice kept when they counted logical ones is
+           not this one */
+        if (DeviceRatio() != 1.0)
+            text("device pixels");
         number(area.width());
         number(area.height());
         for (const DLGTEMPLATEDEF* t : ts)
@@ -531,7 +578,7 @@ namespace layer
                height alone would do, downward (the measures of a font
                do not grow evenly with its size) */
             int cy = t ? t->cy : 230;
-            int mostX = std::max(1, area.width() * 4 / std::max<int>(1, t ? t->cx : 320));
+            int mostX = std::max(1, InDevicePixels(area.width()) * 4 / std::max<int>(1, t ? t->cx : 320));
             auto heightFits = [&](int p) {
                 Units u;
                 u.tenY = AtSize(p).tenY;
