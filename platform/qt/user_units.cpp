@@ -528,6 +528,30 @@ namespace layer
         return u.X(cx) <= area.width() && u.Y(cy) <= area.height() && (!t || TextsFit(t, u));
     }
 
+    /* At a fractional scale the frames of the lists, the room Qt
+       keeps round a button's text and the pixel Qt wraps at are whole
+       logical pixels, 1.5 device pixels each at 150 %, so the font
+       that fits is smaller against the window than the same screen
+       shows at scale 1, and the base its texts need leaves the window
+       empty across. There the base takes the area's width (mostX, in
+       device pixels per four units): the editor spans its window as
+       at scale 1, its texts only the roomier. */
+    static void WidenForScale(const DLGTEMPLATEDEF* t, Units* u, QSize area, int mostX)
+    {
+        if (u->ratio == 1.0 || !t)
+            return;
+        for (int wide = mostX; wide > u->baseX; --wide)
+        {
+            Units w = *u;
+            w.baseX = wide;
+            if (w.X(t->cx) <= area.width())
+            {
+                *u = w;
+                return;
+            }
+        }
+    }
+
     /* The units chosen in this run, by template and area. */
     static std::map<std::tuple<const void*, int, int>, Units> chosen;
     static bool prepared = false;     /* the maximised dialogs' units made ready while idle */
@@ -599,6 +623,7 @@ namespace layer
             while (lo > 6 && !Within(t, UnitsAtSize(t, lo, mostX), area))
                 --lo;
             best = UnitsAtSize(t, lo, mostX);
+            WidenForScale(t, &best, area, mostX);
             KeepUnits(choice, best);
         }
         chosen[key] = best;

@@ -16,6 +16,7 @@
 #include <QPicture>
 #include <QPointer>
 #include <QPushButton>
+#include <QFontMetricsF>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -434,6 +435,20 @@ RECT TestWidgetRect(HWND hwnd)
     if (!w || !w->widget)
         return RECT{};
     return FromQt(w->widget->geometry());
+}
+
+double TestFontLineDevicePixels(HWND hwnd)
+{
+    Window* w = Win(hwnd);
+    if (!w || !w->widget)
+        return 0;
+    return QFontMetricsF(w->widget->font()).height() * w->widget->devicePixelRatioF();
+}
+
+double TestDeviceRatio()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->devicePixelRatio() : 1.0;
 }
 
 bool TestWidgetHasFocus(HWND hwnd)

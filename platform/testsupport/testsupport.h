@@ -91,6 +91,11 @@ void TestCloseWindow(HWND hwnd);
    the control kinds), and its geometry in its parent's client area. */
 std::string TestWidgetClass(HWND hwnd);
 RECT TestWidgetRect(HWND hwnd);
+/* The line of the font a control draws its text in, in device pixels
+   of the screen it shows on; and that screen's device pixels per
+   logical one (the desktop's scale). */
+double TestFontLineDevicePixels(HWND hwnd);
+double TestDeviceRatio();
 bool TestWidgetHasFocus(HWND hwnd);
 
 /* The style a window was made with, and the children of a window in

@@ -23,6 +23,7 @@
   -----------------------------------------------------------------*/
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +156,14 @@ namespace
         double across = double(right) / client.right, down = double(bottom) / client.bottom;
         EXPECT_GE(std::max(across, down), 0.85)
             << "the controls reach " << right << " x " << bottom << " of " << client.right << " x " << client.bottom;
+
+        /* for a run at another scale on the same screen (below): the
+           span across */
+        if (const char* out = std::getenv("QUENLO_TEST_FIGURES"))
+        {
+            std::ofstream f(out, std::ios::app);
+            f << layout << ' ' << across << '\n';
+        }
     }
 }
 
@@ -168,6 +177,55 @@ TEST(Screens, EveryEditorShowsItsTextsWholeAndFillsItsWindow)
             SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
         } });
     }
+}
+
+/* At a fractional scale (150 %) every editor spans as much of its
+   window across as it does at scale 1 on the same screen, within 2 %:
+   the figures at scale 1 come from this program run again at the
+   screen's size in device pixels. */
+TEST(Screens, AtAFractionalScaleEveryEditorSpansItsWindowAsAtScaleOne)
+{
+    double ratio = TestDeviceRatio();
+    if (ratio == std::floor(ratio))
+        GTEST_SKIP() << "the screen is at a whole scale (" << ratio << ")";
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(std::getenv("QUENLO_SCREEN_SIZE"), "%dx%d", &w, &h), 2);
+
+    std::map<int, double> scaled;
+    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+        RunEditor(layout, { [&](HWND dlg) {
+            RECT client;
+            GetClientRect(dlg, &client);
+            int right = 0;
+            for (HWND c : TestChildren(dlg))
+                if (IsWindowVisible(c))
+                    right = std::max<int>(right, std::min<int>(TestWidgetRect(c).right, client.right));
+            scaled[layout] = double(right) / client.right;
+            SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
+        } });
+
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    char here[4096] = {};
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    std::string figures = std::string(here) + "/scale-one-figures.txt", cache = std::string(here) + "/scale-one-cache";
+    std::remove(figures.c_str());
+    std::string run = "QT_SCALE_FACTOR=1 XDG_CACHE_HOME='" + cache + "' QUENLO_TEST_FIGURES='" + figures + "'"
+                      + " QUENLO_SCREEN_SIZE=" + std::to_string(int(std::lround(w * ratio))) + "x"
+                      + std::to_string(int(std::lround(h * ratio)))
+                      + " '" + self + "' --gtest_filter=Screens.EveryEditorShowsItsTextsWholeAndFillsItsWindow >/dev/null 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0) << run;
+    std::ifstream in(figures);
+    int layout = 0, read = 0;
+    double across = 0;
+    while (in >> layout >> across)
+    {
+        SCOPED_TRACE("layout " + std::to_string(layout));
+        ++read;
+        ASSERT_EQ(scaled.count(layout), 1u);
+        EXPECT_GE(scaled[layout], across - 0.02) << "across at scale " << ratio << " against " << across;
+    }
+    EXPECT_EQ(read, NUMLAYOUTS);
 }
 
 /* A client area that shrinks (a panel comes, the window manager
