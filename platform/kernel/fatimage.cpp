@@ -516,8 +516,7 @@ namespace fatimage
         return true;
     }
 
-    /* A source over bytes in memory */
-    static Source Memory(const uint8_t* data, size_t size)
+    Source MemorySource(const uint8_t* data, size_t size)
     {
         Source src;
         src.size = size;
@@ -532,11 +531,11 @@ namespace fatimage
 
     bool ReadDisk(const uint8_t* data, size_t size, Disk* out, std::string* reason)
     {
-        return ReadDisk(Memory(data, size), out, reason);
+        return ReadDisk(MemorySource(data, size), out, reason);
     }
 
     bool ReadRoot(const uint8_t* data, size_t size, std::vector<Entry>* out, std::string* reason)
     {
-        return ReadRoot(Memory(data, size), out, reason);
+        return ReadRoot(MemorySource(data, size), out, reason);
     }
 }

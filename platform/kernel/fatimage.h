@@ -56,6 +56,9 @@ namespace fatimage
        "it is not a diskette image the program can read:". */
     bool ReadRoot(const Source& src, std::vector<Entry>* out, std::string* reason);
 
+    /* A source over size bytes in memory */
+    Source MemorySource(const uint8_t* data, size_t size);
+
     /* The same over bytes in memory */
     bool ReadRoot(const uint8_t* data, size_t size, std::vector<Entry>* out, std::string* reason);
 

@@ -35,15 +35,7 @@ namespace otherdisks
 
     Answer ReadOtherDisk(const uint8_t* data, size_t size, fatimage::Disk* disk, std::string* reason)
     {
-        fatimage::Source src;
-        src.size = size;
-        src.read = [data, size](uint64_t offset, void* to, size_t len) {
-            if (offset > size || len > size - offset)
-                return false;
-            memcpy(to, data + offset, len);
-            return true;
-        };
-        return ReadOtherDisk(src, disk, reason);
+        return ReadOtherDisk(fatimage::MemorySource(data, size), disk, reason);
     }
 
     void SetStamp(fatimage::Entry* e, long year, int month, int day, int hour, int minute, int second)

@@ -177,22 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return 0;
 }
 
-static fatimage::Source Memory(const uint8_t* data, size_t size)
-{
-    fatimage::Source src;
-    src.size = size;
-    src.read = [data, size](uint64_t offset, void* to, size_t len) {
-        if (offset > size || len > size - offset)
-            return false;
-        memcpy(to, data + offset, len);
-        return true;
-    };
-    return src;
-}
-
 static void ReadAsPacked(const uint8_t* data, size_t size)
 {
-    fatimage::Source src = Memory(data, size);
+    fatimage::Source src = fatimage::MemorySource(data, size);
     std::vector<uint8_t> plain, again;
     std::string why, why2;
     bool ok = msaimage::Unpack(src, &plain, &why);
