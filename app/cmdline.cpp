@@ -37,6 +37,9 @@ static const CMDOPTION Options[] =
                                                                                QuenloPrint       },
     { "--disk-info", "PATH [--summary]", "print the disk info of an image, folder or mount point; with --summary "
                            "first its volume label, number of entries and free bytes",   QuenloDiskInfo },
+    { "--make-set", "OUT --sheet NAME IMAGE...",
+                           "save a label set of the sheet in OUT, one label per diskette image (or .m3u "
+                           "playlist of images) filled from the disk",                  QuenloMakeSet  },
 };
 
 static std::string Folder(const char* variable, const char* fallback)
@@ -46,6 +49,11 @@ static std::string Folder(const char* variable, const char* fallback)
         return std::string(v) + "/quenlo";
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "") + fallback + "/quenlo";
+}
+
+std::string DataFolder()
+{
+    return Folder("XDG_DATA_HOME", "/.local/share");
 }
 
 int QuenloHelp(int, char**)
@@ -68,7 +76,9 @@ int QuenloHelp(int, char**)
                 "  quenlo --disk-info backup.img\n"
                 "      lists the root folder of a diskette image as the editor's disk information does\n"
                 "  quenlo --disk-info backup.img --summary\n"
-                "      the same after the volume label, the number of entries and the free bytes\n");
+                "      the same after the volume label, the number of entries and the free bytes\n"
+                "  quenlo --make-set install.txt --sheet SONY disk1.img disk2.img disk3.img\n"
+                "      a SONY label set of three labels, \"Disk 1 of 3\" to \"Disk 3 of 3\", filled from the images\n");
     std::printf("\nFiles:\n"
                 "  %s\n"
                 "      the data folder: dskmaste.txt and the set lists of saved label sets\n"

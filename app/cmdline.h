@@ -22,6 +22,17 @@ int QuenloHelp(int argc, char** argv);
 int QuenloVersionText(int argc, char** argv);
 int QuenloPrint(int argc, char** argv);
 int QuenloDiskInfo(int argc, char** argv);
+int QuenloMakeSet(int argc, char** argv);
+
+/* The sheet that --sheet names: a brand as the list shows it (any
+   case), a part number sharing a record, or a record's two-letter
+   code; -1 when none. SheetNames lists every brand with its code. */
+short SheetByName(const char* name);
+std::string SheetNames();
+
+/* The program's data folder, where it keeps the master file and the
+   set lists: $XDG_DATA_HOME/quenlo, else ~/.local/share/quenlo. */
+std::string DataFolder();
 
 /* Every error of the command line is one line on standard error,
    "quenlo: " and the message, written here: a control character in

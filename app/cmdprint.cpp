@@ -33,6 +33,32 @@
 #include "labels/labelstore.h"
 #include "print/print.h"
 
+/* The sheet by its brand as the list shows it (any case): a
+   record's name or a part number sharing it; or by the record's
+   two-letter code; -1 when neither. */
+short SheetByName(const char* name)
+{
+    for (short k = 0; k < NUMLAYOUTS; k++)
+        if (strcasecmp(name, Sheets[k].name) == 0)
+            return k;
+    for (short k = 0; k < NUMLAYOUTS; k++)
+        if (Sheets[k].also[0] && strcasecmp(name, Sheets[k].also) == 0)
+            return k;
+    for (short k = 0; k < NUMLAYOUTS; k++)
+        if (strcasecmp(name, Sheets[k].code) == 0)
+            return k;
+    return -1;
+}
+
+/* Every brand of the list with its sheet's code */
+std::string SheetNames()
+{
+    std::string all;
+    for (int pos = 0; pos < NUMBRANDS; pos++)
+        all += (pos ? ", " : "") + std::string(BrandText[pos]) + " (" + Sheets[LayoutOfListPos(pos)].code + ")";
+    return all;
+}
+
 namespace
 {
     const int ExitError = 2;
@@ -46,32 +72,6 @@ namespace
     std::string Quoted(const std::string& s)
     {
         return "'" + s + "'";
-    }
-
-    /* The sheet by its brand as the list shows it (any case): a
-       record's name or a part number sharing it; or by the record's
-       two-letter code; -1 when neither. */
-    short SheetByName(const char* name)
-    {
-        for (short k = 0; k < NUMLAYOUTS; k++)
-            if (strcasecmp(name, Sheets[k].name) == 0)
-                return k;
-        for (short k = 0; k < NUMLAYOUTS; k++)
-            if (Sheets[k].also[0] && strcasecmp(name, Sheets[k].also) == 0)
-                return k;
-        for (short k = 0; k < NUMLAYOUTS; k++)
-            if (strcasecmp(name, Sheets[k].code) == 0)
-                return k;
-        return -1;
-    }
-
-    /* Every brand of the list with its sheet's code */
-    std::string SheetNames()
-    {
-        std::string all;
-        for (int pos = 0; pos < NUMBRANDS; pos++)
-            all += (pos ? ", " : "") + std::string(BrandText[pos]) + " (" + Sheets[LayoutOfListPos(pos)].code + ")";
-        return all;
     }
 
     /* Edits (insert, delete, change) from a to b, in any case. */

@@ -64,13 +64,16 @@ static void FormatEntry(const struct find_t* f, char* line)
 
 /* The lines of the folder that pattern names (for example "A:\*.*"):
    ordinary, hidden and system files and subfolders, in the folder's
-   order. 0 when the folder cannot be read. */
-static int ReadListing(LPCSTR pattern, std::vector<std::string>* lines)
+   order. With names, each entry's name alone too, a folder's followed
+   by a backslash. 0 when the folder cannot be read. */
+static int ReadListing(LPCSTR pattern, std::vector<std::string>* lines, std::vector<std::string>* names = nullptr)
 {
     struct find_t f;
     char line[ENTRYROOM];
 
     lines->clear();
+    if (names)
+        names->clear();
     unsigned rc = _dos_findfirst(pattern, _A_HIDDEN | _A_SYSTEM | _A_SUBDIR, &f);
     if (rc == ERROR_NO_MORE_FILES)
         return 1;
@@ -80,6 +83,8 @@ static int ReadListing(LPCSTR pattern, std::vector<std::string>* lines)
     {
         FormatEntry(&f, line);
         lines->push_back(line);
+        if (names)
+            names->push_back(std::string(f.name) + ((f.attrib & _A_SUBDIR) ? "\\" : ""));
     } while (_dos_findnext(&f) == 0);
     return 1;
 }
@@ -220,7 +225,8 @@ void DropOnDiskInfo(HWND hDlg, HDROP hDrop)
 /* The listing of an image file, a folder or a drive's mount point, for
    the command line: 1 with its lines (and, when summary is given,
    what the disk says about itself); 0 with the reason in why. */
-int DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* why, DISKSUMMARY* summary)
+int DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* why, DISKSUMMARY* summary,
+                    std::vector<std::string>* names)
 {
     FILESTAT st;
     lines->clear();
@@ -236,7 +242,7 @@ int DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* w
     }
     if (st.mode == _S_IFDIR)
     {
-        if (!ReadListing((fsPath + "/*.*").c_str(), lines))
+        if (!ReadListing((fsPath + "/*.*").c_str(), lines, names))
         {
             *why = "the folder cannot be read";
             return 0;
@@ -260,7 +266,7 @@ int DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* w
     snprintf(pattern, sizeof pattern, "%c:\\*.*", 'A' + drive);
     char root[4];
     snprintf(root, sizeof root, "%c:\\", 'A' + drive);
-    int ok = ReadListing(pattern, lines) && (!summary || GetDiskSummary(root, summary));
+    int ok = ReadListing(pattern, lines, names) && (!summary || GetDiskSummary(root, summary));
     CloseDiskImage();
     if (!ok)
         *why = "its root folder cannot be read";

@@ -43,6 +43,8 @@ void DropOnDiskInfo(HWND hDlg, HDROP hDrop);  /* a file dropped on list 252 */
 
 /* The listing of an image file, a folder or a drive's mount point, as
    list 252 shows it: 1 with its lines, and what the disk says about
-   itself in *summary when one is given; 0 with the reason in *why. */
+   itself in *summary when one is given, and the entries' names alone
+   (a folder's followed by a backslash) in *names; 0 with the reason
+   in *why. */
 int  DiskInfoListing(LPCSTR path, std::vector<std::string>* lines, std::string* why,
-                     DISKSUMMARY* summary = nullptr);
+                     DISKSUMMARY* summary = nullptr, std::vector<std::string>* names = nullptr);

@@ -113,6 +113,12 @@ std::string ExpandRecord(const char* lpRecord);
    bytes were written. */
 BOOL AppendSetListRecord(LPCSTR lpListName, const char* lpRecord);
 
+/* The record that names lpPath in a set list, as Save Label Set
+   writes it: the path itself when it fits 79 bytes, else, for a path
+   in the home folder, "~/" and the rest when that fits. FALSE when
+   neither fits (no set list can name it). */
+BOOL SetListRecordFor(LPCSTR lpPath, char lpRecord[RECORDSIZE]);
+
 /* ---- first start ---------------------------------------------- */
 
 /* The last step of the main window's creation. When no master file

@@ -128,6 +128,11 @@ static BOOL RecordFor(const char* path, char record[RECORDSIZE])
     return TRUE;
 }
 
+BOOL SetListRecordFor(LPCSTR path, char record[RECORDSIZE])
+{
+    return RecordFor(path, record);
+}
+
 /* Whether list 248 holds path (as read at the opening and appended
    since); no file is opened for it. */
 static BOOL InSetList(const char* path)
