@@ -129,6 +129,12 @@ int GetModuleFileName(HINSTANCE hModule, LPSTR lpFilename, int nSize);
 /* The kind of drive nDrive (0 = A:); 0 when there is no such drive. */
 UINT GetDriveType(int nDrive);
 
+/* The folder of the file system where drive nDrive (0 = A:) is
+   mounted, into lpPath (cbPath bytes with the zero); its length, 0
+   when there is no such drive of the mount table (the diskette
+   image's drive has none) or the folder does not fit. */
+int GetDriveFolder(int nDrive, LPSTR lpPath, int cbPath);
+
 /* The current drive, 1 = A: (at start the drive that holds the
    working directory); _dos_setdrive makes nDrive (1 = A:) current
    when it exists and gives the number of drives in *pNumDrives. */

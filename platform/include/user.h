@@ -142,6 +142,7 @@
 #define LB_SETCOLUMNWIDTH  0x0195
 #define LB_SETTOPINDEX     0x0197
 #define LB_FINDSTRINGEXACT 0x01A2
+#define LB_ITEMFROMPOINT   0x01A9   /* lParam: a client point; LOWORD the nearest item, HIWORD 1 when outside every item */
 #define LB_OKAY            0
 #define LB_ERR             (-1)
 #define LB_ERRSPACE        (-2)
@@ -296,6 +297,13 @@ typedef struct tagACCEL
 HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR lpTableName);
 int    TranslateAccelerator(HWND hwnd, HACCEL hAccTable, LPMSG lpMsg);
 
+/* A modal dialog's own accelerators: while DialogBox runs its loop, a
+   key for the dialog or one of its controls that matches an entry of
+   the table becomes WM_COMMAND with the entry's id before the dialog
+   sees it (the loop translates them as a program's own loop does).
+   0 takes them away again. FALSE when hDlg is no dialog. */
+BOOL   SetDialogAccelerators(HWND hDlg, HACCEL hAccTable);
+
 #define MF_STRING    0x0000
 #define MF_GRAYED    0x0001
 #define MF_POPUP     0x0010
@@ -310,6 +318,25 @@ typedef struct tagMENUITEMDEF
 } MENUITEMDEF;
 
 HMENU LoadMenu(HINSTANCE hInstance, LPCSTR lpMenuName);
+
+/* ---- context menus ---------------------------------------------
+   A right click on a list box (or the keyboard's menu key in it)
+   sends WM_CONTEXTMENU to the list's dialog, the list's handle in
+   wParam and the point in screen coordinates in lParam (x in the low
+   word, y in the high word). A menu made with CreatePopupMenu and
+   filled with AppendMenu (MF_STRING items, MF_GRAYED ones shown but
+   not chosen, MF_SEPARATOR) is shown there by TrackPopupMenu, which
+   returns once it closes: with TPM_RETURNCMD it answers the chosen
+   item's id (0 for none); otherwise the choice is posted to hwndOwner
+   as WM_COMMAND with the id, and the answer is whether one was
+   chosen. DestroyMenu frees the menu. */
+#define WM_CONTEXTMENU  0x007B
+#define TPM_RETURNCMD   0x0100
+
+HMENU CreatePopupMenu(void);
+BOOL  AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem);
+BOOL  TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hwndOwner, const RECT* prcRect);
+BOOL  DestroyMenu(HMENU hMenu);
 
 /* ---- message boxes -------------------------------------------- */
 #define MB_OK              0x0000
@@ -413,6 +440,9 @@ typedef uint16_t HDROP;
 
 void DragAcceptFiles(HWND hwnd, BOOL fAccept);
 UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch);
+/* Where the files were dropped, in the list's client coordinates (as
+   LB_ITEMFROMPOINT takes them); FALSE for a handle no longer held. */
+BOOL DragQueryPoint(HDROP hDrop, POINT* lpPoint);
 void DragFinish(HDROP hDrop);
 
 /* ---- dialogs and edit controls: the label editor's additions --- */

@@ -311,6 +311,18 @@ UINT GetDriveType(int nDrive)
     return table[nDrive].type;
 }
 
+int GetDriveFolder(int nDrive, LPSTR lpPath, int cbPath)
+{
+    std::vector<Drive> table = DriveTable();
+    if (nDrive < 0 || nDrive >= static_cast<int>(table.size()) || !lpPath || cbPath <= 0)
+        return 0;
+    const std::string& m = table[nDrive].mountPoint;
+    if (m.size() + 1 > static_cast<size_t>(cbPath))
+        return 0;
+    memcpy(lpPath, m.c_str(), m.size() + 1);
+    return static_cast<int>(m.size());
+}
+
 void _dos_getdrive(unsigned* pDrive)
 {
     std::vector<Drive> table = DriveTable();

@@ -96,6 +96,7 @@ namespace layer
         const DLGTEMPLATEDEF* dlgTemplate = nullptr;
 
         /* dialogs */
+        HACCEL            accel   = 0;         /* SetDialogAccelerators */
         bool              ended   = false;
         int               result  = 0;
         HWND              lastFocus = 0;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFontInfo>
@@ -341,6 +342,7 @@ namespace layer
 
     /* ---- files dropped on a list -------------------------------------- */
     static std::map<HDROP, std::vector<std::string>> drops;
+    static std::map<HDROP, QPoint> dropPoints;   /* where in the list's client area */
     static HDROP lastDrop = 0;
 
     /* The local files of a drop; none when it carries no files */
@@ -457,8 +459,27 @@ namespace layer
             e->acceptProposedAction();
             HDROP drop = ++lastDrop ? lastDrop : ++lastDrop;
             drops[drop] = std::move(files);
+            dropPoints[drop] = e->position().toPoint();
             SendMessage(w->parent, WM_DROPFILES, drop, MAKELPARAM(h, 0));
             drops.erase(drop);
+            dropPoints.erase(drop);
+        }
+
+        /* a right click, or the keyboard's menu key, asks the list's
+           dialog for a context menu, at the point in screen
+           coordinates that TrackPopupMenu takes */
+        void contextMenuEvent(QContextMenuEvent* e) override
+        {
+            HWND h = HwndOf(this);
+            Window* w = Win(h);
+            if (!w || !w->parent)
+            {
+                e->ignore();
+                return;
+            }
+            e->accept();
+            QPoint at = e->globalPos();
+            SendMessage(w->parent, WM_CONTEXTMENU, h, MAKELPARAM(at.x(), at.y()));
         }
 
         /* A single-selection list keeps its selection: a click (with
@@ -1124,6 +1145,15 @@ namespace layer
             }
             return LB_ERR;
         }
+        case LB_ITEMFROMPOINT:
+        {
+            /* the client point of lParam, as DragQueryPoint gives it */
+            QPoint at(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            QListWidgetItem* item = l->itemAt(at);
+            if (item)
+                return MAKELONG(l->row(item), 0);
+            return MAKELONG(count > 0 ? count - 1 : 0, 1);
+        }
         case LB_GETTOPINDEX:
         {
             QListWidgetItem* top = l->itemAt(2, 2);
@@ -1336,7 +1366,18 @@ UINT DragQueryFile(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch)
     return static_cast<UINT>(path.size());
 }
 
+BOOL DragQueryPoint(HDROP hDrop, POINT* lpPoint)
+{
+    auto it = dropPoints.find(hDrop);
+    if (it == dropPoints.end() || !lpPoint)
+        return FALSE;
+    lpPoint->x = it->second.x();
+    lpPoint->y = it->second.y();
+    return TRUE;
+}
+
 void DragFinish(HDROP hDrop)
 {
     drops.erase(hDrop);
+    dropPoints.erase(hDrop);
 }

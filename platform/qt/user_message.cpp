@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -301,7 +302,8 @@ namespace layer
                 Queue().push_front(msg);   /* for the loop outside */
                 break;
             }
-            if (!IsDialogMessage(hDlg, &msg))
+            Window* d = Win(hDlg);
+            if (!(d && d->accel && TranslateAccelerator(hDlg, d->accel, &msg)) && !IsDialogMessage(hDlg, &msg))
             {
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
@@ -314,7 +316,15 @@ namespace layer
     }
 
     /* ---- menus --------------------------------------------------- */
-    struct MenuRec { const MENURESOURCE* res; };
+    /* A menu of the resources, or a popup menu the program makes and
+       fills itself (res null, its items here) */
+    struct MenuItem { UINT flags; UINT id; std::string text; };
+    struct MenuRec
+    {
+        const MENURESOURCE*   res = nullptr;
+        std::vector<MenuItem> items;
+        bool                  popup = false;
+    };
     static std::vector<MenuRec>& Menus()
     {
         static std::vector<MenuRec> m(1);
@@ -362,6 +372,8 @@ namespace layer
         if (!frame)
             return;
         const MENURESOURCE* res = Menus()[hmenu].res;
+        if (!res)
+            return;
         QMenuBar* bar = frame->menuBar();
         BuildLevel(hwnd, frame, bar, nullptr, res->items, res->count, 0);
         w->menu = hmenu;
@@ -640,8 +652,91 @@ HMENU LoadMenu(HINSTANCE, LPCSTR name)
     const MENURESOURCE* res = FindMenuResource(name);
     if (!res)
         return 0;
-    Menus().push_back(MenuRec{ res });
+    Menus().push_back(MenuRec{ res, {}, false });
     return static_cast<HMENU>(Menus().size() - 1);
+}
+
+/* ---- context menus ------------------------------------------------------ */
+static MenuRec* PopupMenu(HMENU hMenu)
+{
+    if (hMenu == 0 || hMenu >= Menus().size() || !Menus()[hMenu].popup)
+        return nullptr;
+    return &Menus()[hMenu];
+}
+
+HMENU CreatePopupMenu(void)
+{
+    /* a slot freed by DestroyMenu first: menus made at every right
+       click do not pile up */
+    auto& m = Menus();
+    for (size_t i = 1; i < m.size(); ++i)
+        if (!m[i].res && !m[i].popup)
+        {
+            m[i] = MenuRec{ nullptr, {}, true };
+            return static_cast<HMENU>(i);
+        }
+    m.push_back(MenuRec{ nullptr, {}, true });
+    return static_cast<HMENU>(m.size() - 1);
+}
+
+BOOL AppendMenu(HMENU hMenu, UINT uFlags, UINT uIDNewItem, LPCSTR lpNewItem)
+{
+    MenuRec* m = PopupMenu(hMenu);
+    if (!m || (uFlags & MF_POPUP))
+        return FALSE;
+    m->items.push_back(MenuItem{ uFlags, uIDNewItem, (uFlags & MF_SEPARATOR) || !lpNewItem ? std::string() : lpNewItem });
+    return TRUE;
+}
+
+BOOL DestroyMenu(HMENU hMenu)
+{
+    MenuRec* m = PopupMenu(hMenu);
+    if (!m)
+        return FALSE;
+    *m = MenuRec{};
+    return TRUE;
+}
+
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hwndOwner, const RECT*)
+{
+    MenuRec* m = PopupMenu(hMenu);
+    if (!m)
+        return FALSE;
+    std::vector<MenuItem> items = m->items;   /* the menu may be destroyed meanwhile */
+    QWidget* parent = nullptr;
+    if (Window* w = Win(TopLevelOf(hwndOwner)))
+        parent = w->widget;
+    QMenu menu(parent);
+    std::map<QAction*, UINT> ids;
+    for (const MenuItem& it : items)
+    {
+        if (it.flags & MF_SEPARATOR)
+        {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* a = menu.addAction(FromAnsi(it.text.c_str()));
+        a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+        ids[a] = it.id;
+    }
+    QAction* chosen = menu.exec(QPoint(x, y));
+    UINT id = chosen && ids.count(chosen) ? ids[chosen] : 0;
+    if (uFlags & TPM_RETURNCMD)
+        return static_cast<BOOL>(id);
+    if (id == 0)
+        return FALSE;
+    /* as the menu loop ends: posted, not sent */
+    PostMessage(hwndOwner, WM_COMMAND, id, 0);
+    return TRUE;
+}
+
+BOOL SetDialogAccelerators(HWND hDlg, HACCEL hAccTable)
+{
+    Window* w = Win(hDlg);
+    if (!w || w->kind != Kind::Dialog)
+        return FALSE;
+    w->accel = hAccTable;
+    return TRUE;
 }
 
 /* ---- message boxes ------------------------------------------------------ */

@@ -77,8 +77,20 @@ TestCellsShown TestCellsOf(HWND list);
 void TestDoubleClick(HWND control, int item);
 
 /* Drops files (paths of the file system) on a control as the desktop
-   does; false when the control did not take them. */
-bool TestDropFiles(HWND control, const std::vector<std::string>& paths);
+   does (on a list's item when item is one of them, else at the
+   control's middle); false when the control did not take them. */
+bool TestDropFiles(HWND control, const std::vector<std::string>& paths, int item = -1);
+
+/* A right click on a list (on its middle), as the desktop delivers
+   it; the context menu it opens is answered by the step armed with
+   TestAnswerPopupMenu. */
+void TestContextMenu(HWND list);
+
+/* When the next popup menu opens: its items' texts (as the program
+   wrote them, windows-1252) into *items, and the item with the text
+   choose is chosen as a click does ("" closes the menu, choosing
+   nothing). */
+void TestAnswerPopupMenu(std::string choose, std::vector<std::string>* items = nullptr);
 
 /* Makes another window active and back, as a user switching windows. */
 void TestActivate(HWND hwnd);
