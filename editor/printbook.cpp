@@ -18,6 +18,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/program.h"
+#include "labels/diskfill.h"
 #include "labels/editcmds.h"
 #include "labels/labelfiles.h"
 #include "labels/labelstore.h"
@@ -52,6 +53,9 @@ static BOOL SetUnsaved(void)
 
 static BOOL SaveSet(HWND hwnd);
 static BOOL MayLeaveStore(HWND hwnd);
+static void FillFromDisk(HWND hwnd, BOOL chooseImage);
+static void DiskMenu(HWND hwnd, HWND list, LPARAM at);
+static void DropOnPositions(HWND hwnd, HDROP hDrop);
 static int  AskLabelChanged(HWND hwnd);
 static void ShowStored(HWND hwnd, short p);
 
@@ -124,6 +128,7 @@ static void Editor_FillLists(HWND hwnd)
 
     SendDlgItemMessage(hwnd, IDC_TOLIST, LB_SETCOLUMNWIDTH, (WPARAM)(2 * w + w / 2), 0);
     SendDlgItemMessage(hwnd, IDC_FROMLIST, LB_SETCOLUMNWIDTH, (WPARAM)(2 * w + w / 2), 0);
+    ForgetListedDisk();
     for (int p = 1; p <= n; p++)
     {
         std::snprintf(bfr, sizeof bfr, "%d", p);
@@ -200,6 +205,8 @@ BOOL PRINTBOOKPROC(HWND hDlg, UINT Message, WPARAM wParam, LPARAM lParam)
     {
     case WM_INITDIALOG:
         DragAcceptFiles(GetDlgItem(hDlg, IDC_DIRLIST), TRUE);
+        DragAcceptFiles(GetDlgItem(hDlg, IDC_POSITIONS), TRUE);
+        SetDialogAccelerators(hDlg, LoadAccelerators(hInstance, "EDITKEYS"));
         SendMessage(hDlg, WM_ALLOCSTORE, 0, 0);
         SendMessage(hDlg, WM_FILLLISTS, 0, 0);
         PostMessage(hDlg, WM_LABELAREA, 0, 0);
@@ -241,10 +248,22 @@ BOOL PRINTBOOKPROC(HWND hDlg, UINT Message, WPARAM wParam, LPARAM lParam)
         return HandleCommand(hDlg, wParam, lParam);
 
     case WM_DROPFILES:
-        /* a diskette image dropped on the disk information list */
+        /* a diskette image dropped on the disk information list; images
+           dropped on the position list fill labels */
+        if ((HWND)LOWORD(lParam) == GetDlgItem(hDlg, IDC_POSITIONS) && StorePositions > 0)
+        {
+            DropOnPositions(hDlg, (HDROP)wParam);
+            return TRUE;
+        }
         if ((HWND)LOWORD(lParam) != GetDlgItem(hDlg, IDC_DIRLIST))
             return FALSE;
         DropOnDiskInfo(hDlg, (HDROP)wParam);
+        return TRUE;
+
+    case WM_CONTEXTMENU:
+        if ((HWND)wParam != GetDlgItem(hDlg, IDC_DIRLIST) || StorePositions == 0)
+            return FALSE;
+        DiskMenu(hDlg, (HWND)wParam, lParam);
         return TRUE;
     }
     return FALSE;
@@ -283,6 +302,15 @@ int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
 
     case IDC_DISKINFO:   ListDiskInfo(hwnd);     return 1;
     case IDC_DIRLIST:    TakeDiskInfoLine(hwnd); return 1;
+
+    case IDM_FILLFROMDISK:
+        if (StorePositions > 0)
+            FillFromDisk(hwnd, FALSE);
+        return 1;
+    case IDM_FILLFROMIMAGE:
+        if (StorePositions > 0)
+            FillFromDisk(hwnd, TRUE);
+        return 1;
 
     case IDC_COPY:
         /* the copy shows position 1 from the store again */
@@ -544,4 +572,136 @@ void CloseEditor(HWND hwnd)
     ReleaseLineFonts(hwnd);
     ReleaseLabelStore();
     EndDialog(hwnd, 1);
+}
+
+/* ---- labels filled from disks ---------------------------------------- */
+
+static void TellUnreadable(HWND hwnd, const std::string& path, const std::string& why)
+{
+    char title[256];
+    if (GetFileTitle(path.c_str(), title, sizeof title) != 0)
+        std::snprintf(title, sizeof title, "%s", "The disk");
+    std::string text = std::string(title) + " cannot be read: " + why + ".";
+    MessageBox(hwnd, text.c_str(), "Fill Label from Disk", MB_OK | MB_ICONEXCLAMATION);
+}
+
+/* "Fill Label from Disk" (the context menu of 252, Ctrl+Shift+Insert)
+   and "Fill Label from Image...": the shown label's lines from the disk
+   that 252 lists (with nothing listed, it lists first, as 241 does),
+   or from an image chosen now. The lines change as typing changes
+   them: the store takes them only with Save This Label, and the
+   questions about unsaved work come as for typed text. */
+static void FillFromDisk(HWND hwnd, BOOL chooseImage)
+{
+    std::string path;
+    if (chooseImage)
+    {
+        if (!ListChosenImage(hwnd))
+            return;
+    }
+    else if (!ListedDiskPath(&path))
+        ListDiskInfo(hwnd);
+    if (!ListedDiskPath(&path))
+        return;
+
+    DISKFILL disk;
+    std::string why;
+    if (!ReadDiskFill(path.c_str(), &disk, &why))
+    {
+        TellUnreadable(hwnd, path, why);
+        return;
+    }
+    std::vector<std::string> lines;
+    DiskFillLines(LBindex, disk, 1, 1, &lines);
+    for (int j = 0; j < Lines() && j < (int)lines.size(); j++)
+        if (LineSlotShown(LBindex, (short)j))
+            SendDlgItemMessage(hwnd, IDC_FIRSTLINE + j, WM_SETTEXT, 0, (LPARAM)lines[(size_t)j].c_str());
+    SetFocus(Item(hwnd, IDC_FIRSTLINE));
+}
+
+/* The context menu of list 252 */
+static void DiskMenu(HWND hwnd, HWND list, LPARAM at)
+{
+    (void)list;
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    AppendMenu(menu, MF_STRING, IDM_FILLFROMDISK, "Fill Label from Disk\tCtrl+Shift+Ins");
+    AppendMenu(menu, MF_STRING, IDM_FILLFROMIMAGE, "Fill Label from Image\x85");
+    TrackPopupMenu(menu, 0, (short)LOWORD(at), (short)HIWORD(at), 0, hwnd, NULL);
+    DestroyMenu(menu);
+}
+
+/* Images dropped on the position list 201: label i of N from image i,
+   from the position they were dropped on, as quenlo --make-set
+   fills them ("Disk i of N" on the first line when N is above 1).
+   Every image is read before anything changes; one that cannot be
+   read, or more images than positions from there, is told and
+   changes nothing. Before labels are replaced, the questions of a
+   load: the typed text of the shown label, and labels not saved in a
+   set. */
+static void DropOnPositions(HWND hwnd, HDROP hDrop)
+{
+    std::vector<std::string> paths;
+    UINT n = DragQueryFile(hDrop, 0xFFFF, NULL, 0);
+    static char file[1024];
+    for (UINT i = 0; i < n; i++)
+        if (DragQueryFile(hDrop, i, file, sizeof file) > 0)
+            paths.push_back(file);
+    POINT pt = { 0, 0 };
+    BOOL placed = DragQueryPoint(hDrop, &pt);
+    DragFinish(hDrop);
+    if (paths.empty())
+        return;
+
+    HWND list = Item(hwnd, IDC_POSITIONS);
+    int first = 0;
+    if (placed)
+        first = LOWORD(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y)));
+    if (first < 0 || first >= Positions())
+        return;
+    if (first + (int)paths.size() > Positions())
+    {
+        char text[160];
+        std::snprintf(text, sizeof text, "%d images from label %d on: the sheet has only %d labels. Nothing was filled.",
+                      (int)paths.size(), first + 1, (int)Positions());
+        MessageBox(hwnd, text, "Fill Labels from Disks", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+
+    std::vector<DISKFILL> disks(paths.size());
+    for (size_t i = 0; i < paths.size(); i++)
+    {
+        std::string why;
+        if (!ReadDiskFill(paths[i].c_str(), &disks[i], &why))
+        {
+            TellUnreadable(hwnd, paths[i], why);
+            return;
+        }
+    }
+    if (!MayLeaveStore(hwnd))
+        return;
+
+    for (size_t i = 0; i < disks.size(); i++)
+    {
+        std::vector<std::string> lines;
+        DiskFillLines(LBindex, disks[i], (int)i + 1, (int)disks.size(), &lines);
+        const char* ptrs[MAXLINES];
+        for (int j = 0; j < Lines() && j < MAXLINES; j++)
+            ptrs[j] = lines[(size_t)j].c_str();
+        int p = first + (int)i;
+        if (!StoreLabelLines(p, ptrs))
+            AddToFromList(hwnd, p + 1);
+    }
+    if (Positions() > 9)
+        SortFromList(hwnd);
+    std::memset(bfr, 0, sizeof bfr);
+
+    SetFocus(list);
+    SendMessage(list, LB_SETCURSEL, (WPARAM)first, 0);
+    ShowStored(hwnd, (short)first);
+    EnableIfDisabled(hwnd, IDC_PRINT);
+    EnableIfDisabled(hwnd, IDC_COPY);
+    EnableIfDisabled(hwnd, IDC_SAVESET);
+    InvalidateRect(hwnd, NULL, FALSE);
 }

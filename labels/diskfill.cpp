@@ -91,7 +91,7 @@ std::string ShortenMiddle(const std::string& text, size_t limit)
 /* Whether the layout's editor shows line slot j: its template has the
    slot and does not keep it disabled. A layout whose template is not
    registered shows every slot it has. */
-static bool SlotShown(short layout, int j)
+bool LineSlotShown(short layout, int j)
 {
     const DLGTEMPLATEDEF* dlg = FindDialogResource(Sheets[layout].code);
     if (!dlg)
@@ -119,7 +119,7 @@ void DiskFillLines(short layout, const DISKFILL& disk, int index, int count, std
 
     std::vector<int> upright;
     for (int j = 0; j < L && j < MAXLINES; j++)
-        if (SlotShown(layout, j))
+        if (LineSlotShown(layout, j))
         {
             if (TurnedLine(layout, j))
                 (*lines)[(size_t)j] = ShortenMiddle(disk.volume, (size_t)LineCharLimit(layout, (short)j));

@@ -38,6 +38,10 @@ std::string TextAsAnsi(const std::string& utf8);
    them, the beginning taking the odd character. */
 std::string ShortenMiddle(const std::string& text, size_t limit);
 
+/* Whether the layout's editor shows line slot j (its template has it
+   and does not keep it disabled): the fill skips the others. */
+bool LineSlotShown(short layout, int j);
+
 /* The lines of a label of the layout filled from disk, one per line
    slot of the layout (every line within that line's character limit;
    an empty one for a slot the fill leaves empty). The upright lines

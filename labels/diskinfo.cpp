@@ -34,6 +34,31 @@
    there the next time. */
 static char ImageFolder[IMAGEPATH];
 
+/* What list 252 shows: the image file listed last, or the folder
+   where the drive listed last is mounted; empty when the open editor
+   has listed nothing yet. */
+static char ListedDisk[IMAGEPATH];
+
+void ForgetListedDisk(void)
+{
+    memset(ListedDisk, 0, sizeof ListedDisk);
+}
+
+BOOL ListedDiskPath(std::string* path)
+{
+    path->assign(ListedDisk, strnlen(ListedDisk, sizeof ListedDisk));
+    return !path->empty();
+}
+
+static void NoteListed(LPCSTR path)
+{
+    size_t n = strlen(path);
+    if (n >= sizeof ListedDisk)
+        return;
+    memset(ListedDisk, 0, sizeof ListedDisk);
+    memcpy(ListedDisk, path, n);
+}
+
 static const char ImageFilter[] =
     "Diskette images (*.img, *.ima, *.vfd, *.flp, *.dsk, *.st, *.msa, *.po, *.do, *.adf, *.d64, *.image)\0"
     "*.img;*.ima;*.vfd;*.flp;*.dsk;*.st;*.msa;*.po;*.do;*.adf;*.d64;*.image\0"
@@ -124,8 +149,8 @@ static void RefusalText(LPCSTR path, int drive, LPCSTR why, char* text, size_t s
 
 /* The root folder of the image file path in list 252, or, when it is
    no image that can be read, a message that says so and nothing else
-   changed. */
-void ListDiskImage(HWND hDlg, LPCSTR path)
+   changed; TRUE when it was listed. */
+BOOL ListDiskImage(HWND hDlg, LPCSTR path)
 {
     char why[200];
     char text[600];
@@ -138,23 +163,21 @@ void ListDiskImage(HWND hDlg, LPCSTR path)
     {
         RefusalText(path, drive, why, text, sizeof text);
         MessageBox(hDlg, text, "Disk Info", MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return FALSE;
     }
     char pattern[8];
     snprintf(pattern, sizeof pattern, "%c:\\*.*", 'A' + drive);
-    ShowListing(hDlg, pattern);
+    BOOL listed = ShowListing(hDlg, pattern);
     CloseDiskImage();
     _dos_setdrive(oldDrive, &drives);
+    if (listed)
+        NoteListed(path);
+    return listed;
 }
 
-/* With no diskette drive: asks whether to list an image instead, and
-   which one. */
-static void ChooseDiskImage(HWND hDlg)
+/* The file dialog of diskette images, and the one chosen in list 252 */
+BOOL ListChosenImage(HWND hDlg)
 {
-    if (MessageBox(hDlg, "There is no diskette drive.\nList a diskette image instead?", "Disk Info",
-                   MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-
     static char file[IMAGEPATH];
     OPENFILENAME o;
     memset(&o, 0, sizeof o);
@@ -169,12 +192,22 @@ static void ChooseDiskImage(HWND hDlg)
     o.lpstrTitle = "Diskette Image";
     o.Flags = OFN_HIDEREADONLY;
     if (!GetOpenFileName(&o))
-        return;
+        return FALSE;
 
     memset(ImageFolder, 0, sizeof ImageFolder);
     if (o.nFileOffset > 0 && o.nFileOffset < sizeof ImageFolder)
         memcpy(ImageFolder, file, o.nFileOffset);
-    ListDiskImage(hDlg, file);
+    return ListDiskImage(hDlg, file);
+}
+
+/* With no diskette drive: asks whether to list an image instead, and
+   which one. */
+static void ChooseDiskImage(HWND hDlg)
+{
+    if (MessageBox(hDlg, "There is no diskette drive.\nList a diskette image instead?", "Disk Info",
+                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ListChosenImage(hDlg);
 }
 
 /* Command 241 */
@@ -204,7 +237,9 @@ void ListDiskInfo(HWND hDlg)
        each in the folder's order; a drive that cannot be read (no
        medium in it) changes nothing */
     snprintf(path, sizeof path, "%c:\\*.*", 'A' + drive);
-    ShowListing(hDlg, path);
+    char folder[IMAGEPATH];
+    if (ShowListing(hDlg, path) && GetDriveFolder(drive, folder, sizeof folder) > 0)
+        NoteListed(folder);
 
     /* the drive that was current before; the working directory
        itself was never changed */

@@ -38,7 +38,10 @@ void CopyLabels(HWND hDlg);             /* command 289 */
 /* ---- disk information (diskinfo.cpp) --------------------------- */
 void ListDiskInfo(HWND hDlg);           /* command 241 */
 void TakeDiskInfoLine(HWND hDlg);       /* command 252 */
-void ListDiskImage(HWND hDlg, LPCSTR path);   /* list 252 from a diskette image file */
+BOOL ListDiskImage(HWND hDlg, LPCSTR path);   /* list 252 from a diskette image file; TRUE when listed */
+BOOL ListChosenImage(HWND hDlg);        /* the image dialog, then list 252 from the image chosen */
+void ForgetListedDisk(void);            /* list 252 shows nothing (an editor opens) */
+BOOL ListedDiskPath(std::string* path); /* what 252 lists: the image, or the drive's folder; FALSE for nothing */
 void DropOnDiskInfo(HWND hDlg, HDROP hDrop);  /* a file dropped on list 252 */
 
 /* The listing of an image file, a folder or a drive's mount point, as

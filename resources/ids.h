@@ -23,6 +23,8 @@
 #define IDM_CHOICE      3004    /* the button under the brand list */
 #define IDM_SHOWFILES   3010    /* "&Program Files" */
 #define IDM_ABOUT       3020    /* "&About Quenlo" */
+#define IDM_FILLFROMDISK  3030  /* the editor's "Fill Label from Disk" (Ctrl+Shift+Insert) */
+#define IDM_FILLFROMIMAGE 3031  /* the editor's "Fill Label from Image..." */
 
 /* ---- the label editor dialogs --------------------------------- */
 /* Every editor dialog has the same control ids; a control that a

@@ -1,6 +1,6 @@
 /*-----------------------------------------------------------------
    menu.cpp -- the main window's menu "MENU" and its accelerator
-               table "MYKEYS"
+               table "MYKEYS"; the label editor's keys "EDITKEYS"
   -----------------------------------------------------------------*/
 #include "resources/menu.h"
 #include "resources/ids.h"
@@ -27,5 +27,15 @@ static const ACCEL MyKeys[] =
 
 const ACCELRESOURCE MainKeys = { "MYKEYS", MyKeys, 3 };
 
+/* The label editor's own keys: Ctrl+Shift+Insert fills the shown
+   label from the disk (Shift+Insert pastes one line) */
+static const ACCEL EditorKeyTable[] =
+{ /*  flags                          key        command          */
+    { FVIRTKEY | FCONTROL | FSHIFT,  VK_INSERT, IDM_FILLFROMDISK },
+};
+
+const ACCELRESOURCE EditorKeys = { "EDITKEYS", EditorKeyTable, 1 };
+
 static ResourceRegistrar menuReg(&MainMenu);
 static ResourceRegistrar keysReg(&MainKeys);
+static ResourceRegistrar editKeysReg(&EditorKeys);

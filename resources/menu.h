@@ -7,3 +7,4 @@
 
 extern const MENURESOURCE  MainMenu;    /* "MENU"   */
 extern const ACCELRESOURCE MainKeys;    /* "MYKEYS" */
+extern const ACCELRESOURCE EditorKeys;  /* "EDITKEYS" */

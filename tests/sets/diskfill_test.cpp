@@ -14,6 +14,7 @@
 
 #include "labels/diskfill.h"
 
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -456,6 +457,269 @@ TEST_F(MakeSet, ErrorsWriteNothing)
     EXPECT_EQ(ReadWhole(dir / "notes.txt"), "somebody's notes\n");
     EXPECT_EQ(ReadWhole(dir / "maxell.txt"), maxell);
     EXPECT_TRUE(!fs::exists(data / "quenlo" / "tavrsony.txt") || SonyList().empty());
+}
+
+}  // namespace
+
+/* ---- in the editor ---------------------------------------------------- */
+
+namespace {
+
+/* The command a menu choice posted, handled now: a step that follows
+   could otherwise run inside the file dialog the command opens */
+void DispatchPosted()
+{
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);
+}
+
+/* Keys typed, handled now as the editor's loop handles them (its
+   keys first): the questions they open are answered inside the step */
+void DispatchKeys(HWND dlg)
+{
+    HACCEL keys = LoadAccelerators(hInstance, "EDITKEYS");
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+        if (!TranslateAccelerator(dlg, keys, &m))
+            DispatchMessage(&m);
+}
+
+class EditorFill : public OwnDrives
+{
+protected:
+    void SetUp() override
+    {
+        OwnDrives::SetUp();
+        ASSERT_TRUE(LabelFilesBootstrap());
+        Mounts("/dev/sda / ext4 rw 0 0\n");
+    }
+
+    /* The shown label's six lines (SONY) */
+    static std::vector<std::string> Shown(HWND dlg)
+    {
+        std::vector<std::string> lines;
+        for (int j = 0; j < 6; j++)
+            lines.push_back(TextOf(dlg, 255 + j));
+        return lines;
+    }
+
+    static std::vector<std::string> Stored(int p)
+    {
+        std::vector<std::string> lines;
+        for (int j = 0; j < StoreLines; j++)
+        {
+            char line[MAXCHARS];
+            ReadLabelLine(p, j, line, sizeof line);
+            lines.push_back(line);
+        }
+        return lines;
+    }
+};
+
+/* Ctrl+Shift+Insert fills the shown label from the image 252 lists,
+   as typing would: the store takes it only with Save This Label, and
+   leaving the label asks first */
+TEST_F(EditorFill, TheKeyFillsTheShownLabelAsTypingWould)
+{
+    fs::path img = MakeImage(dir / "tools.img", 1440, "TOOLS", { "EDIT.COM", "SYS\\" });
+    const std::vector<std::string> want = { "TOOLS", "EDIT.COM", "SYS\\", "", "", "2 files, " + MdirKB(img) + " KB free" };
+
+    RunEditor(IndxSONY, {
+        [&](HWND dlg) {
+            TestModalScript({});
+            EXPECT_TRUE(TestDropFiles(GetDlgItem(dlg, 252), { img.string() }));
+            SetFocus(GetDlgItem(dlg, 258));
+            TestTypeKey(VK_INSERT, true, true);
+        },
+        [&](HWND dlg) {
+            EXPECT_TRUE(TestModalScriptEnd().empty());
+            EXPECT_EQ(Shown(dlg), want);
+            EXPECT_FALSE(IsFilledLabel(0));
+
+            /* moving on asks; No drops the filled text */
+            TestModalStep no;
+            no.answer = IDNO;
+            TestModalScript({ no });
+            SelectPosition(dlg, 1);
+            std::vector<TestModalStep> seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "Label 1 has changed. Save it?");
+            EXPECT_FALSE(IsFilledLabel(0));
+            EXPECT_EQ(Shown(dlg), std::vector<std::string>(6, ""));
+
+            /* filled again on label 2, Yes stores it */
+            TestTypeKey(VK_INSERT, true, true);
+        },
+        [&](HWND dlg) {
+            EXPECT_EQ(Shown(dlg), want);
+            TestModalStep yes;
+            yes.answer = IDYES;
+            TestModalScript({ yes });
+            SelectPosition(dlg, 2);
+            std::vector<TestModalStep> seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "Label 2 has changed. Save it?");
+            std::vector<std::string> stored = want;
+            for (std::string& l : stored)
+                if (l.empty())
+                    l = " ";
+            EXPECT_EQ(Stored(1), stored);
+        },
+    });
+}
+
+/* The context menu of 252: with nothing listed, "Fill Label from Disk"
+   lists the removable drive first (its folder's name for the volume,
+   statvfs's room); "Fill Label from Image..." asks for an image */
+TEST_F(EditorFill, TheListsContextMenu)
+{
+    fs::path medium = dir / "medium";
+    fs::create_directories(medium);
+    WriteWhole(medium / "ONLY.TXT", "x");
+    Disk("fd0", 1);
+    Mounts("/dev/sda / ext4 rw 0 0\n/dev/fd0 " + medium.string() + " vfat rw 0 0\n");
+    fs::path img = MakeImage(dir / "chosen.img", 720, "CHOSEN", { "A.TXT" });
+
+    std::vector<std::string> items;
+    RunEditor(IndxSONY, {
+        [&](HWND dlg) {
+            EXPECT_TRUE(ListItems(dlg, 252).empty());
+            TestAnswerPopupMenu("Fill Label from Disk\tCtrl+Shift+Ins", &items);
+            TestContextMenu(GetDlgItem(dlg, 252));
+        },
+        [&](HWND dlg) {
+            EXPECT_EQ(items, (std::vector<std::string>{ "Fill Label from Disk\tCtrl+Shift+Ins", "Fill Label from Image\x85" }));
+            EXPECT_EQ(ListItems(dlg, 252).size(), 1u);
+            struct statvfs vfs;
+            ASSERT_EQ(statvfs(medium.c_str(), &vfs), 0);
+            std::string kb = std::to_string((unsigned long long)vfs.f_bavail * vfs.f_frsize / 1024);
+            std::vector<std::string> shown = Shown(dlg);
+            EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.end() - 1),
+                      (std::vector<std::string>{ "medium", "ONLY.TXT", "", "", "" }));
+            /* the room left may move by a block while the test runs */
+            EXPECT_EQ(shown.back().rfind("1 files, ", 0), 0u) << shown.back();
+            EXPECT_NEAR(std::stod(shown.back().substr(9)), std::stod(kb), 64.0) << shown.back();
+
+            TestModalStep open;
+            open.fileDialog = true;
+            open.answer = IDOK;
+            open.name = img.string();
+            TestModalScript({ open });
+            TestAnswerPopupMenu("Fill Label from Image\x85");
+            TestContextMenu(GetDlgItem(dlg, 252));
+            DispatchPosted();
+            std::vector<TestModalStep> seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_TRUE(seen[0].seenFileDialog);
+            EXPECT_EQ(Shown(dlg), (std::vector<std::string>{ "CHOSEN", "A.TXT", "", "", "", "1 files, " + MdirKB(img) + " KB free" }));
+            /* the menu closed without a choice changes nothing */
+            TestAnswerPopupMenu("");
+            TestContextMenu(GetDlgItem(dlg, 252));
+        },
+        [&](HWND dlg) {
+            EXPECT_EQ(Shown(dlg)[0], "CHOSEN");
+            EXPECT_FALSE(IsFilledLabel(0));
+        },
+    });
+}
+
+/* No drive and nothing listed: the key asks, as 241 does, for an
+   image, and fills from it; an image that cannot be read is told */
+TEST_F(EditorFill, WithNoDriveTheKeyAsksForAnImage)
+{
+    fs::path img = MakeImage(dir / "asked.img", 720, "", { "A.TXT" });
+    RunEditor(IndxSONY, {
+        [&](HWND dlg) {
+            TestModalStep yes;
+            yes.answer = IDYES;
+            TestModalStep open;
+            open.fileDialog = true;
+            open.answer = IDOK;
+            open.name = img.string();
+            TestModalScript({ yes, open });
+            SetFocus(GetDlgItem(dlg, 255));
+            TestTypeKey(VK_INSERT, true, true);
+            DispatchKeys(dlg);
+            std::vector<TestModalStep> seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[0].title, "Disk Info");
+            EXPECT_EQ(Shown(dlg), (std::vector<std::string>{ "asked", "A.TXT", "", "", "", "1 files, " + MdirKB(img) + " KB free" }));
+            /* the image went away: told, the lines stay */
+            fs::remove(img);
+            TestModalStep ok;
+            TestModalScript({ ok });
+            TestTypeKey(VK_INSERT, true, true);
+            DispatchKeys(dlg);
+            seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].title, "Fill Label from Disk");
+            EXPECT_EQ(seen[0].text.rfind("asked.img cannot be read: ", 0), 0u) << seen[0].text;
+            EXPECT_EQ(Shown(dlg)[0], "asked");
+        },
+    });
+}
+
+/* Several images dropped on 201 fill the positions from the one they
+   are dropped on, "Disk i of N" on each; the questions of a load come
+   first, and a drop that does not fit or cannot be read changes nothing */
+TEST_F(EditorFill, ImagesDroppedOnThePositions)
+{
+    fs::path a = MakeImage(dir / "a.img", 720, "ALPHA", { "A.TXT" });
+    fs::path b = MakeImage(dir / "b.img", 720, "BRAVO", { "B.TXT" });
+    fs::path c = MakeImage(dir / "c.img", 720, "", { "C.TXT", "D.TXT" });
+    auto label = [](const std::string& first, const std::string& entry1, const std::string& entry2, const std::string& last) {
+        return std::vector<std::string>{ first, entry1, entry2.empty() ? " " : entry2, " ", " ", last };
+    };
+
+    RunEditor(IndxSONY, {
+        [&](HWND dlg) {
+            /* typed text on label 1: its question, answered No */
+            SetWindowText(GetDlgItem(dlg, 255), "typed");
+            TestModalStep no;
+            no.answer = IDNO;
+            TestModalScript({ no });
+            EXPECT_TRUE(TestDropFiles(GetDlgItem(dlg, 201), { a.string(), b.string(), c.string() }, 2));
+        },
+        [&](HWND dlg) {
+            std::vector<TestModalStep> seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "Label 1 has changed. Save it?");
+            EXPECT_FALSE(IsFilledLabel(0));
+            EXPECT_FALSE(IsFilledLabel(1));
+            EXPECT_EQ(Stored(2), label("ALPHA Disk 1 of 3", "A.TXT", "", "1 files, " + MdirKB(a) + " KB free"));
+            EXPECT_EQ(Stored(3), label("BRAVO Disk 2 of 3", "B.TXT", "", "1 files, " + MdirKB(b) + " KB free"));
+            EXPECT_EQ(Stored(4), label("c Disk 3 of 3", "C.TXT", "D.TXT", "2 files, " + MdirKB(c) + " KB free"));
+            EXPECT_FALSE(IsFilledLabel(5));
+            EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "3", "4", "5" }));
+            EXPECT_EQ(SendDlgItemMessage(dlg, 201, LB_GETCURSEL, 0, 0), 2);
+            EXPECT_EQ(TextOf(dlg, 255), "ALPHA Disk 1 of 3");
+            EXPECT_TRUE(Enabled(dlg, 232));
+
+            /* the set is not saved now: a drop asks, Cancel keeps all */
+            std::string before = Snapshot();
+            TestModalStep cancel;
+            cancel.answer = IDCANCEL;
+            TestModalScript({ cancel });
+            EXPECT_TRUE(TestDropFiles(GetDlgItem(dlg, 201), { c.string() }, 0));
+            seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].title, "Save Label Set");
+            EXPECT_EQ(Snapshot(), before);
+
+            /* three images from label 9 of 10; an image that is none */
+            TestModalStep ok;
+            TestModalScript({ ok, ok });
+            EXPECT_TRUE(TestDropFiles(GetDlgItem(dlg, 201), { a.string(), b.string(), c.string() }, 8));
+            WriteWhole(dir / "text.img", std::string(900, 't'));
+            EXPECT_TRUE(TestDropFiles(GetDlgItem(dlg, 201), { a.string(), (dir / "text.img").string() }, 0));
+            seen = TestModalScriptEnd();
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[0].text, "3 images from label 9 on: the sheet has only 10 labels. Nothing was filled.");
+            EXPECT_EQ(seen[1].text.rfind("text.img cannot be read: ", 0), 0u) << seen[1].text;
+            EXPECT_EQ(Snapshot(), before);
+        },
+    });
 }
 
 }  // namespace

@@ -883,8 +883,10 @@ TEST_F(DiskImage, AnImageDroppedOnTheListIsListed)
             EXPECT_EQ(ListItems(dlg, 252), std::vector<std::string>{ "ON.DSK 4/4/04 4:04:04 PM " });
             EXPECT_EQ(TextOf(dlg, 238), "ON.DSK 4/4/04 4:04:04 PM ");
 
-            /* other controls take no files */
-            EXPECT_FALSE(TestDropFiles(GetDlgItem(dlg, 201), { img.string() }));
+            /* other controls take no files (the position list takes
+               images to fill labels from) */
+            EXPECT_FALSE(TestDropFiles(GetDlgItem(dlg, 287), { img.string() }));
+            EXPECT_FALSE(TestDropFiles(GetDlgItem(dlg, 248), { img.string() }));
         },
     });
 }
