@@ -597,9 +597,14 @@ TEST_F(EditorFill, TheListsContextMenu)
             std::vector<std::string> shown = Shown(dlg);
             EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.end() - 1),
                       (std::vector<std::string>{ "medium", "ONLY.TXT", "", "", "" }));
-            /* the room left may move by a block while the test runs */
-            EXPECT_EQ(shown.back().rfind("1 files, ", 0), 0u) << shown.back();
-            EXPECT_NEAR(std::stod(shown.back().substr(9)), std::stod(kb), 64.0) << shown.back();
+            /* statvfs's room, in KB: the other tests write on the same
+               file system meanwhile, so within a hundredth of it (the
+               exact figure is GetDiskSummary's, tested with the drives) */
+            ASSERT_EQ(shown.back().rfind("1 files, ", 0), 0u) << shown.back();
+            ASSERT_EQ(shown.back().substr(shown.back().size() - 8), " KB free") << shown.back();
+            std::string digits = shown.back().substr(9, shown.back().size() - 17);
+            ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << shown.back();
+            EXPECT_NEAR(std::stod(digits), std::stod(kb), std::stod(kb) / 100 + 64) << shown.back();
 
             TestModalStep open;
             open.fileDialog = true;
