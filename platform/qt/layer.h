@@ -226,8 +226,9 @@ namespace layer
        layer fixes one. */
     QRect ScreenArea(const QWidget* window);
     /* Makes a top-level window that is not maximised smaller, and
-       moves it, until it lies inside that area with its frame. */
-    void  KeepOnScreen(QWidget* window);
+       (once it has a place: placed) moves it, until it lies inside
+       that area with its frame. */
+    void  KeepOnScreen(QWidget* window, bool placed);
 
     /* ---- device contexts and drawing objects ------------------- */
     enum class DcKind { Screen, Paint, Printer, Info };

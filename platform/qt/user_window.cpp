@@ -355,7 +355,7 @@ namespace layer
         return widest;
     }
 
-    void KeepOnScreen(QWidget* window)
+    void KeepOnScreen(QWidget* window, bool placed)
     {
         if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             || window->property(MaximisedProperty).toBool())
@@ -367,6 +367,14 @@ namespace layer
             return;
         QRect g = window->geometry();
         QSize size = g.size().boundedTo(room.size()).expandedTo(window->minimumSize().boundedTo(room.size()));
+        if (!placed)
+        {
+            /* where it goes is the window manager's (a dialog over its
+               owner): only its size is bounded now */
+            if (size != g.size())
+                window->resize(size);
+            return;
+        }
         QPoint at(std::clamp(g.x(), room.left(), room.right() + 1 - size.width()),
                   std::clamp(g.y(), room.top(), room.bottom() + 1 - size.height()));
         if (size != g.size() || at != g.topLeft())
@@ -388,7 +396,11 @@ namespace layer
             case QEvent::Show:
                 if (QWidget* w = Kept(o))
                 {
-                    KeepOnScreen(w);
+                    /* a window the program placed itself keeps inside
+                       the area from the start; any other is placed by
+                       the window manager as it maps, and is moved in
+                       only once it is there */
+                    KeepOnScreen(w, w->testAttribute(Qt::WA_Moved));
                     w->setProperty(FramePending, true);
                 }
                 break;
@@ -397,7 +409,7 @@ namespace layer
                     if (QWidget* w = QWidget::find(win->winId()); w && w->property(FramePending).toBool())
                     {
                         w->setProperty(FramePending, QVariant());
-                        KeepOnScreen(w);
+                        KeepOnScreen(w, true);
                     }
                 break;
             default:

@@ -103,6 +103,19 @@ on_screen() {   # on_screen ID: the window with its frame lies inside the screen
         [ $((x + w + r)) -le $((ax + aw)) ] && [ $((y + h + b)) -le $((ay + ah)) ]
 }
 
+centre_of() {   # centre_of ID: the window's centre on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print int(x + w / 2), int(y + h / 2)}'
+}
+
+over() {    # over ID OWNER: the window is placed over its owner's middle, as the window manager places a dialog
+    local x y ox oy
+    read -r x y < <(centre_of "$1")
+    read -r ox oy < <(centre_of "$2")
+    [ -n "$x" ] && [ -n "$ox" ] || return 1
+    [ $((x > ox ? x - ox : ox - x)) -le 80 ] && [ $((y > oy ? y - oy : oy - y)) -le 80 ]
+}
+
 shot() {    # shot NAME: a screenshot when E2E_SHOTS names a folder
     [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/$1.png"
     return 0
@@ -266,6 +279,7 @@ sleep 0.5
 preview=$(wait_window "Print Preview - PDF file")
 check "the preview lies inside the screen with its frame" until_true "the preview inside the screen" on_screen "$preview"
 check "so does the Print dialog" on_screen "$(wait_window Print)"
+check "the Print dialog stands over its editor, not in a corner" over "$(wait_window Print)" "$dlg"
 shot preview-basf
 check "the preview printed nothing" test ! -e "$tmp/sheet.pdf"
 xdotool key Escape
