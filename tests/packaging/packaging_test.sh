@@ -42,7 +42,7 @@ check "Xvfb answers on $display" test -n "$up"
 
 mkdir -p "$tmp/home" "$tmp/run"
 (cd "$tmp/run" && exec env HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" \
-    XDG_DATA_HOME="$tmp/home/.local/share" "$program") >/dev/null 2>&1 &
+    XDG_DATA_HOME="$tmp/home/.local/share" "$program") >"$tmp/program.log" 2>&1 &
 app=$!
 win=""
 for i in $(seq 200); do
@@ -51,6 +51,7 @@ for i in $(seq 200); do
     sleep 0.05
 done
 check "the main window is mapped within 10 s" test -n "$win"
+[ -n "$win" ] || sed 's/^/  program: /' "$tmp/program.log"    # what it said, when it did not come up
 class=""
 [ -n "$win" ] && class="$(xprop -id "$win" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')"
 check "WM_CLASS's class ($class) is StartupWMClass ($wmclass)" test -n "$class" -a "$class" = "$wmclass"
