@@ -41,3 +41,9 @@ std::string DataFolder();
    acts on the terminal; every other byte is written as it is. The
    answer is the exit status of an error, 2. */
 int CommandLineError(const std::string& message);
+
+/* A name or an argument as an error line shows it: in single quotes */
+inline std::string Quoted(const std::string& s)
+{
+    return "'" + s + "'";
+}

@@ -33,19 +33,6 @@
 
 namespace
 {
-    const int ExitError = 2;
-
-    int Fail(const std::string& message)
-    {
-        CommandLineError(message);
-        return ExitError;
-    }
-
-    std::string Quoted(const std::string& s)
-    {
-        return "'" + s + "'";
-    }
-
     /* One image of the set, with the text that replaces its volume
        ("" for the disk's own) */
     struct SETIMAGE
@@ -161,27 +148,27 @@ int QuenloMakeSet(int argc, char** argv)
         if (arg == "--sheet")
         {
             if (i + 1 >= argc || argv[i + 1][0] == '\0')
-                return Fail("option --sheet needs a value");
+                return CommandLineError("option --sheet needs a value");
             if (sheet)
-                return Fail("option --sheet given twice");
+                return CommandLineError("option --sheet given twice");
             sheet = argv[++i];
         }
         else if (arg.rfind("--", 0) == 0)
-            return Fail("unknown option " + Quoted(arg) + " of --make-set; 'quenlo --help' lists them");
+            return CommandLineError("unknown option " + Quoted(arg) + " of --make-set; 'quenlo --help' lists them");
         else if (!out)
             out = argv[i];
         else
             args.push_back(arg);
     }
     if (!out || !*out)
-        return Fail("--make-set needs the label set file to write: quenlo --make-set OUT --sheet NAME IMAGE...");
+        return CommandLineError("--make-set needs the label set file to write: quenlo --make-set OUT --sheet NAME IMAGE...");
     if (!sheet)
-        return Fail("--make-set needs the sheet: --sheet NAME (" + SheetNames() + ")");
+        return CommandLineError("--make-set needs the sheet: --sheet NAME (" + SheetNames() + ")");
     if (args.empty())
-        return Fail("--make-set needs at least one diskette image");
+        return CommandLineError("--make-set needs at least one diskette image");
     short k = SheetByName(sheet);
     if (k < 0)
-        return Fail("unknown sheet " + Quoted(sheet) + "; the sheets are " + SheetNames());
+        return CommandLineError("unknown sheet " + Quoted(sheet) + "; the sheets are " + SheetNames());
 
     /* the images, a playlist standing for those it lists */
     std::vector<SETIMAGE> images;
@@ -190,15 +177,15 @@ int QuenloMakeSet(int argc, char** argv)
         {
             std::string err = ReadPlaylist(a, &images);
             if (!err.empty())
-                return Fail(err);
+                return CommandLineError(err);
         }
         else
             images.push_back({ a, "" });
     const int n = NumPositions(k);
     if (images.empty())
-        return Fail("--make-set has no diskette image to fill a label from");
+        return CommandLineError("--make-set has no diskette image to fill a label from");
     if ((int)images.size() > n)
-        return Fail(std::to_string(images.size()) + " images for the " + std::to_string(n) + " positions of the "
+        return CommandLineError(std::to_string(images.size()) + " images for the " + std::to_string(n) + " positions of the "
                     + Sheets[k].name + " sheet: " + Quoted(images[(size_t)n].path) + " and after have no label");
 
     /* every disk read before anything is written */
@@ -207,13 +194,13 @@ int QuenloMakeSet(int argc, char** argv)
     {
         std::string why;
         if (!ReadDiskFill(images[i].path.c_str(), &disks[i], &why))
-            return Fail(Quoted(images[i].path) + ": " + why);
+            return CommandLineError(Quoted(images[i].path) + ": " + why);
         if (!images[i].label.empty())
             disks[i].volume = TextAsAnsi(images[i].label);
     }
 
     if (!AllocLabelStore(n, Sheets[k].lines.count))
-        return Fail("not enough memory for the labels");
+        return CommandLineError("not enough memory for the labels");
     for (size_t i = 0; i < disks.size(); i++)
     {
         std::vector<std::string> lines;
@@ -231,14 +218,14 @@ int QuenloMakeSet(int argc, char** argv)
     if (lstat(path.c_str(), &st) == 0 && CheckLabelSetFile(path.c_str()) != SETFILE_SOUND)
     {
         ReleaseLabelStore();
-        return Fail(Quoted(out) + ": exists and is not a label set of the " + std::string(Sheets[k].name)
+        return CommandLineError(Quoted(out) + ": exists and is not a label set of the " + std::string(Sheets[k].name)
                     + " sheet; it is not replaced");
     }
     char record[RECORDSIZE];
     if (!SetListRecordFor(path.c_str(), record))
     {
         ReleaseLabelStore();
-        return Fail(Quoted(path) + ": the path is too long for the list of saved label sets");
+        return CommandLineError(Quoted(path) + ": the path is too long for the list of saved label sets");
     }
 
     /* the set list lives in the data folder, with the master file
@@ -247,29 +234,29 @@ int QuenloMakeSet(int argc, char** argv)
     if (!MakeFolders(data) || chdir(data.c_str()) != 0)
     {
         ReleaseLabelStore();
-        return Fail("the data folder " + Quoted(data) + " cannot be used: " + std::strerror(errno));
+        return CommandLineError("the data folder " + Quoted(data) + " cannot be used: " + std::strerror(errno));
     }
     char listName[RECORDSIZE];
     if (!ReadMasterRecord(k, listName) && LabelFilesBootstrap() == MASTER_FAILED)
     {
         ReleaseLabelStore();
-        return Fail("the data folder " + Quoted(data) + " cannot be written");
+        return CommandLineError("the data folder " + Quoted(data) + " cannot be written");
     }
     bool haveList = ReadMasterRecord(k, listName) && listName[0] != '\0';
 
     BOOL written = WriteLabelSetFile(path.c_str());
     ReleaseLabelStore();
     if (!written)
-        return Fail(Quoted(out) + ": the label set cannot be written there");
+        return CommandLineError(Quoted(out) + ": the label set cannot be written there");
 
     if (!haveList)
-        return Fail(Quoted(out) + ": saved, but the data folder names no set list of the " + std::string(Sheets[k].name) + " sheet");
+        return CommandLineError(Quoted(out) + ": saved, but the data folder names no set list of the " + std::string(Sheets[k].name) + " sheet");
     std::vector<std::string> listed;
     ReadSetList(listName, listed);
     for (const std::string& p : listed)
         if (p == path)
             return 0;
     if (!AppendSetListRecord(listName, record))
-        return Fail(Quoted(out) + ": saved, but it could not be added to the list of saved label sets");
+        return CommandLineError(Quoted(out) + ": saved, but it could not be added to the list of saved label sets");
     return 0;
 }

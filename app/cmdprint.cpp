@@ -61,19 +61,6 @@ std::string SheetNames()
 
 namespace
 {
-    const int ExitError = 2;
-
-    int Fail(const std::string& message)
-    {
-        CommandLineError(message);
-        return ExitError;
-    }
-
-    std::string Quoted(const std::string& s)
-    {
-        return "'" + s + "'";
-    }
-
     /* Edits (insert, delete, change) from a to b, in any case. */
     size_t Distance(const std::string& a, const std::string& b)
     {
@@ -210,11 +197,11 @@ int QuenloPrint(int argc, char** argv)
     PrintArgs a;
     std::string err = ParseArgs(argc, argv, &a);
     if (!err.empty())
-        return Fail(err);
+        return CommandLineError(err);
 
     short k = SheetByName(a.sheet);
     if (k < 0)
-        return Fail("unknown sheet " + Quoted(a.sheet) + "; the sheets are " + SheetNames());
+        return CommandLineError("unknown sheet " + Quoted(a.sheet) + "; the sheets are " + SheetNames());
 
     /* fonts and printers need the layer; no window, no display */
     StartWithoutDisplay();
@@ -222,13 +209,13 @@ int QuenloPrint(int argc, char** argv)
     /* the set, by the editor's own reading */
     BOOL filled[MAXLABELS];
     if (!AllocLabelStore(NumPositions(k), Sheets[k].lines.count))
-        return Fail("not enough memory for the labels");
+        return CommandLineError("not enough memory for the labels");
     errno = 0;
     if (!ReadLabelSetFile(a.set, filled))
     {
         std::string problem = SetFileProblem(a.set, k);
         ReleaseLabelStore();
-        return Fail(problem);
+        return CommandLineError(problem);
     }
 
     /* the printer: a queue, a PDF file, or the default printer */
@@ -253,7 +240,7 @@ int QuenloPrint(int argc, char** argv)
         if (!SplitDeviceEntry(DefaultDeviceEntry().c_str(), &device, &driver, &port))
         {
             ReleaseLabelStore();
-            return Fail("no default printer: give --printer QUEUE or --pdf FILE");
+            return CommandLineError("no default printer: give --printer QUEUE or --pdf FILE");
         }
     }
     bool toPdf = strcasecmp(driver.c_str(), "PDF") == 0;
@@ -265,15 +252,15 @@ int QuenloPrint(int argc, char** argv)
     if (!a.pdf && PrintServerSilent(silence, sizeof silence))
     {
         ReleaseLabelStore();
-        return Fail(silence);
+        return CommandLineError(silence);
     }
     HDC printerDC = SheetPrinterDC(device.c_str(), driver.c_str(), port.c_str(), Sheets[k].paper.orientation, Sheets[k].paper.code);
     if (!printerDC)
     {
         ReleaseLabelStore();
         if (!toPdf && PrintServerSilent(silence, sizeof silence))
-            return Fail(silence);
-        return Fail(toPdf ? "cannot print to " + printerName : "unknown printer " + Quoted(device));
+            return CommandLineError(silence);
+        return CommandLineError(toPdf ? "cannot print to " + printerName : "unknown printer " + Quoted(device));
     }
 
     /* the font: the window's list, from the default printer, or the
@@ -297,7 +284,7 @@ int QuenloPrint(int argc, char** argv)
         {
             DeleteDC(printerDC);
             ReleaseLabelStore();
-            return Fail("no printer font " + Quoted(a.font) + (closest.empty() ? "" : "; the closest are " + closest));
+            return CommandLineError("no printer font " + Quoted(a.font) + (closest.empty() ? "" : "; the closest are " + closest));
         }
         face = (short)f;
     }
@@ -318,7 +305,7 @@ int QuenloPrint(int argc, char** argv)
     {
         std::string message = szTooLong;
         message.erase(message.find_last_not_of(' ') + 1);
-        return Fail(Quoted(a.set) + ": " + message);
+        return CommandLineError(Quoted(a.set) + ": " + message);
     }
     default:
         if (toPdf)
@@ -331,8 +318,8 @@ int QuenloPrint(int argc, char** argv)
             std::string reason = text, named = "the file " + pdf + " ";
             if (!pdf.empty() && reason.rfind(named, 0) == 0)
                 reason = "the file " + reason.substr(named.size());
-            return Fail("cannot write " + printerName + (reason.empty() ? "" : ": " + reason));
+            return CommandLineError("cannot write " + printerName + (reason.empty() ? "" : ": " + reason));
         }
-        return Fail(printerName + " refused the job");
+        return CommandLineError(printerName + " refused the job");
     }
 }

@@ -11,6 +11,7 @@
    come from mdir, which counts them on its own.
   -----------------------------------------------------------------*/
 #include "setsrun.h"
+#include "sets/imagetools.h"
 
 #include "labels/diskfill.h"
 
@@ -24,47 +25,13 @@
 
 namespace {
 
-std::string Tool(const std::string& name)
-{
-    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    path += ":/usr/sbin:/sbin";
-    std::stringstream dirs(path);
-    std::string d;
-    while (std::getline(dirs, d, ':'))
-        if (!d.empty() && access((d + "/" + name).c_str(), X_OK) == 0)
-            return d + "/" + name;
-    ADD_FAILURE() << name << " is missing: scripts/install-deps --tests installs it";
-    return name;
-}
+using imagetools::Quote;
+using imagetools::Tool;
 
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
+/* Runs a command line under MTOOLS_SKIP_CHECK=1 and gives its standard output */
 std::string Shell(const std::string& command, int* status = nullptr)
 {
-    std::string out;
-    FILE* p = popen(("MTOOLS_SKIP_CHECK=1 " + command).c_str(), "r");
-    if (!p)
-    {
-        ADD_FAILURE() << "cannot run " << command;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    int rc = pclose(p);
-    int code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    if (status)
-        *status = code;
-    else
-        EXPECT_EQ(code, 0) << command << "\n" << out;
-    return out;
+    return imagetools::Run("MTOOLS_SKIP_CHECK=1", command, status);
 }
 
 std::vector<std::string> Lines(const std::string& text)

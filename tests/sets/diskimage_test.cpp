@@ -14,6 +14,8 @@
    clocks went from 2:00 to 3:00): the listing must still show 2:30.
   -----------------------------------------------------------------*/
 #include "setsrun.h"
+#include "sets/imagetools.h"
+#include "sets/msawriter.h"
 
 #include <linux/capability.h>
 #include <signal.h>
@@ -33,50 +35,13 @@ namespace {
 
 const char* const ProgramTZ = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-/* A program of dosfstools or mtools: on the PATH, or where the
-   system's tools are installed (mkfs.fat lives in /usr/sbin). */
-std::string Tool(const std::string& name)
-{
-    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    path += ":/usr/sbin:/sbin";
-    std::stringstream dirs(path);
-    std::string d;
-    while (std::getline(dirs, d, ':'))
-        if (!d.empty() && access((d + "/" + name).c_str(), X_OK) == 0)
-            return d + "/" + name;
-    ADD_FAILURE() << name << " is missing: scripts/install-deps --tests installs it";
-    return name;
-}
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using imagetools::Quote;
+using imagetools::Tool;
 
 /* Runs a command line under TZ=UTC0 and gives its standard output */
 std::string Shell(const std::string& command, int* status = nullptr)
 {
-    std::string out;
-    FILE* p = popen(("TZ=UTC0 " + command).c_str(), "r");
-    if (!p)
-    {
-        ADD_FAILURE() << "cannot run " << command;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    int rc = pclose(p);
-    int code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    if (status)
-        *status = code;
-    else
-        EXPECT_EQ(code, 0) << command << "\n" << out;
-    return out;
+    return imagetools::Run("TZ=UTC0", command, status);
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -1157,47 +1122,6 @@ TEST_F(DiskSummary, DrivesTakeUdevsLabelAndFoldersNone)
 
 /* ---- Atari ST diskettes ------------------------------------------ */
 
-/* A packed image of the plain image st (sectors a track, sides) as
-   the packed format lays it out: runs of four or more equal bytes and
-   every 0xE5 as a run, a track stored as it is where packing would
-   not make it shorter */
-std::string Pack(const std::string& st, unsigned sectors, unsigned sides)
-{
-    auto Big = [](std::string* s, unsigned v) { s->push_back((char)(v >> 8)); s->push_back((char)(v & 0xFF)); };
-    size_t trackBytes = sectors * 512;
-    unsigned tracks = (unsigned)(st.size() / trackBytes / sides);
-    std::string out;
-    Big(&out, 0x0E0F);
-    Big(&out, sectors);
-    Big(&out, sides - 1);
-    Big(&out, 0);
-    Big(&out, tracks - 1);
-    for (size_t t = 0; t < (size_t)tracks * sides; t++)
-    {
-        std::string track = st.substr(t * trackBytes, trackBytes), packed;
-        for (size_t i = 0; i < track.size();)
-        {
-            size_t n = 1;
-            while (i + n < track.size() && track[i + n] == track[i])
-                n++;
-            if (n >= 4 || track[i] == (char)0xE5)
-            {
-                packed += (char)0xE5;
-                packed += track[i];
-                Big(&packed, (unsigned)n);
-            }
-            else
-                packed += track.substr(i, n);
-            i += n;
-        }
-        if (packed.size() >= track.size())
-            packed = track;
-        Big(&out, (unsigned)packed.size());
-        out += packed;
-    }
-    return out;
-}
-
 /* An Atari ST diskette: a FAT volume whose boot sector begins with
    a 68000 branch and lacks the 0x55AA mark; plain and packed */
 TEST_F(DiskSummary, AtariDiskettesPlainAndPacked)
@@ -1215,7 +1139,7 @@ TEST_F(DiskSummary, AtariDiskettesPlainAndPacked)
     EXPECT_EQ(free, std::to_string((713 - 7) * 1024));
 
     fs::path msa = dir / "atari.msa";
-    std::string packed = Pack(bytes, 9, 2);
+    std::string packed = PackMsa(bytes, 9, 2);
     EXPECT_LT(packed.size(), bytes.size() / 4);     /* mostly runs */
     WriteBytes(msa, packed);
     fs::path rawMsa = dir / "raw.msa";              /* every track stored as it is */
@@ -1302,7 +1226,7 @@ TEST_F(DiskSummary, DamagedPackedImagesAreRefused)
 {
     fs::path st = dir / "atari.st";
     Shell(Quote(Tool("mformat")) + " -C -f 720 -v ATARIDISK -i " + Quote(st.string()) + " ::");
-    const std::string good = Pack(ReadBytes(st), 9, 2);
+    const std::string good = PackMsa(ReadBytes(st), 9, 2);
     auto Header = [&](size_t word, unsigned v) {
         std::string s = good;
         s[word * 2] = (char)(v >> 8);

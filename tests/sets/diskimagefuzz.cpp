@@ -15,6 +15,7 @@
   -----------------------------------------------------------------*/
 #include "fatimage.h"
 #include "msaimage.h"
+#include "sets/msawriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -102,47 +103,6 @@ struct Image
     }
 };
 
-/* A packed image of the bytes of plain: sectors a track, one side,
-   as many tracks as plain holds; runs of four or more equal bytes
-   and every 0xE5 packed, each track stored as it is where packing
-   would not make it shorter */
-static std::string Packed(const std::string& plain, unsigned sectors)
-{
-    auto Big = [](std::string* s, unsigned v) { s->push_back((char)(v >> 8)); s->push_back((char)(v & 0xFF)); };
-    size_t trackBytes = sectors * 512;
-    size_t tracks = plain.size() / trackBytes;
-    std::string out;
-    Big(&out, 0x0E0F);
-    Big(&out, sectors);
-    Big(&out, 0);
-    Big(&out, 0);
-    Big(&out, (unsigned)tracks - 1);
-    for (size_t t = 0; t < tracks; t++)
-    {
-        std::string track = plain.substr(t * trackBytes, trackBytes), packed;
-        for (size_t i = 0; i < track.size();)
-        {
-            size_t n = 1;
-            while (i + n < track.size() && track[i + n] == track[i])
-                n++;
-            if (n >= 4 || track[i] == (char)0xE5)
-            {
-                packed += (char)0xE5;
-                packed += track[i];
-                Big(&packed, (unsigned)n);
-            }
-            else
-                packed += track.substr(i, n);
-            i += n;
-        }
-        if (packed.size() >= track.size())
-            packed = track;
-        Big(&out, (unsigned)packed.size());
-        out += packed;
-    }
-    return out;
-}
-
 /* The bytes as an image of their own, and laid over the boot sector
    and over the root folder of a sound image, and over the header and
    the first track of a sound packed image, so that the fuzzer works
@@ -167,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadAsImage((const uint8_t*)s.data(), s.size());
     }
     ReadAsPacked(data, size);
-    static const std::string packed = Packed(sound, 11);    /* 33 sectors: three tracks of 11 */
+    static const std::string packed = PackMsa(sound, 11, 1);    /* 33 sectors: three tracks of 11 */
     for (size_t at : { (size_t)2, (size_t)12 })
     {
         std::string s = packed;
@@ -456,7 +416,7 @@ TEST(DiskImageReader, APackedImageReadsAsItsTracks)
     img.Short("DISKLABEL  ", 0x08, 0, T, D);
     img.Short("\xE5" "DELETEDTXT", 0x20, 0, T, D);               /* a 0xE5 byte among the data */
     img.Short("SHORT   TXT", 0x20, 0, T, D);
-    std::string packed = Packed(img.bytes, 11);
+    std::string packed = PackMsa(img.bytes, 11, 1);
     EXPECT_LT(packed.size(), img.bytes.size() / 4);
     fatimage::Source src;
     src.size = packed.size();
@@ -503,7 +463,7 @@ TEST(DiskImageReader, SurvivesDamagedImages)
     memcpy(&parted[16 * 512], disk.bytes.data(), 512);
     seeds.push_back(parted);
 
-    seeds.push_back(Packed(disk.bytes, 11));
+    seeds.push_back(PackMsa(disk.bytes, 11, 1));
 
     std::mt19937 random(19950307);
     for (const std::string& seed : seeds)

@@ -15,6 +15,7 @@
 
 #include "otherdisks.h"
 #include "sets/diskwriters.h"
+#include "sets/imagetools.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,47 +30,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Tool(const std::string& name)
-{
-    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    path += ":/usr/sbin:/sbin";
-    std::stringstream dirs(path);
-    std::string d;
-    while (std::getline(dirs, d, ':'))
-        if (!d.empty() && access((d + "/" + name).c_str(), X_OK) == 0)
-            return d + "/" + name;
-    ADD_FAILURE() << name << " is missing: scripts/install-deps --tests installs it";
-    return name;
-}
+using imagetools::Quote;
+using imagetools::Tool;
 
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
+/* Runs a command line under TZ=UTC0 and gives its standard output */
 std::string Shell(const std::string& command, int* status = nullptr)
 {
-    std::string out;
-    FILE* p = popen(("TZ=UTC0 " + command).c_str(), "r");
-    if (!p)
-    {
-        ADD_FAILURE() << "cannot run " << command;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    int rc = pclose(p);
-    int code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    if (status)
-        *status = code;
-    else
-        EXPECT_EQ(code, 0) << command << "\n" << out;
-    return out;
+    return imagetools::Run("TZ=UTC0", command, status);
 }
 
 void WriteBytes(const fs::path& p, const std::string& bytes)

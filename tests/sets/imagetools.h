@@ -1,0 +1,67 @@
+/*-----------------------------------------------------------------
+   imagetools.h -- the programs that make the tests' diskette images
+                   (dosfstools, mtools, cc1541, hfsutils, hatari),
+                   found on the PATH and run
+  -----------------------------------------------------------------*/
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace imagetools
+{
+    /* A program of the image tools: on the PATH, or where the
+       system's tools are installed (mkfs.fat lives in /usr/sbin). */
+    inline std::string Tool(const std::string& name)
+    {
+        std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+        path += ":/usr/sbin:/sbin";
+        std::stringstream dirs(path);
+        std::string d;
+        while (std::getline(dirs, d, ':'))
+            if (!d.empty() && access((d + "/" + name).c_str(), X_OK) == 0)
+                return d + "/" + name;
+        ADD_FAILURE() << name << " is missing: scripts/install-deps --tests installs it";
+        return name;
+    }
+
+    inline std::string Quote(const std::string& s)
+    {
+        std::string q = "'";
+        for (char c : s)
+            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    }
+
+    /* Runs a command line with the variables of env ("NAME=value ...")
+       and gives its standard output; its exit status in *status, or,
+       without status, a failure of the test unless it is 0. */
+    inline std::string Run(const std::string& env, const std::string& command, int* status)
+    {
+        std::string out;
+        FILE* p = popen((env + " " + command).c_str(), "r");
+        if (!p)
+        {
+            ADD_FAILURE() << "cannot run " << command;
+            return out;
+        }
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        int rc = pclose(p);
+        int code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        if (status)
+            *status = code;
+        else
+            EXPECT_EQ(code, 0) << command << "\n" << out;
+        return out;
+    }
+}
