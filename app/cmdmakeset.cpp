@@ -186,7 +186,7 @@ int QuenloMakeSet(int argc, char** argv)
         return CommandLineError("--make-set has no diskette image to fill a label from");
     if ((int)images.size() > n)
         return CommandLineError(std::to_string(images.size()) + " images for the " + std::to_string(n) + " positions of the "
-                    + Sheets[k].name + " sheet: " + Quoted(images[(size_t)n].path) + " and after have no label");
+                    + SheetOf(k).name + " sheet: " + Quoted(images[(size_t)n].path) + " and after have no label");
 
     /* every disk read before anything is written */
     std::vector<DISKFILL> disks(images.size());
@@ -199,7 +199,7 @@ int QuenloMakeSet(int argc, char** argv)
             disks[i].volume = TextAsAnsi(images[i].label);
     }
 
-    if (!AllocLabelStore(n, Sheets[k].lines.count))
+    if (!AllocLabelStore(n, SheetOf(k).lines.count))
         return CommandLineError("not enough memory for the labels");
     for (size_t i = 0; i < disks.size(); i++)
     {
@@ -218,7 +218,7 @@ int QuenloMakeSet(int argc, char** argv)
     if (lstat(path.c_str(), &st) == 0 && CheckLabelSetFile(path.c_str()) != SETFILE_SOUND)
     {
         ReleaseLabelStore();
-        return CommandLineError(Quoted(out) + ": exists and is not a label set of the " + std::string(Sheets[k].name)
+        return CommandLineError(Quoted(out) + ": exists and is not a label set of the " + std::string(SheetOf(k).name)
                     + " sheet; it is not replaced");
     }
     char record[RECORDSIZE];
@@ -250,7 +250,7 @@ int QuenloMakeSet(int argc, char** argv)
         return CommandLineError(Quoted(out) + ": the label set cannot be written there");
 
     if (!haveList)
-        return CommandLineError(Quoted(out) + ": saved, but the data folder names no set list of the " + std::string(Sheets[k].name) + " sheet");
+        return CommandLineError(Quoted(out) + ": saved, but the data folder names no set list of the " + std::string(SheetOf(k).name) + " sheet");
     std::vector<std::string> listed;
     ReadSetList(listName, listed);
     for (const std::string& p : listed)

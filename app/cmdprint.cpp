@@ -38,24 +38,15 @@
    two-letter code; -1 when neither. */
 short SheetByName(const char* name)
 {
-    for (short k = 0; k < NUMLAYOUTS; k++)
-        if (strcasecmp(name, Sheets[k].name) == 0)
-            return k;
-    for (short k = 0; k < NUMLAYOUTS; k++)
-        if (Sheets[k].also[0] && strcasecmp(name, Sheets[k].also) == 0)
-            return k;
-    for (short k = 0; k < NUMLAYOUTS; k++)
-        if (strcasecmp(name, Sheets[k].code) == 0)
-            return k;
-    return -1;
+    return FindSheet(name);
 }
 
 /* Every brand of the list with its sheet's code */
 std::string SheetNames()
 {
     std::string all;
-    for (int pos = 0; pos < NUMBRANDS; pos++)
-        all += (pos ? ", " : "") + std::string(BrandText[pos]) + " (" + Sheets[LayoutOfListPos(pos)].code + ")";
+    for (int pos = 0; pos < NumBrands(); pos++)
+        all += (pos ? ", " : "") + std::string(BrandName(pos)) + " (" + SheetOf(LayoutOfListPos(pos)).code + ")";
     return all;
 }
 
@@ -188,7 +179,7 @@ namespace
         if (h == HFILE_ERROR)
             return Quoted(path) + ": " + std::strerror(errno ? errno : ENOENT);
         _lclose(h);
-        return Quoted(path) + ": damaged, or not a label set of the " + Sheets[k].name + " sheet";
+        return Quoted(path) + ": damaged, or not a label set of the " + SheetOf(k).name + " sheet";
     }
 }
 
@@ -208,7 +199,7 @@ int QuenloPrint(int argc, char** argv)
 
     /* the set, by the editor's own reading */
     BOOL filled[MAXLABELS];
-    if (!AllocLabelStore(NumPositions(k), Sheets[k].lines.count))
+    if (!AllocLabelStore(NumPositions(k), SheetOf(k).lines.count))
         return CommandLineError("not enough memory for the labels");
     errno = 0;
     if (!ReadLabelSetFile(a.set, filled))
@@ -254,7 +245,7 @@ int QuenloPrint(int argc, char** argv)
         ReleaseLabelStore();
         return CommandLineError(silence);
     }
-    HDC printerDC = SheetPrinterDC(device.c_str(), driver.c_str(), port.c_str(), Sheets[k].paper.orientation, Sheets[k].paper.code);
+    HDC printerDC = SheetPrinterDC(device.c_str(), driver.c_str(), port.c_str(), SheetOf(k).paper.orientation, SheetOf(k).paper.code);
     if (!printerDC)
     {
         ReleaseLabelStore();

@@ -258,8 +258,8 @@ BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
 
     /* the brands, the focus, and the first brand selected so that a
        sample shows at once */
-    for (int p = 0; p < NUMBRANDS; ++p)
-        SendMessage(child, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(BrandText[p]));
+    for (int p = 0; p < NumBrands(); ++p)
+        SendMessage(child, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(BrandName(p)));
     SetFocus(child);
     SendMessage(child, LB_SETCURSEL, 0, 0);
 
@@ -345,7 +345,7 @@ void Quenlo_OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
     case IDM_CHOICE:
         std::memset(bfr, 0, sizeof bfr);
         /* the sheet's editor is the template its record names */
-        std::strncpy(bfr, Sheets[LBindex].code, sizeof bfr - 1);
+        std::strncpy(bfr, SheetOf(LBindex).code, sizeof bfr - 1);
         lpfnPrintBook = MakeProcInstance(PRINTBOOKPROC, hInstance);
         DialogBox(hInstance, bfr, hwnd, lpfnPrintBook);
         FreeProcInstance(lpfnPrintBook);

@@ -230,7 +230,7 @@ void Quenlo_OnPaint(HWND hwnd)
     short chosen = LayoutOfListPos(static_cast<int>(SendMessage(child, LB_GETCURSEL, 0, 0)));
     if (chosen >= 0)
         LBindex = chosen;
-    const SHEET& sheet = Sheets[LBindex];
+    const SHEET& sheet = SheetOf(LBindex);
 
     /* the label's height as the record gives it (HIGHLAND and HD
        labels are shorter than they are wide) */

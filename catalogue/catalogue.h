@@ -2,8 +2,11 @@
    catalogue.h -- the sheet catalogue: one record per label sheet
                   that the program can fill and print
 
-   Every kind of diskette label sheet is one record of Sheets, known
-   by its number 0..14 (the Indx constants): the paper and its
+   Every kind of diskette label sheet is one record, known by its
+   number: the fifteen compiled in (Sheets, 0..14, the Indx constants),
+   then the sheets read from sheet files at start (SheetOf, 15 on):
+   the five of today that come with the program, then the user's own.
+   A record holds the paper and its
    orientation, the grid of label positions, the lines of a label
    with their widths and character limits, the lines that print
    turned and where they start, and what the main window's two
@@ -184,9 +187,37 @@ struct SAMPLETWO
     short lines;
 };
 
+/* ---- a sheet given by its lengths ------------------------------
+
+   The sheets read from sheet files are lengths in 1/1000 mm (an inch
+   is 25,400 exactly; 2.78125 in is 70,643.75, so they are kept whole
+   in a double) on the paper as it prints (in landscape, across
+   the long side): the label's size, its corner's radius and the
+   margin its writing area keeps; the first label's top left corner
+   and the pitch from one label to the next, across and down; a
+   fold-over strip at the label's top or bottom edge and its depth;
+   and the lines (bits from 0) that print turned, in the strip. */
+const short STRIP_NONE   = 0;
+const short STRIP_TOP    = 1;
+const short STRIP_BOTTOM = 2;
+const double STRIP_FOLD  = 3175.0;    /* 0.125 in: the fold beside a strip */
+const double UM_PER_INCH = 25400.0;
+
+struct SHEETFORM
+{
+    double labelWidth, labelHeight;
+    double corner, margin;
+    double left, top;
+    double across, down;
+    short  strip;
+    double stripDepth;
+    unsigned short turned;
+};
+
 struct SHEET
 {
-    const char* code;       /* two letters: --sheet and the editor's template */
+    const char* code;       /* the fifteen: two letters, their editors' template
+                               names; --sheet takes it */
     const char* name;       /* as the brand list shows it */
     const char* also;       /* a part number sharing the sheet, listed as a
                                brand of its own ("" none) */
@@ -197,6 +228,10 @@ struct SHEET
     SHEETTURN   turn;
     SAMPLEONE   one;
     SAMPLETWO   two;
+    /* a sheet read from a file: its lengths; the fifteen's are the
+       fractions of the grid and the lines above */
+    bool        byLength = false;
+    SHEETFORM   form = {};
 };
 
 /* The fifteen, in the order of their numbers (the Indx constants).
@@ -390,18 +425,85 @@ constexpr SHEETCODES CodeList()
 }
 inline constexpr SHEETCODES DialogCodes = CodeList();
 
-/* The layout that brand list position pos selects: pos itself, except
-   IndxFUJI, which gives IndxBASF. -1 for a position outside the list
-   (no selection): the caller keeps the layout it has. */
+/* ---- the catalogue the program reads ---------------------------
+
+   The fifteen, then the sheets read from files, in the order they
+   were added (AddSheet). Every part of the program reads a sheet by
+   its number through SheetOf. */
+
+/* How many records there are: 15 and the sheets added. */
+short NumSheets(void);
+bool  IsSheet(short layout);
+
+/* The record of sheet `layout`, which must be one (IsSheet). */
+const SHEET& SheetOf(short layout);
+
+/* Adds a record read from a file: its texts are copied, the record
+   keeps the copies. Answers its number. */
+short AddSheet(const SHEET& sheet);
+
+/* Takes away every record added (the tests start over with it). */
+void ForgetAddedSheets(void);
+
+/* The built-in sheets of today that come as files with the program,
+   in the order the brand list shows them (records 15..19 when all are
+   there), with the master file's set-list name of each. */
+struct BUILTINSHEET
+{
+    const char* file;       /* in the program's sheets folder */
+    const char* code;
+    const char* setList;
+};
+inline constexpr BUILTINSHEET BuiltInSheets[] =
+{
+    { "avery-5196.sheet",  "5196",  "tavr5196.txt" },
+    { "avery-6490.sheet",  "6490",  "tavr6490.txt" },
+    { "avery-l7666.sheet", "L7666", "tavr7666.txt" },
+    { "herma-8803.sheet",  "8803",  "tavr8803.txt" },
+    { "avery-5197.sheet",  "5197",  "tavr5197.txt" },
+};
+const short NUMBUILTINSHEETS = static_cast<short>(std::size(BuiltInSheets));
+
+/* Records of the master file: the fifteen and the five */
+const short NUMMASTERRECORDS = NUMLAYOUTS + NUMBUILTINSHEETS;
+
+/* The brand list: the fifteen's names, the part numbers of theirs
+   listed as brands of their own (FUJIFILM), then the added sheets'
+   names. */
+short       NumBrands(void);
+const char* BrandName(int pos);
+
+/* The layout that brand list position pos selects: -1 for a position
+   outside the list (no selection): the caller keeps the layout it has. */
 short LayoutOfListPos(int pos);
+
+/* The sheet that a code, a name or one of its part numbers names, in
+   any case; -1 for none. */
+short FindSheet(const char* name);
 
 /* Number of label positions of the printed section, Nrows x Ncols;
    0 for an index that is not a layout. */
 short NumPositions(short layout);
 
+/* Where line `line` of the label at row r, column c of a sheet given
+   by lengths lies on the paper, in 1/1000 mm from the paper's top
+   left corner: the left edge and the bottom of its character cell
+   (for a turned line, of the box it would fill upright), its width,
+   its pitch (the cell is 0.6 of it), and whether it prints turned. */
+struct SHEETLINEPLACE
+{
+    double left, bottom, width, pitch;
+    bool   turned;
+};
+SHEETLINEPLACE PlaceFormLine(const SHEET& sheet, short r, short c, short line);
+
+/* The character limit of a line of a sheet given by lengths:
+   min(42, width / (0.3 x pitch)), whole characters. */
+short FormCharLimit(const SHEETLINEPLACE& place);
 
 /* Width limit of line `line` (from 0) of a label of the layout, as a
-   fraction of the 8.5-inch side; 0 for an index that is not a layout. */
+   fraction of the 8.5-inch side; 0 for an index that is not a layout
+   or a sheet given by lengths (PlaceFormLine has their widths). */
 float LineWidthLimit(short layout, short line);
 
 /* The editor's character limit of the line, and whether the line

@@ -83,7 +83,7 @@ namespace
         return out;
     }
 
-    std::string SheetOf(short k)
+    std::string SetFileOf(short k)
     {
         return SetFile(NumPositions(k), NumFullSpaces[k],
                        [](int p, int l) { return std::string("P").append(std::to_string(p + 1)).append("L").append(std::to_string(l)); });
@@ -148,7 +148,7 @@ TEST_F(CmdPrintTest, SheetByAnyOfItsNames)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        WriteWhole("set.txt", SheetOf(c.layout));
+        WriteWhole("set.txt", SetFileOf(c.layout));
         std::filesystem::remove("out.pdf");
         Ran r = Quenlo({ "--print", "set.txt", "--sheet", c.name, "--pdf", "out.pdf" });
         EXPECT_EQ(r.status, 0) << r.err;
@@ -170,7 +170,7 @@ TEST_F(CmdPrintTest, SheetByAnyOfItsNames)
    the family and variant asked for are the ones printed. */
 TEST_F(CmdPrintTest, AlignmentAndFont)
 {
-    WriteWhole("set.txt", SheetOf(IndxQC));
+    WriteWhole("set.txt", SetFileOf(IndxQC));
     Ran plain = Quenlo({ "--print", "set.txt", "--sheet", "QC", "--pdf", "plain.pdf" });
     ASSERT_EQ(plain.status, 0) << plain.err;
     std::string fonts = Shell("pdffonts plain.pdf");
@@ -197,11 +197,11 @@ TEST_F(CmdPrintTest, AlignmentAndFont)
    fault, exit status 2, and no page written. */
 TEST_F(CmdPrintTest, EveryErrorIsOneLineAndStatusTwo)
 {
-    WriteWhole("good.txt", SheetOf(IndxQC));
+    WriteWhole("good.txt", SetFileOf(IndxQC));
     /* shorter than the six labels of the layout need */
-    WriteWhole("short.txt", SheetOf(IndxQC).substr(0, 40));
+    WriteWhole("short.txt", SetFileOf(IndxQC).substr(0, 40));
     /* a count field that is not a number */
-    std::string bad = SheetOf(IndxQC);
+    std::string bad = SetFileOf(IndxQC);
     bad[0] = 'x';
     WriteWhole("bad.txt", bad);
     /* label 3, line 2 too wide at every size tried */
@@ -266,7 +266,7 @@ TEST_F(CmdPrintTest, EveryErrorIsOneLineAndStatusTwo)
    written at the place where a blank or the 80th byte would cut it. */
 TEST_F(CmdPrintTest, DefaultPrinterOfWinIniIsReadWhole)
 {
-    WriteWhole("set.txt", SheetOf(IndxQC));
+    WriteWhole("set.txt", SetFileOf(IndxQC));
     const std::filesystem::path here = std::filesystem::current_path();
     const std::filesystem::path ini = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "quenlo" / "win.ini";
     std::filesystem::create_directories(ini.parent_path());
@@ -309,7 +309,7 @@ TEST_F(CmdPrintTest, DefaultPrinterOfWinIniIsReadWhole)
    the test may: as root), a symbolic link to nothing. */
 TEST_F(CmdPrintTest, APdfPathThatIsNoRegularFileIsRefused)
 {
-    WriteWhole("good.txt", SheetOf(IndxQC));
+    WriteWhole("good.txt", SetFileOf(IndxQC));
     const std::filesystem::path here = std::filesystem::current_path() / "targets";
     std::filesystem::remove_all(here);
     std::filesystem::create_directories(here);
@@ -350,7 +350,7 @@ TEST_F(CmdPrintTest, APdfPathThatIsNoRegularFileIsRefused)
    disk (a file-size limit, SIGXFSZ ignored), which fails saying so. */
 TEST_F(CmdPrintTest, AStoppedOrFailedJobKeepsThePdfThatWasThere)
 {
-    WriteWhole("good.txt", SheetOf(IndxQC));
+    WriteWhole("good.txt", SetFileOf(IndxQC));
     const std::filesystem::path here = std::filesystem::current_path();
     const std::vector<std::string> args = { "--print", "good.txt", "--sheet", "QC", "--pdf", "out.pdf" };
     ASSERT_EQ(Quenlo(args).status, 0);
@@ -382,7 +382,7 @@ TEST_F(CmdPrintTest, AStoppedOrFailedJobKeepsThePdfThatWasThere)
    its own and renames it into place. */
 TEST_F(CmdPrintTest, JobsAtOnceOnOnePathLeaveOneWholePdf)
 {
-    WriteWhole("set.txt", SheetOf(IndxQC));
+    WriteWhole("set.txt", SetFileOf(IndxQC));
     std::string jobs;
     for (int k = 0; k < 20; ++k)
         jobs += "(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout -k 10 120 " + Quote(QUENLO_BIN)
@@ -412,7 +412,7 @@ TEST_F(CmdPrintTest, APdfJobAsksNoPrintServer)
     ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
     const std::string server = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
 
-    WriteWhole("set.txt", SheetOf(IndxQC));
+    WriteWhole("set.txt", SetFileOf(IndxQC));
     Ran r = Quenlo({ "--print", "set.txt", "--sheet", "QC", "--pdf", "out.pdf" }, "-u PRINTER CUPS_SERVER=" + server);
     close(fd);
     EXPECT_EQ(r.status, 0) << r.err;
