@@ -61,7 +61,7 @@ static void LimitLine(HWND hwnd, int id, int limit)
 
 void CreateLabelToFill(HWND hwnd)
 {
-    const short L = Sheets[LBindex].lines.count;
+    const short L = SheetOf(LBindex).lines.count;
 
     dialogDC = GetDC(hwnd);
     GetWindowRect(GetDlgItem(hwnd, IDC_STDLINE), &rect);
@@ -94,7 +94,7 @@ void RefitLabelFonts(HWND hwnd)
 {
     if (NwFont == 0)
         return;
-    const short L = Sheets[LBindex].lines.count;
+    const short L = SheetOf(LBindex).lines.count;
     LOGFONT before = Displaylf;
     RECT r;
     GetWindowRect(GetDlgItem(hwnd, IDC_STDLINE), &r);
@@ -122,7 +122,7 @@ static void DropLineFont(HWND hwnd)
 {
     if (LFont == 0)
         return;
-    const short L = Sheets[LBindex].lines.count;
+    const short L = SheetOf(LBindex).lines.count;
     for (int j = 0; j < L; j++)
         if (HWND line = GetDlgItem(hwnd, IDC_FIRSTLINE + j))
         {
@@ -136,7 +136,7 @@ static void DropLineFont(HWND hwnd)
 
 void ResetLineFonts(HWND hwnd)
 {
-    const short L = Sheets[LBindex].lines.count;
+    const short L = SheetOf(LBindex).lines.count;
 
     DropLineFont(hwnd);
 

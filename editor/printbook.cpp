@@ -26,7 +26,7 @@
 
 /* The sheet of the open editor: n positions of L line slots. */
 static short Positions() { return NumPositions(LBindex); }
-static short Lines()     { return Sheets[LBindex].lines.count; }
+static short Lines()     { return SheetOf(LBindex).lines.count; }
 
 static HWND Item(HWND hwnd, int id) { return GetDlgItem(hwnd, id); }
 

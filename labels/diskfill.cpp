@@ -93,7 +93,7 @@ std::string ShortenMiddle(const std::string& text, size_t limit)
    registered shows every slot it has. */
 bool LineSlotShown(short layout, int j)
 {
-    const DLGTEMPLATEDEF* dlg = FindDialogResource(Sheets[layout].code);
+    const DLGTEMPLATEDEF* dlg = FindDialogResource(SheetOf(layout).code);
     if (!dlg)
         return true;
     for (int r = 0; r < dlg->nruns; r++)
@@ -109,12 +109,12 @@ bool LineSlotShown(short layout, int j)
    like every other label's. */
 static bool TurnedLine(short layout, int j)
 {
-    return Sheets[layout].turn.from >= 0 && j >= Sheets[layout].turn.from;
+    return SheetOf(layout).turn.from >= 0 && j >= SheetOf(layout).turn.from;
 }
 
 void DiskFillLines(short layout, const DISKFILL& disk, int index, int count, std::vector<std::string>* lines)
 {
-    const int L = Sheets[layout].lines.count;
+    const int L = SheetOf(layout).lines.count;
     lines->assign((size_t)L, std::string());
 
     std::vector<int> upright;

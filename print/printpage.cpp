@@ -38,7 +38,7 @@ static void SetSheetTitle(HDC printerDC, short LabelChoice)
     char title[sizeof set + 40];
     if (PrintedSetFile.empty() || GetFileTitle(PrintedSetFile.c_str(), set, sizeof set) != 0)
         snprintf(set, sizeof set, "%s", "Quenlo");
-    std::string sheet = Sheets[LabelChoice].name;
+    std::string sheet = SheetOf(LabelChoice).name;
     for (char& c : sheet)
         c = (char)std::toupper((unsigned char)c);
     snprintf(title, sizeof title, "%s \x97 %s", set, sheet.c_str());   /* an em dash */
@@ -85,7 +85,7 @@ void PageMetrics(HDC printerDC, short LabelChoice, PAGEMETRICS* pm)
     pm->pt.x = pm->pt.y = pm->offpt.x = pm->offpt.y = 0;
     Escape(printerDC, GETPHYSPAGESIZE, 0, NULL, &pm->pt);
     Escape(printerDC, GETPRINTINGOFFSET, 0, NULL, &pm->offpt);
-    const SHEET& s = Sheets[LabelChoice];
+    const SHEET& s = SheetOf(LabelChoice);
     if (s.paper.orientation == ORIENT_LANDSCAPE)
         pm->pt.x = pm->pt.y;
 
@@ -115,7 +115,7 @@ void SheetColumnsRows(short LabelChoice, const PAGEMETRICS* pm, BOOL bOnPaper, i
 {
     /* only the first column and row are kept on the paper's
        printable side; the others build on them */
-    const SHEETGRID& g = Sheets[LabelChoice].grid;
+    const SHEETGRID& g = SheetOf(LabelChoice).grid;
     int offx = bOnPaper ? 0 : pm->offpt.x;
     int offy = bOnPaper ? 0 : pm->offpt.y;
     Xs[0] = (short)TruncMulAdd(pm->pt.x, g.left, -offx);
@@ -141,7 +141,7 @@ POINT LineOrigin(short LabelChoice, const PAGEMETRICS* pm, const int Xs[], const
        a fraction of the paper's short side or of the line's own
        width from the column's edge, half a pitch lower, or climbing
        from the row's first line */
-    const SHEETTURN& t = Sheets[LabelChoice].turn;
+    const SHEETTURN& t = SheetOf(LabelChoice).turn;
     POINT p;
     p.x = Xs[c];
     p.y = Ys[r] + pm->NLD * l;
@@ -168,7 +168,7 @@ PREVIEWBOX LineBox(short LabelChoice, const PAGEMETRICS* pm, POINT at, short r, 
     box.row = r;
     box.column = c;
     box.line = l;
-    box.position = (short)(r * Sheets[LabelChoice].grid.columns + c + 1);
+    box.position = (short)(r * SheetOf(LabelChoice).grid.columns + c + 1);
     if (bTurned)
         SetRect(&box.rc, at.x - LabelWidth, at.y - pm->CH, at.x, at.y);
     else
@@ -178,7 +178,7 @@ PREVIEWBOX LineBox(short LabelChoice, const PAGEMETRICS* pm, POINT at, short r, 
 
 int ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bWholePage)
 {
-    const SHEET& s = Sheets[LabelChoice];
+    const SHEET& s = SheetOf(LabelChoice);
     int     Xs[MAXSHEETCOLUMNS], Ys[MAXSHEETROWS];
     short   r, c, l, i, inx, w, n;
     short   NLD = pm->NLD, LabelWidth = pm->LabelWidth;
@@ -328,13 +328,13 @@ int PrintPage(HWND hwnd, short LabelChoice)
 {
     HDC printerDC;
 
-    if (LabelChoice < 0 || LabelChoice >= NUMLAYOUTS)
+    if (LabelChoice < 0 || LabelChoice >= NumSheets())
         return 0;
 
     /* the layout's paper, set up and confirmed; the Print dialog can
        show the page as it will come out */
     SetPrintPreview(PREVIEWPROC, (LPARAM)LabelChoice);
-    printerDC = PaperSetUp(hwnd, Sheets[LabelChoice].paper.orientation, Sheets[LabelChoice].paper.code);
+    printerDC = PaperSetUp(hwnd, SheetOf(LabelChoice).paper.orientation, SheetOf(LabelChoice).paper.code);
     SetPrintPreview(NULL, 0);
     if (!printerDC)
         return 0;

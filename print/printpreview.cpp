@@ -16,7 +16,7 @@
    them. Every position is outlined, filled or not. */
 static void OutlineSheet(HDC hdcPreview, short LabelChoice, const PAGEMETRICS* pm)
 {
-    const SHEET& s = Sheets[LabelChoice];
+    const SHEET& s = SheetOf(LabelChoice);
     int Xs[MAXSHEETCOLUMNS], Ys[MAXSHEETROWS];
 
     SheetColumnsRows(LabelChoice, pm, TRUE, Xs, Ys);
@@ -40,7 +40,7 @@ int PREVIEWPROC(HDC hdcPreview, LPARAM lParam)
     LOGFONT kept;
     int tooLong;
 
-    if (LabelChoice < 0 || LabelChoice >= NUMLAYOUTS)
+    if (LabelChoice < 0 || LabelChoice >= NumSheets())
         return 0;
 
     /* a preview changes nothing: the record the job writes into is
