@@ -237,12 +237,12 @@ int QuenloMakeSet(int argc, char** argv)
         return CommandLineError("the data folder " + Quoted(data) + " cannot be used: " + std::strerror(errno));
     }
     char listName[RECORDSIZE];
-    if (!ReadMasterRecord(k, listName) && LabelFilesBootstrap() == MASTER_FAILED)
+    if (!ReadSheetSetList(k, listName) && LabelFilesBootstrap() == MASTER_FAILED)
     {
         ReleaseLabelStore();
         return CommandLineError("the data folder " + Quoted(data) + " cannot be written");
     }
-    bool haveList = ReadMasterRecord(k, listName) && listName[0] != '\0';
+    bool haveList = ReadSheetSetList(k, listName);
 
     BOOL written = WriteLabelSetFile(path.c_str());
     ReleaseLabelStore();

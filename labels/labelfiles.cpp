@@ -53,12 +53,52 @@ BOOL ReadMasterRecord(int k, LPSTR lpName)
 
     if (lpName == NULL)
         return FALSE;
-    if (k < 0 || k >= NUMLAYOUTS || !ReadRecord(MASTERFILE, k, rec))
+    if (k < 0 || k >= NUMMASTERRECORDS || !ReadRecord(MASTERFILE, k, rec))
     {
         memset(lpName, 0, RECORDSIZE);
         return FALSE;
     }
     memcpy(lpName, rec, RECORDSIZE);
+    return TRUE;
+}
+
+/* The master record of a layout: the fifteen's own number, the
+   built-in sheets' 15 on by their set lists (a user's sheet has a set
+   list of another form, tavr-CODE.txt), -1 for a user's sheet. */
+int MasterRecordOf(short layout)
+{
+    if (layout >= 0 && layout < NUMLAYOUTS)
+        return layout;
+    if (!IsSheet(layout))
+        return -1;
+    for (int i = 0; i < NUMBUILTINSHEETS; i++)
+        if (strcmp(SheetOf(layout).setList, BuiltInSheets[i].setList) == 0)
+            return NUMLAYOUTS + i;
+    return -1;
+}
+
+BOOL ReadSheetSetList(short layout, LPSTR lpName)
+{
+    if (lpName == NULL)
+        return FALSE;
+    int m = MasterRecordOf(layout);
+    if (m >= 0)
+        return ReadMasterRecord(m, lpName) && lpName[0] != '\0';
+
+    /* a user's sheet names its list itself; it is made when missing */
+    memset(lpName, 0, RECORDSIZE);
+    if (!IsSheet(layout))
+        return FALSE;
+    const char* list = SheetOf(layout).setList;
+    size_t n = strlen(list);
+    if (n == 0 || n >= RECORDSIZE || strchr(list, '/') != NULL)
+        return FALSE;
+    int fd = open(list, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        close(fd);
+    else if (errno != EEXIST)
+        return FALSE;
+    memcpy(lpName, list, n);
     return TRUE;
 }
 
@@ -179,15 +219,18 @@ static BOOL WriteAll(int fd, const void* data, size_t size)
 
 /* Puts a whole file of the given bytes at path: written under a
    temporary name first, then linked to path, which never replaces a
-   file that is there (replace: renamed over it instead). The
-   temporary file is gone afterwards in every case. */
-static BOOL PutWhole(const char* path, const void* data, size_t size, BOOL replace)
+   file that is there (replace: renamed over it instead, with mode
+   given the new file). The temporary file is gone afterwards in every
+   case. */
+static BOOL PutWhole(const char* path, const void* data, size_t size, BOOL replace, mode_t mode = 0)
 {
     std::string tmp;
     int fd = CreateBeside(path, tmp, 0666);
     if (fd < 0)
         return FALSE;
     BOOL ok = WriteAll(fd, data, size);
+    if (ok && mode != 0)
+        ok = fchmod(fd, mode & 07777) == 0;
     ok = close(fd) == 0 && ok;
     if (ok)
         ok = replace ? rename(tmp.c_str(), path) == 0 : link(tmp.c_str(), path) == 0;
@@ -195,12 +238,74 @@ static BOOL PutWhole(const char* path, const void* data, size_t size, BOOL repla
     return ok;
 }
 
+/* Makes each of the set lists of master records from..to-1 that does
+   not exist yet (empty: an existing list is never emptied). */
+static BOOL MakeSetLists(int from, int to)
+{
+    BOOL lists = TRUE;
+    for (int k = from; k < to; k++)
+    {
+        const char* name = k < NUMLAYOUTS ? Sheets[k].setList : BuiltInSheets[k - NUMLAYOUTS].setList;
+        /* an empty list is whole once it exists */
+        int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            close(fd);
+        else if (errno != EEXIST)
+            lists = FALSE;
+    }
+    return lists;
+}
+
+/* The master records from..to-1 as the program writes them */
+static void PutRecords(char* master, int from, int to)
+{
+    for (int k = from; k < to; k++)
+        strncpy(master + (k - from) * RECORDSIZE,
+                k < NUMLAYOUTS ? Sheets[k].setList : BuiltInSheets[k - NUMLAYOUTS].setList, RECORDSIZE - 1);
+}
+
+/* A master file of st.st_size bytes, whole records of the fifteen
+   and of some of the sheets after them: their bytes as they are and
+   the records missing, written whole beside it and renamed over it. */
+static int ExtendMasterFile(const struct stat& st)
+{
+    const int have = (int)(st.st_size / RECORDSIZE);
+    char master[NUMMASTERRECORDS * RECORDSIZE] = {};
+    int fd = open(MASTERFILE, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return MASTER_UNTOUCHED;
+    struct stat now;
+    ssize_t got = 0;
+    BOOL same = fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_size == st.st_size;
+    while (same && got < (ssize_t)have * RECORDSIZE)
+    {
+        ssize_t r = read(fd, master + got, (size_t)have * RECORDSIZE - (size_t)got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += r;
+    }
+    close(fd);
+    if (!same || got != (ssize_t)have * RECORDSIZE)
+        return MASTER_UNTOUCHED;   /* it changed meanwhile: the next start looks again */
+
+    if (!MakeSetLists(have, NUMMASTERRECORDS))
+        return MASTER_FAILED;
+    PutRecords(master + have * RECORDSIZE, have, NUMMASTERRECORDS);
+    return PutWhole(MASTERFILE, master, sizeof master, TRUE, now.st_mode) ? MASTER_WRITTEN : MASTER_FAILED;
+}
+
 /* The set lists where none exists (an existing list is never
    emptied), then the master file, each whole or not at all: a start
    that fails half-way leaves no master file, and the next start tries
    again. A master file of 0 bytes is what an interrupted start of
-   older builds left behind: it is written whole. One that holds
-   bytes but not whole records of all layouts is left as it is. */
+   older builds left behind: it is written whole. One of 15 to 19
+   whole records (an earlier version's, before the sheets of today)
+   gets the records it lacks: its bytes and theirs are written beside
+   it and renamed over it, so that it is replaced whole or not at all
+   and its records stand as they were. One that holds bytes but not
+   whole records of the fifteen is left as it is. */
 int LabelFilesBootstrap(void)
 {
     struct stat st;
@@ -209,30 +314,24 @@ int LabelFilesBootstrap(void)
     {
         if (!S_ISREG(st.st_mode))
             return MASTER_UNTOUCHED;
-        if (st.st_size >= (off_t)NUMLAYOUTS * RECORDSIZE && st.st_size % RECORDSIZE == 0)
+        if (st.st_size % RECORDSIZE != 0 || st.st_size < (off_t)NUMLAYOUTS * RECORDSIZE)
+        {
+            if (st.st_size != 0)
+                return MASTER_PARTIAL;
+            empty = TRUE;
+        }
+        else if (st.st_size >= (off_t)NUMMASTERRECORDS * RECORDSIZE)
             return MASTER_UNTOUCHED;
-        if (st.st_size != 0)
-            return MASTER_PARTIAL;
-        empty = TRUE;
+        else
+            return ExtendMasterFile(st);
     }
     else if (errno != ENOENT)
         return MASTER_UNTOUCHED;
 
-    BOOL lists = TRUE;
-    for (int k = 0; k < NUMLAYOUTS; k++)
-    {
-        /* an empty list is whole once it exists */
-        int fd = open(Sheets[k].setList, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            close(fd);
-        else if (errno != EEXIST)
-            lists = FALSE;
-    }
-    if (!lists)
+    if (!MakeSetLists(0, NUMMASTERRECORDS))
         return MASTER_FAILED;
 
-    char master[NUMLAYOUTS * RECORDSIZE] = {};
-    for (int k = 0; k < NUMLAYOUTS; k++)
-        strncpy(master + k * RECORDSIZE, Sheets[k].setList, RECORDSIZE - 1);
+    char master[NUMMASTERRECORDS * RECORDSIZE] = {};
+    PutRecords(master, 0, NUMMASTERRECORDS);
     return PutWhole(MASTERFILE, master, sizeof master, empty) ? MASTER_WRITTEN : MASTER_FAILED;
 }

@@ -3,8 +3,11 @@
                    the set list of each layout and the label-set
                    files, and the bootstrap that creates the first two
 
-   Master file "dskmaste.txt": 15 records of 80 bytes, record k the
-   zero-terminated, zero-padded name of layout k's set list.
+   Master file "dskmaste.txt": 20 records of 80 bytes, record k the
+   zero-terminated, zero-padded name of the set list of the fifteen's
+   layout k, then of the five built-in sheets of today (earlier
+   versions wrote and read the first 15). A user's own sheet has no
+   record: its set list is named by its record.
    Set list: 80-byte records, each the zero-terminated path of one
    label-set file saved for the layout; no header, no count.
    Label-set file: for each position p = 0..n-1, L count fields of
@@ -82,12 +85,22 @@ int CheckLabelSetFile(LPCSTR lpPath);
 
 /* ---- master file and set lists -------------------------------- */
 
-/* Reads record k (0..14) of the master file into lpName (80 bytes,
+/* Reads record k (0..19) of the master file into lpName (80 bytes,
    the record as it stands). When the record cannot be read whole or
    holds no zero byte (damaged), lpName is emptied, so that a name left
    over from another layout is never taken for this one's; the answer
    is then FALSE. */
 BOOL ReadMasterRecord(int k, LPSTR lpName);
+
+/* The master record of a layout's set list (0..19), -1 for a user's
+   own sheet. */
+int MasterRecordOf(short layout);
+
+/* The name of layout's set list into lpName (80 bytes): its master
+   record, or a user's sheet's own list, which is made (empty) in the
+   working directory when it is missing. FALSE, with lpName empty or
+   as ReadMasterRecord leaves it, when there is none to use. */
+BOOL ReadSheetSetList(short layout, LPSTR lpName);
 
 /* Reads record i of the set list lpListName into lpRecord (80 bytes).
    Only complete, sound records count: FALSE, with lpRecord unchanged,
@@ -123,13 +136,16 @@ BOOL SetListRecordFor(LPCSTR lpPath, char lpRecord[RECORDSIZE]);
 
 /* The last step of the main window's creation. When no master file
    exists (or one of 0 bytes, which interrupted starts of older builds
-   left), creates each of the 15 set lists that does not exist yet
+   left), creates each of the 20 set lists that does not exist yet
    (empty; an existing list is never emptied) and then the master
-   file with its 15 records, each under a temporary name first and
+   file with its 20 records, each under a temporary name first and
    moved into place whole, never over a file that appeared meanwhile.
-   Any other master file is never changed. */
+   A master file of 15 to 19 whole records (an earlier version's)
+   gets the records it lacks and their set lists, its own records
+   kept byte for byte, the file replaced whole or not at all. Any
+   other master file is never changed. */
 #define MASTER_UNTOUCHED 0   /* a master file was there */
-#define MASTER_WRITTEN   1   /* this start wrote it whole */
+#define MASTER_WRITTEN   1   /* this start wrote it whole, or extended it */
 #define MASTER_FAILED    2   /* it could not be written: nothing is left, the next start tries again */
 #define MASTER_PARTIAL   3   /* one is there but holds no whole records of all layouts: left as it is */
 int LabelFilesBootstrap(void);

@@ -55,7 +55,7 @@ static LRESULT AddSetEntry(HWND hDlg, const std::string& path)
 void FillSavedSetsList(HWND hDlg)
 {
     EntryPaths.clear();
-    if (!ReadMasterRecord(LBindex, szListName) || szListName[0] == '\0')
+    if (!ReadSheetSetList(LBindex, szListName))
         return;
 
     std::vector<std::string> paths;
@@ -95,8 +95,11 @@ static BOOL IsOwnFile(const char* path)
         return FALSE;
     if (SameFile(chosen, MASTERFILE))
         return TRUE;
-    for (int k = 0; k < NUMLAYOUTS; k++)
+    for (int k = 0; k < NUMMASTERRECORDS; k++)
         if (ReadMasterRecord(k, name) && SameFile(chosen, name))
+            return TRUE;
+    for (short k = 0; k < NumSheets(); k++)
+        if (MasterRecordOf(k) < 0 && SameFile(chosen, SheetOf(k).setList))
             return TRUE;
     return FALSE;
 }
@@ -233,7 +236,7 @@ static void Report(HWND hDlg, const char* format, const char* path)
    cancels, then writes the whole store into it. */
 int SaveLabelSet(HWND hDlg)
 {
-    BOOL haveList = ReadMasterRecord(LBindex, szListName) && szListName[0] != '\0';
+    BOOL haveList = ReadSheetSetList(LBindex, szListName);
     BOOL isNew;
 
     for (;;)
@@ -358,7 +361,7 @@ int DisplaySet(HWND hDlg)
     std::string path;
 
     int i = (int)SendDlgItemMessage(hDlg, IDC_SAVEDSETS, CB_GETCURSEL, 0, 0);
-    BOOL haveList = ReadMasterRecord(LBindex, szListName) && szListName[0] != '\0';
+    BOOL haveList = ReadSheetSetList(LBindex, szListName);
 
     if (i >= 0)
     {

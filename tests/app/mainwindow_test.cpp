@@ -173,8 +173,11 @@ TEST_F(MainWindowTest, StartingCreatesTheMasterFileAndTheSetLists)
 {
     struct stat st{};
     ASSERT_EQ(stat("dskmaste.txt", &st), 0);
-    EXPECT_EQ(st.st_size, 15 * 80);
-    for (const char* name : SetListName)
+    EXPECT_EQ(st.st_size, 20 * 80);
+    std::vector<const char*> lists(SetListName.begin(), SetListName.end());
+    for (const BUILTINSHEET& b : BuiltInSheets)
+        lists.push_back(b.setList);
+    for (const char* name : lists)
     {
         ASSERT_EQ(stat(name, &st), 0) << name;
         EXPECT_EQ(st.st_size, 0) << name;

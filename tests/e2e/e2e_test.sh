@@ -172,7 +172,7 @@ near() {   # near VALUE EXPECTED TOLERANCE
 
 # ---- first run: type, store, copy, print, save the set -------------
 start_program
-check "the first start made the master file" test "$(stat -c %s "$tmp/run/dskmaste.txt" 2>/dev/null)" = 1200
+check "the first start made the master file" test "$(stat -c %s "$tmp/run/dskmaste.txt" 2>/dev/null)" = 1600
 open_editor "Tab space"                    # from the brand list to LABEL CHOICE MADE, pressed with the space bar
 check "Tab and the space bar opened the editor" test -n "$dlg"
 check "the main window lies inside the screen with its frame" on_screen "$main"

@@ -5,6 +5,8 @@
   -----------------------------------------------------------------*/
 #include "labels/labelfiles.h"
 
+#include "catalogue/catalogue.h"
+
 #include "filehelp.h"
 
 #include <algorithm>
@@ -19,12 +21,14 @@
 
 namespace {
 
-/* The set lists of layouts 0..14, as the layout table names them */
-const char* const ListNames[15] =
+/* The set lists of the master records 0..19: the fifteen's, then the
+   five built-in sheets of today */
+const char* const ListNames[20] =
 {
     "tavrqchk.txt", "tavrbasf.txt", "tavrhlnd.txt", "tavrmemx.txt", "tavr3m.txt",
     "tavrsony.txt", "tavrmaxl.txt", "tavrmgm.txt", "tavrhden.txt", "tavrtdk.txt",
     "tavribm.txt", "tavrdys.txt", "tavrkod.txt", "tavrverb.txt", "tavrbon.txt",
+    "tavr5196.txt", "tavr6490.txt", "tavr7666.txt", "tavr8803.txt", "tavr5197.txt",
 };
 
 /* An 80-byte record: the text, then zero bytes. */
@@ -43,7 +47,7 @@ std::string MasterBytes()
 
 std::vector<std::string> AllLabelFiles()
 {
-    std::vector<std::string> names(ListNames, ListNames + 15);
+    std::vector<std::string> names(std::begin(ListNames), std::end(ListNames));
     names.push_back("dskmaste.txt");
     std::sort(names.begin(), names.end());
     return names;
@@ -56,8 +60,9 @@ TEST_F(Bootstrap, FirstStartWritesTheMasterFileAndEmptySetLists)
     EXPECT_EQ(LabelFilesBootstrap(), MASTER_WRITTEN);
 
     const std::string master = ReadWhole("dskmaste.txt");
-    ASSERT_EQ(master.size(), 15u * 80u);
+    ASSERT_EQ(master.size(), 20u * 80u);
     EXPECT_EQ(master.substr(4 * 80, 80), "tavr3m.txt" + std::string(70, '\0'));
+    EXPECT_EQ(master.substr(17 * 80, 80), "tavr7666.txt" + std::string(68, '\0'));
     EXPECT_EQ(master, MasterBytes());
     for (const char* name : ListNames)
     {
@@ -89,8 +94,9 @@ TEST_F(Bootstrap, AMasterFileOfAnyKindMeansNothingIsCreatedOrChanged)
         { "readable and writable", [] { WriteWhole("dskmaste.txt", "not the usual records"); } },
         { "read-only",             [] { WriteWhole("dskmaste.txt", "not the usual records");
                                         chmod("dskmaste.txt", 0444); } },
-        { "whole records",         [] { WriteWhole("dskmaste.txt", Record("mine.txt") + Record("")
-                                                                   + std::string(13 * 80, 'x')); } },
+        { "20 whole records",      [] { WriteWhole("dskmaste.txt", Record("mine.txt") + Record("")
+                                                                   + std::string(18 * 80, 'x')); } },
+        { "21 whole records",      [] { WriteWhole("dskmaste.txt", std::string(21 * 80, 'y')); } },
         /* A directory cannot be opened for writing even by root, who
            passes every permission check. */
         { "a directory",           [] { std::filesystem::create_directory("dskmaste.txt"); } },
@@ -157,7 +163,8 @@ TEST_F(MasterFile, AnUnreadableRecordLeavesNoStaleName)
     {
         { "no master file",      "",                               4 },
         { "record cut short",    MasterBytes().substr(0, 4 * 80 + 40), 4 },
-        { "layout out of range", MasterBytes(),                    15 },
+        { "an earlier file's",   MasterBytes().substr(0, 15 * 80), 15 },
+        { "record out of range", MasterBytes() + Record("x.txt"),  20 },
         { "negative layout",     MasterBytes(),                    -1 },
     };
     for (const auto& c : cases)
@@ -286,7 +293,7 @@ TEST_F(Bootstrap, AFailedFirstStartLeavesNoMasterFileAndTheNextOneWritesIt)
     }
     EXPECT_EQ(rc, MASTER_FAILED);
     EXPECT_FALSE(Exists("dskmaste.txt"));
-    std::vector<std::string> lists(ListNames, ListNames + 15);
+    std::vector<std::string> lists(std::begin(ListNames), std::end(ListNames));
     std::sort(lists.begin(), lists.end());
     EXPECT_EQ(Entries(), lists);                      /* the empty lists, and nothing else */
 
@@ -383,4 +390,43 @@ TEST_F(SetList, TheWholeListInOneReading)
 
     EXPECT_FALSE(ReadSetList("missing.txt", paths));
     EXPECT_TRUE(paths.empty());
+}
+
+/* A sheet read from a file finds its set list: a built-in sheet of
+   today through its master record, a user's sheet by its own name, the
+   list made when it is missing and never emptied. */
+TEST_F(MasterFile, EverySheetFindsItsSetList)
+{
+    ASSERT_EQ(LabelFilesBootstrap(), MASTER_WRITTEN);
+    SHEET builtIn = {};
+    builtIn.code = "6490";
+    builtIn.name = "six";
+    builtIn.also = "";
+    builtIn.setList = "tavr6490.txt";
+    builtIn.byLength = true;
+    SHEET own = builtIn;
+    own.code = "Mine-1";
+    own.name = "mine";
+    own.setList = "tavr-mine-1.txt";
+    const short b = AddSheet(builtIn), o = AddSheet(own);
+
+    char name[80];
+    EXPECT_EQ(MasterRecordOf(IndxKODAK), IndxKODAK);
+    EXPECT_EQ(MasterRecordOf(b), 16);
+    EXPECT_EQ(MasterRecordOf(o), -1);
+    ASSERT_TRUE(ReadSheetSetList(b, name));
+    EXPECT_STREQ(name, "tavr6490.txt");
+
+    EXPECT_FALSE(Exists("tavr-mine-1.txt"));
+    ASSERT_TRUE(ReadSheetSetList(o, name));
+    EXPECT_STREQ(name, "tavr-mine-1.txt");
+    EXPECT_EQ(ReadWhole("tavr-mine-1.txt"), "");
+    WriteWhole("tavr-mine-1.txt", Record("a.set"));
+    ASSERT_TRUE(ReadSheetSetList(o, name));
+    EXPECT_EQ(ReadWhole("tavr-mine-1.txt"), Record("a.set"));
+
+    /* an earlier master file has no record of the built-in one yet */
+    WriteWhole("dskmaste.txt", MasterBytes().substr(0, 15 * 80));
+    EXPECT_FALSE(ReadSheetSetList(b, name));
+    ForgetAddedSheets();
 }

@@ -95,7 +95,7 @@ TEST_F(DiskInfo, ListsEveryEntryWithItsDateAndTime)
             unsigned driveAfter = 0;
             _dos_getdrive(&driveAfter);
             EXPECT_EQ(driveAfter, driveBefore);
-            EXPECT_EQ(ReadWhole("dskmaste.txt").size(), 15u * 80);
+            EXPECT_EQ(ReadWhole("dskmaste.txt").size(), 20u * 80);
 
             /* another line chosen goes into the field */
             SendDlgItemMessage(dlg, 252, LB_SETCURSEL, 3, 0);

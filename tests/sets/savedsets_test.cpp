@@ -148,8 +148,8 @@ TEST_F(SavedSets, CancellingTheFirstSaveWritesNothing)
             EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), "");
         },
     });
-    /* the master file and the 15 set lists, nothing else */
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 16);
+    /* the master file and the 20 set lists, nothing else */
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 21);
 }
 
 /* Opening lists one entry per complete record, the file title of
