@@ -104,12 +104,15 @@ bool LineSlotShown(short layout, int j)
 }
 
 /* A line that prints turned in every label of the layout (the lines
-   from the record's first turned line on). A label row printed upside
+   the record turns in every row). A label row printed upside
    down as a whole is read upright on its own strip, so its lines fill
    like every other label's. */
 static bool TurnedLine(short layout, int j)
 {
-    return SheetOf(layout).turn.from >= 0 && j >= SheetOf(layout).turn.from;
+    for (short r = 0; r < SheetOf(layout).grid.rows; r++)
+        if (!UpsideDown(layout, r, (short)j))
+            return false;
+    return true;
 }
 
 void DiskFillLines(short layout, const DISKFILL& disk, int index, int count, std::vector<std::string>* lines)
