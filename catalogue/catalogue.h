@@ -467,6 +467,12 @@ const short NUMBUILTINSHEETS = static_cast<short>(std::size(BuiltInSheets));
 /* Records of the master file: the fifteen and the five */
 const short NUMMASTERRECORDS = NUMLAYOUTS + NUMBUILTINSHEETS;
 
+/* The set list master record k (0..19) names as the program writes it */
+constexpr const char* MasterSetListName(int k)
+{
+    return k < NUMLAYOUTS ? Sheets[k].setList : BuiltInSheets[k - NUMLAYOUTS].setList;
+}
+
 /* The brand list: the fifteen's names, the part numbers of theirs
    listed as brands of their own (FUJIFILM), then the added sheets'
    names. */

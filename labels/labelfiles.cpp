@@ -245,7 +245,7 @@ static BOOL MakeSetLists(int from, int to)
     BOOL lists = TRUE;
     for (int k = from; k < to; k++)
     {
-        const char* name = k < NUMLAYOUTS ? Sheets[k].setList : BuiltInSheets[k - NUMLAYOUTS].setList;
+        const char* name = MasterSetListName(k);
         /* an empty list is whole once it exists */
         int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
@@ -260,8 +260,7 @@ static BOOL MakeSetLists(int from, int to)
 static void PutRecords(char* master, int from, int to)
 {
     for (int k = from; k < to; k++)
-        strncpy(master + (k - from) * RECORDSIZE,
-                k < NUMLAYOUTS ? Sheets[k].setList : BuiltInSheets[k - NUMLAYOUTS].setList, RECORDSIZE - 1);
+        strncpy(master + (k - from) * RECORDSIZE, MasterSetListName(k), RECORDSIZE - 1);
 }
 
 /* A master file of st.st_size bytes, whole records of the fifteen

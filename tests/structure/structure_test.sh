@@ -46,9 +46,11 @@ platform/kernel/kernel_module.cpp "../drivers/printer.h"
 PLANTED
 
 # A sheet is read from its record: outside the catalogue no part of the
-# program names a sheet by its number or switches on the chosen sheet.
+# program names a sheet by its number or switches on the chosen sheet,
+# and none reads the fifteen's table itself (SheetOf serves every sheet,
+# those read from files too).
 sheetrule() {   # TREE: prints each place that asks which sheet it is
-    (cd "$1" && grep -rnE '\bIndx[A-Z0-9]+|switch[[:space:]]*\((LBindex|LabelChoice|layout)\)' \
+    (cd "$1" && grep -rnE '\bIndx[A-Z0-9]+|switch[[:space:]]*\((LBindex|LabelChoice|layout)\)|\bSheets\[' \
         app editor labels print resources platform --include='*.cpp' --include='*.h')
 }
 if sheetrule "$src" >"$tmp/out"; then cat "$tmp/out"; bad "no sheet is asked for by its number outside the catalogue"
@@ -64,6 +66,7 @@ done <<'PLANTED'
 app/samples.cpp|static bool Bonus(short i) { return i == IndxBONUS; }
 print/printpage.cpp|static int Pick(short LabelChoice) { switch (LabelChoice) { default: return 0; } }
 editor/labelarea.cpp|static int Pick() { switch (LBindex) { default: return 0; } }
+labels/copylabels.cpp|static short Rows() { return Sheets[LBindex].grid.rows; }
 PLANTED
 
 echo "$pass passed, $fail failed"
