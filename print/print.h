@@ -6,6 +6,8 @@
 
 #include "platform.h"
 
+#include "catalogue/catalogue.h"
+
 #include <string>
 
 #define MAXFONTS 400
@@ -30,9 +32,10 @@ void FillFontList(HWND hDlgwnd, int idList);
 int  PrintPage(HWND hwnd, short LabelChoice);
 
 /* ---- the page, composed onto a printer device context ---------- */
-/* The layout's scale on a device: the 8.5-inch side (pt.x), the
-   printable area's offset, the line pitch, the full character cell
-   and the standard line width, in device units. */
+/* The layout's scale on a device: the paper's short side (pt.x;
+   8.5 inches for the fifteen), the printable area's offset, the line
+   pitch, the full character cell and the standard line width, in
+   device units (for a sheet given by lengths, its first line's). */
 typedef struct tagPAGEMETRICS
 {
     POINT pt;
@@ -84,6 +87,46 @@ POINT LineOrigin(short LabelChoice, const PAGEMETRICS* pm, const int Xs[], const
    as wide as its width limit. */
 PREVIEWBOX LineBox(short LabelChoice, const PAGEMETRICS* pm, POINT at, short r, short c, short l,
                    short LabelWidth, BOOL bTurned);
+
+/* Where a sheet's lines go on one device, worked out once for the
+   page: as printed (bOnPaper FALSE: less the printable area's
+   offset, the first label kept on the printable side) or where the
+   labels are on the paper (bOnPaper TRUE). The fifteen's columns and
+   rows (SheetColumnsRows); for a sheet given by lengths, the shift
+   that the offset and the clamp make. */
+typedef struct tagSHEETPLAN
+{
+    short              LabelChoice;
+    const PAGEMETRICS* pm;
+    BOOL               bOnPaper;
+    int                Xs[MAXSHEETCOLUMNS], Ys[MAXSHEETROWS];
+    int                dx, dy;
+} SHEETPLAN;
+
+void PlanSheet(short LabelChoice, const PAGEMETRICS* pm, BOOL bOnPaper, SHEETPLAN* plan);
+
+/* One line's place on the device: TextOut's reference point, the
+   box it may fill (its full cell, as wide as its width limit; a
+   turned line's ends at the reference point), its pitch and full
+   cell (which set its font and the steps it shrinks by), its width
+   limit and whether it prints turned. The job, the preview and its
+   outlines all place a line by this. */
+typedef struct tagLINEPLACE
+{
+    POINT at;
+    RECT  box;
+    short NLD;
+    short CH;
+    short width;
+    BOOL  turned;
+} LINEPLACE;
+
+LINEPLACE PlaceLine(const SHEETPLAN* plan, short r, short c, short l);
+
+/* A length of a sheet given by lengths (1/1000 mm on the paper) in
+   the device's units: trunc(length x pt.x / the paper's short side),
+   truncated once. */
+int DeviceLength(short LabelChoice, const PAGEMETRICS* pm, double length);
 
 /* Draws every line of every filled label onto printerDC, each shrunk
    until it fits. Answers the number of lines that cannot be made to

@@ -78,14 +78,34 @@ static short LineCount(int i, int l)
     return Counts[i][l];
 }
 
+int DeviceLength(short LabelChoice, const PAGEMETRICS* pm, double length)
+{
+    const SHEETPAPER& p = SheetOf(LabelChoice).paper;
+    const double side = static_cast<double>(p.width < p.length ? p.width : p.length);
+    if (!(side > 0.0))
+        return 0;
+    return static_cast<int>(length * static_cast<double>(pm->pt.x) / side);
+}
+
 void PageMetrics(HDC printerDC, short LabelChoice, PAGEMETRICS* pm)
 {
-    /* the 8.5-inch side of the paper scales every length, across
-       and down alike; in landscape that side is the page's height */
+    /* the paper's short side scales every length, across and down
+       alike; in landscape that side is the page's height */
     pm->pt.x = pm->pt.y = pm->offpt.x = pm->offpt.y = 0;
     Escape(printerDC, GETPHYSPAGESIZE, 0, NULL, &pm->pt);
     Escape(printerDC, GETPRINTINGOFFSET, 0, NULL, &pm->offpt);
     const SHEET& s = SheetOf(LabelChoice);
+    if (s.byLength)
+    {
+        if (pm->pt.y < pm->pt.x)
+            pm->pt.x = pm->pt.y;
+        /* the first line's pitch and width stand for the sheet's */
+        const SHEETLINEPLACE first = PlaceFormLine(s, 0, 0, 0);
+        pm->NLD = (short)DeviceLength(LabelChoice, pm, first.pitch);
+        pm->CH = (short)TruncMul(pm->NLD, 0.6f);
+        pm->LabelWidth = (short)DeviceLength(LabelChoice, pm, first.width);
+        return;
+    }
     if (s.paper.orientation == ORIENT_LANDSCAPE)
         pm->pt.x = pm->pt.y;
 
@@ -176,18 +196,95 @@ PREVIEWBOX LineBox(short LabelChoice, const PAGEMETRICS* pm, POINT at, short r, 
     return box;
 }
 
+/* A sheet given by lengths: each line's edges are its lengths scaled
+   to the device, each truncated once, less the printable area's
+   offset and moved as one by the clamp of the first label */
+static LINEPLACE PlaceFormLineOn(const SHEETPLAN* plan, short r, short c, short l)
+{
+    const short k = plan->LabelChoice;
+    const PAGEMETRICS* pm = plan->pm;
+    const SHEETLINEPLACE f = PlaceFormLine(SheetOf(k), r, c, l);
+    LINEPLACE p;
+    p.NLD = (short)DeviceLength(k, pm, f.pitch);
+    p.CH = (short)TruncMul(p.NLD, 0.6f);
+    const int left = DeviceLength(k, pm, f.left) + plan->dx;
+    const int right = DeviceLength(k, pm, f.left + f.width) + plan->dx;
+    const int bottom = DeviceLength(k, pm, f.bottom) + plan->dy;
+    p.width = (short)(right - left);
+    p.turned = f.turned;
+    SetRect(&p.box, left, bottom - p.CH, right, bottom);
+    /* a turned line's reference point is the lower right corner of
+       the box it would fill upright: the text runs left and up */
+    p.at.x = f.turned ? right : left;
+    p.at.y = f.turned ? bottom : bottom - p.CH;
+    return p;
+}
+
+void PlanSheet(short LabelChoice, const PAGEMETRICS* pm, BOOL bOnPaper, SHEETPLAN* plan)
+{
+    const SHEET& s = SheetOf(LabelChoice);
+    plan->LabelChoice = LabelChoice;
+    plan->pm = pm;
+    plan->bOnPaper = bOnPaper;
+    plan->dx = plan->dy = 0;
+    if (!s.byLength)
+    {
+        SheetColumnsRows(LabelChoice, pm, bOnPaper, plan->Xs, plan->Ys);
+        return;
+    }
+    if (bOnPaper)
+        return;
+
+    /* as printed: less the offset, and the first label's lines kept
+       on the printable side as the fifteen's first column and row
+       are; every other label follows it */
+    plan->dx = -pm->offpt.x;
+    plan->dy = -pm->offpt.y;
+    int left = 0, top = 0;
+    for (short l = 0; l < s.lines.count; l++)
+    {
+        const LINEPLACE p = PlaceFormLineOn(plan, 0, 0, l);
+        if (l == 0 || p.box.left < left)
+            left = p.box.left;
+        if (l == 0 || p.box.top < top)
+            top = p.box.top;
+    }
+    if (left < 0)
+        plan->dx -= left;
+    if (top < 0)
+        plan->dy -= top;
+}
+
+LINEPLACE PlaceLine(const SHEETPLAN* plan, short r, short c, short l)
+{
+    const short k = plan->LabelChoice;
+    if (SheetOf(k).byLength)
+        return PlaceFormLineOn(plan, r, c, l);
+
+    /* the fifteen: the columns and rows, the line's own width limit,
+       the turn by the one rule */
+    const PAGEMETRICS* pm = plan->pm;
+    LINEPLACE p;
+    p.NLD = pm->NLD;
+    p.CH = (short)TruncMul(pm->NLD, 0.6f);
+    p.width = (short)TruncMul(pm->pt.x, LineWidthLimit(k, l));
+    p.turned = UpsideDown(k, r, l);
+    p.at = LineOrigin(k, pm, plan->Xs, plan->Ys, r, c, l, p.width, p.turned);
+    p.box = LineBox(k, pm, p.at, r, c, l, p.width, p.turned).rc;
+    return p;
+}
+
 int ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bWholePage)
 {
     const SHEET& s = SheetOf(LabelChoice);
-    int     Xs[MAXSHEETCOLUMNS], Ys[MAXSHEETROWS];
+    SHEETPLAN plan;
     short   r, c, l, i, inx, w, n;
-    short   NLD = pm->NLD, LabelWidth = pm->LabelWidth;
     BOOL    willfit;
     DWORD   LineExt;
     LOGFONT* lf = PrintFontRecord();
     int     tooLong = 0;
 
-    SheetColumnsRows(LabelChoice, pm, FALSE, Xs, Ys);
+    PlanSheet(LabelChoice, pm, FALSE, &plan);
 
     /* the labels row by row, each row from the left */
     i = 0;
@@ -201,8 +298,9 @@ int ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bW
                 if (LineCount(i, 0) == 0)
                     break;   /* an empty position prints nothing, but counts */
 
-                /* every line turned or not by the one rule */
-                lf->lfEscapement = UpsideDown(LabelChoice, r, l) ? 1800 : 0;
+                /* every line placed and turned or not by the one rule */
+                const LINEPLACE place = PlaceLine(&plan, r, c, l);
+                lf->lfEscapement = place.turned ? 1800 : 0;
 
                 willfit = FALSE;
                 /* the store keeps 1 to 42 characters a line; a count
@@ -217,26 +315,24 @@ int ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bW
                 std::memset(bfr, 0, sizeof bfr);
                 std::memcpy(bfr, Labelptrs[i] + inx, (size_t)n);
 
-                /* every line starts at full size */
-                lf->lfHeight = (short)TruncMul(NLD, 0.6f);
+                /* every line starts at full size, its own pitch's */
+                lf->lfHeight = place.CH;
                 lf->lfWidth = 0;
                 RemakeFont(printerDC, lf);
 
                 for (w = 0; w < 6; w++)
                 {
-                    LabelWidth = (short)TruncMul(pm->pt.x, LineWidthLimit(LabelChoice, l));
                     LineExt = GetTextExtent(printerDC, bfr, n);
-                    if ((int)LOWORD(LineExt) <= LabelWidth)
+                    if ((int)LOWORD(LineExt) <= place.width)
                     {
                         willfit = TRUE;
                         break;
                     }
-                    lf->lfHeight = (short)(NLD * ((double)0.55f - w * (double)0.05f));
+                    lf->lfHeight = (short)(place.NLD * ((double)0.55f - w * (double)0.05f));
                     lf->lfWidth = 0;
                     RemakeFont(printerDC, lf);
                 }
 
-                POINT at = LineOrigin(LabelChoice, pm, Xs, Ys, r, c, l, LabelWidth, lf->lfEscapement == 1800);
                 if (!willfit)
                 {
                     /* a job stops here; a preview marks the line and
@@ -244,11 +340,16 @@ int ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bW
                     tooLong++;
                     if (!bWholePage)
                         return tooLong;
-                    PREVIEWBOX box = LineBox(LabelChoice, pm, at, r, c, l, LabelWidth, lf->lfEscapement == 1800);
+                    PREVIEWBOX box;
+                    box.row = r;
+                    box.column = c;
+                    box.line = l;
+                    box.position = (short)(r * s.grid.columns + c + 1);
+                    box.rc = place.box;
                     Escape(printerDC, PREVIEWTOOLONG, (int)sizeof box, (LPCSTR)&box, NULL);
                 }
 
-                TextOut(printerDC, (short)at.x, (short)at.y, bfr, n);
+                TextOut(printerDC, (short)place.at.x, (short)place.at.y, bfr, n);
                 inx += n;
             }
             inx = 0;
@@ -256,7 +357,7 @@ int ComposePage(HDC printerDC, short LabelChoice, const PAGEMETRICS* pm, BOOL bW
         }
         /* after a turned row the record is upright again, printed or
            not */
-        if (s.turn.row == r)
+        if (!s.byLength && s.turn.row == r)
             lf->lfEscapement = 0;
     }
     return tooLong;

@@ -2,7 +2,8 @@
    printpreview.cpp -- the sheet as the Print dialog previews it: the
                        page composed as the job composes it, the
                        writing area of every label position outlined
-                       where the sheet's labels are on the paper
+                       where the sheet's labels are on the paper, and
+                       each label's edge where the sheet gives it
   -----------------------------------------------------------------*/
 #include "print/print.h"
 
@@ -13,23 +14,45 @@
 /* The outlines stand where the sheet's record puts the labels on the
    paper: no printable area keeps them on the page, no alignment
    moves them, so that a printer's shift of the text shows against
-   them. Every position is outlined, filled or not. */
+   them. Every position is outlined, filled or not: each line's
+   writing area, and for a sheet given by lengths each label's edge
+   with its rounded corners. */
 static void OutlineSheet(HDC hdcPreview, short LabelChoice, const PAGEMETRICS* pm)
 {
     const SHEET& s = SheetOf(LabelChoice);
-    int Xs[MAXSHEETCOLUMNS], Ys[MAXSHEETROWS];
+    SHEETPLAN plan;
 
-    SheetColumnsRows(LabelChoice, pm, TRUE, Xs, Ys);
+    PlanSheet(LabelChoice, pm, TRUE, &plan);
     for (short r = 0; r < s.grid.rows; r++)
         for (short c = 0; c < s.grid.columns; c++)
+        {
+            const short position = (short)(r * s.grid.columns + c + 1);
             for (short l = 0; l < s.lines.count; l++)
             {
-                short width = (short)TruncMul(pm->pt.x, LineWidthLimit(LabelChoice, l));
-                BOOL turned = UpsideDown(LabelChoice, r, l);
-                POINT at = LineOrigin(LabelChoice, pm, Xs, Ys, r, c, l, width, turned);
-                PREVIEWBOX box = LineBox(LabelChoice, pm, at, r, c, l, width, turned);
+                const LINEPLACE place = PlaceLine(&plan, r, c, l);
+                PREVIEWBOX box;
+                box.row = r;
+                box.column = c;
+                box.line = l;
+                box.position = position;
+                box.rc = place.box;
                 Escape(hdcPreview, PREVIEWOUTLINE, (int)sizeof box, (LPCSTR)&box, NULL);
             }
+            if (s.byLength)
+            {
+                const SHEETFORM& f = s.form;
+                const double left = f.left + c * f.across, top = f.top + r * f.down;
+                PREVIEWLABEL label;
+                label.row = r;
+                label.column = c;
+                label.position = position;
+                label.corner = (short)DeviceLength(LabelChoice, pm, f.corner);
+                SetRect(&label.rc, DeviceLength(LabelChoice, pm, left), DeviceLength(LabelChoice, pm, top),
+                        DeviceLength(LabelChoice, pm, left + f.labelWidth),
+                        DeviceLength(LabelChoice, pm, top + f.labelHeight));
+                Escape(hdcPreview, PREVIEWEDGE, (int)sizeof label, (LPCSTR)&label, NULL);
+            }
+        }
 }
 
 int PREVIEWPROC(HDC hdcPreview, LPARAM lParam)

@@ -137,9 +137,9 @@ namespace layer
     /* ---- the Print dialog's preview (printer_preview.cpp) -------- */
     /* What the program drew on a preview device context. Lines are in
        the device's coordinates (the printable area's corner at 0, 0),
-       as the program gave them; the boxes are on the paper (its
-       corner at 0, 0), the too-long ones where the line would have
-       been printed, alignment included. */
+       as the program gave them; the boxes and the labels' edges are
+       on the paper (its corner at 0, 0), the too-long ones where the
+       line would have been printed, alignment included. */
     struct PreviewLine
     {
         int     x = 0, y = 0;       /* TextOut's reference point */
@@ -152,6 +152,14 @@ namespace layer
     struct PreviewBox
     {
         int   row = 0, column = 0, line = 0, position = 0;
+        QRect rect;
+    };
+
+    /* A label's edge, where the sheet's record gives its size */
+    struct PreviewLabel
+    {
+        int   row = 0, column = 0, position = 0;
+        int   corner = 0;           /* the rounded corners' radius */
         QRect rect;
     };
 
@@ -168,6 +176,7 @@ namespace layer
         int     answer = 0;         /* the program's: lines that cannot fit */
         std::vector<PreviewLine> lines;
         std::vector<PreviewBox>  outlines;
+        std::vector<PreviewLabel> labels;
         std::vector<PreviewBox>  tooLong;
         QStringList              notes;
         std::vector<PaintStep>   steps;

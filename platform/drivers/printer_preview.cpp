@@ -11,9 +11,10 @@
    resolution, and the page is shown moved by that printer's
    alignment, as the job will be. The preview device refuses to
    start a document, so nothing drawn on it can ever be printed or
-   spooled. Three escapes of its own carry what is never printed:
-   the outline of each label's writing area, the lines that cannot
-   be made to fit, and notes shown beside the page.
+   spooled. Escapes of its own carry what is never printed: the
+   outline of each label's writing area, each label's edge with its
+   rounded corners, the lines that cannot be made to fit, and notes
+   shown beside the page.
   -----------------------------------------------------------------*/
 #include <QApplication>
 #include <QDialog>
@@ -123,6 +124,21 @@ namespace layer
                     }
                     return 1;
                 }
+                case PREVIEWEDGE:
+                {
+                    if (!lpInData || cbInput < static_cast<int>(sizeof(PREVIEWLABEL)))
+                        return SP_ERROR;
+                    PREVIEWLABEL in;
+                    std::memcpy(&in, lpInData, sizeof in);
+                    PreviewLabel label;
+                    label.row = in.row;
+                    label.column = in.column;
+                    label.position = in.position;
+                    label.corner = std::max<int>(0, in.corner);
+                    label.rect = QRect(QPoint(in.rc.left, in.rc.top), QPoint(in.rc.right - 1, in.rc.bottom - 1));
+                    page->labels.push_back(label);
+                    return 1;
+                }
                 case PREVIEWNOTE:
                     if (!lpInData || cbInput <= 0)
                         return SP_ERROR;
@@ -206,6 +222,13 @@ namespace layer
             p.drawRect(QRectF(b.rect.x(), b.rect.y(), b.rect.width(), b.rect.height()));
             labels[b.position] = labels[b.position].isNull() ? b.rect : labels[b.position].united(b.rect);
         }
+        /* each label's edge with its rounded corners, where the
+           sheet gives the labels' size */
+        for (const PreviewLabel& l : page.labels)
+        {
+            p.drawRoundedRect(QRectF(l.rect.x(), l.rect.y(), l.rect.width(), l.rect.height()), l.corner, l.corner);
+            labels[l.position] = labels[l.position].isNull() ? l.rect : labels[l.position].united(l.rect);
+        }
         QFont number(QStringLiteral("DejaVu Sans"));
         number.setPixelSize(std::max(1, static_cast<int>(std::lround(11 / scale))));
         number.setBold(true);
@@ -274,7 +297,7 @@ namespace layer
                 note->setVisible(!page->notes.isEmpty());
                 side->addWidget(note);
                 auto legend = new QLabel(QStringLiteral(
-                    "Blue outlines: where each label's lines may go on the sheet (never printed).\n"
+                    "Blue outlines: where each label's lines may go on the sheet, and each label's edge where the sheet gives it (never printed).\n"
                     "Dashed: the printer's printable area.\n"
                     "Red: a line that cannot be made to fit."));
                 legend->setWordWrap(true);

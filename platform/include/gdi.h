@@ -167,6 +167,7 @@ BOOL SetDocumentInfo(HDC hdc, LPCSTR lpTitle, LPCSTR lpCreator);
 #define PREVIEWOUTLINE    0x5101   /* lpInData: a PREVIEWBOX on the paper, drawn faintly */
 #define PREVIEWTOOLONG    0x5102   /* lpInData: a PREVIEWBOX, device coordinates: a line that cannot fit */
 #define PREVIEWNOTE       0x5103   /* lpInData: cbInput characters shown beside the page */
+#define PREVIEWEDGE       0x5104   /* lpInData: a PREVIEWLABEL on the paper, a label's edge drawn faintly */
 
 /* One line's box on a sheet: the label's row, column and number (as
    the editor numbers positions, from 1), the line, and the box. */
@@ -178,6 +179,17 @@ typedef struct tagPREVIEWBOX
     short position;
     RECT  rc;
 } PREVIEWBOX;
+
+/* One label's edge on a sheet: its row, column and number, the
+   radius of its rounded corners and its box, in device units. */
+typedef struct tagPREVIEWLABEL
+{
+    short row;
+    short column;
+    short position;
+    short corner;
+    RECT  rc;
+} PREVIEWLABEL;
 /* Why the printer could not be had or the document could not be sent,
    as a phrase for the user (windows-1252): set where CreateDC, the
    Print dialog or a document escape fails for a reason of the

@@ -449,6 +449,13 @@ struct TestPreviewBox
     RECT rc{};                 /* on the paper, device units */
 };
 
+struct TestPreviewLabel
+{
+    int row = 0, column = 0, position = 0;
+    int corner = 0;            /* the rounded corners' radius */
+    RECT rc{};                 /* on the paper, device units */
+};
+
 struct TestPreviewView
 {
     bool found = false;        /* a preview window opened and was read */
@@ -461,6 +468,7 @@ struct TestPreviewView
     int answer = 0;            /* lines the program found too long */
     std::vector<TestPreviewLine> lines;
     std::vector<TestPreviewBox>  outlines;
+    std::vector<TestPreviewLabel> labels;   /* the labels' edges */
     std::vector<TestPreviewBox>  tooLong;
     std::vector<std::string>     notes;
     std::string noteShown;     /* the note beside the page, as shown */

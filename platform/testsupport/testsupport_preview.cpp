@@ -131,6 +131,8 @@ TestPreviewView TestPreviewFromPrintDialog(int pageDpi)
             v.lines.push_back({ l.x, l.y, l.text.toStdString(), l.height, l.escapement, l.width });
         for (const layer::PreviewBox& b : page->outlines)
             v.outlines.push_back({ b.row, b.column, b.line, b.position, ToRect(b.rect) });
+        for (const layer::PreviewLabel& l : page->labels)
+            v.labels.push_back({ l.row, l.column, l.position, l.corner, ToRect(l.rect) });
         for (const layer::PreviewBox& b : page->tooLong)
             v.tooLong.push_back({ b.row, b.column, b.line, b.position, ToRect(b.rect) });
         for (const QString& n : page->notes)
