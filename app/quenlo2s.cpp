@@ -15,6 +15,7 @@
 #include "labels/editcmds.h"
 #include "labels/labelfiles.h"
 #include "labels/labelstore.h"
+#include "labels/sheeteditor.h"
 #include "print/print.h"
 
 const char szAppName[] = "Quenlo";
@@ -198,6 +199,12 @@ BOOL Quenlo_OnCreate(HWND hwnd, LPCREATESTRUCT lpCreateStruct)
     /* the printer's font list, which the print dialog offers */
     FontEnumeration(hwnd);
 
+    /* the editors of the sheets read from files, made now, so that
+       their units are made ready with the fifteen's once the window
+       has drawn */
+    for (short k = NUMLAYOUTS; k < NumSheets(); k++)
+        EditorTemplateName(k);
+
     /* the file dialog record the saved label sets use */
     PopFileInitialize(hwnd);
 
@@ -344,8 +351,9 @@ void Quenlo_OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
 
     case IDM_CHOICE:
         std::memset(bfr, 0, sizeof bfr);
-        /* the sheet's editor is the template its record names */
-        std::strncpy(bfr, SheetOf(LBindex).code, sizeof bfr - 1);
+        /* the sheet's editor: written down for the fifteen, made from
+           the record for a sheet given by its lengths */
+        std::strncpy(bfr, EditorTemplateName(LBindex), sizeof bfr - 1);
         lpfnPrintBook = MakeProcInstance(PRINTBOOKPROC, hInstance);
         DialogBox(hInstance, bfr, hwnd, lpfnPrintBook);
         FreeProcInstance(lpfnPrintBook);

@@ -44,7 +44,7 @@ extern HFONT   NwFont;      /* the display font; 0 when none */
 extern HFONT   SysFont;     /* the font the display font replaced in the dialog's context */
 extern HFONT   LFont;       /* the line font, from the chosen printer font; 0 when none */
 extern HFONT   SFont;       /* the font the line font replaced in a line's context */
-extern short   labw;        /* width of line 258 in pixels */
+extern short   labw;        /* width of the measured line (258 in the fifteen's editors) in pixels */
 extern short   CW;          /* labw / 46: the display font's width */
 
 /* Sizes Displaylf from a standard line of labw x h pixels and the

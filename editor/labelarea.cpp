@@ -26,7 +26,23 @@ short   labw      = 0;
 short   CW        = 0;
 
 static HDC  dialogDC = 0;
-static RECT rect;           /* line 258's window rectangle */
+static RECT rect;           /* the measured line's window rectangle */
+
+/* The line the display font is measured on: the fifteen's standard
+   line 258 (144 x 10 units in each of their templates); in an editor
+   made from a sheet's lengths, whose upright lines are all alike, the
+   first upright line, which every such sheet has unless all its lines
+   are turned (then its first line) */
+static int MeasuredLine(void)
+{
+    const SHEET& s = SheetOf(LBindex);
+    if (!s.byLength)
+        return IDC_STDLINE;
+    for (short j = 0; j < s.lines.count; j++)
+        if (!UpsideDown(LBindex, 0, j))
+            return IDC_LINE(j);
+    return IDC_FIRSTLINE;
+}
 
 void SizeDisplayFont(short lineWidth, short lineHeight, short tmHeight)
 {
@@ -64,7 +80,7 @@ void CreateLabelToFill(HWND hwnd)
     const short L = SheetOf(LBindex).lines.count;
 
     dialogDC = GetDC(hwnd);
-    GetWindowRect(GetDlgItem(hwnd, IDC_STDLINE), &rect);
+    GetWindowRect(GetDlgItem(hwnd, MeasuredLine()), &rect);
     GetTextMetrics(dialogDC, &tm);
     SizeDisplayFont((short)(rect.right - rect.left), (short)(rect.bottom - rect.top), tm.tmHeight);
 
@@ -97,7 +113,7 @@ void RefitLabelFonts(HWND hwnd)
     const short L = SheetOf(LBindex).lines.count;
     LOGFONT before = Displaylf;
     RECT r;
-    GetWindowRect(GetDlgItem(hwnd, IDC_STDLINE), &r);
+    GetWindowRect(GetDlgItem(hwnd, MeasuredLine()), &r);
     HDC hdc = GetDC(hwnd);
     GetTextMetrics(hdc, &tm);
     ReleaseDC(hwnd, hdc);

@@ -163,7 +163,8 @@ static void Editor_LabelArea(HWND hwnd)
 static BOOL IsRedZone(int id)
 {
     return (id >= IDC_ZONE(0) && id <= IDC_LASTZONE) || id == IDC_LABELZONE2 || id == IDC_LABELZONE
-        || (id >= IDC_STRIP(0) && id <= IDC_LASTSTRIP);
+        || (id >= IDC_STRIP(0) && id <= IDC_LASTSTRIP)
+        || (id >= IDC_SHEETSTRIP(0) && id <= IDC_LASTSHEETSTRIP);
 }
 
 static HBRUSH Editor_OnCtlColor(HWND hwnd, HDC hdc, HWND control, int kind)

@@ -15,6 +15,7 @@
 #include "catalogue/catalogue.h"
 #include "labels/editcmds.h"
 #include "labels/labelstore.h"
+#include "labels/sheeteditor.h"
 #include "resources/ids.h"
 
 #include <cstdio>
@@ -93,7 +94,7 @@ std::string ShortenMiddle(const std::string& text, size_t limit)
    registered shows every slot it has. */
 bool LineSlotShown(short layout, int j)
 {
-    const DLGTEMPLATEDEF* dlg = FindDialogResource(SheetOf(layout).code);
+    const DLGTEMPLATEDEF* dlg = FindDialogResource(EditorTemplateName(layout));
     if (!dlg)
         return true;
     for (int r = 0; r < dlg->nruns; r++)

@@ -27,6 +27,14 @@
 #include "resources/templates.h"
 #include "resources/ids.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
 /* Control classes */
 static constexpr LPCSTR STATIC   = "static";
 static constexpr LPCSTR BUTTON   = "button";
@@ -950,3 +958,264 @@ static ResourceRegistrar regDY(&DYDialog);
 static ResourceRegistrar regKD(&KDDialog);
 static ResourceRegistrar regVB(&VBDialog);
 static ResourceRegistrar regBO(&BODialog);
+
+
+
+/* ================================================================
+   Editors made from a sheet's lengths
+   ================================================================ */
+
+/* The notes of such an editor: the whole sheet prints in one pass,
+   and it is fed as any sheet of its paper. */
+static const char szWholeSheet[] = "NOTE: Above is the whole sheet, printed at once.";
+static const char szFeedLike[]   = "Feed the sheet like any %s sheet. Check the alignment first with a plain sheet.";
+static const char szTurnedOne[]  = "Note: User text on the %s line prints\nupside down from what is shown here.";
+static const char szTurnedSome[] = "Note: User text on the %s %d lines prints\nupside down from what is shown here.";
+
+static const char* const Numbers[SHEETEDITORPOSITIONS] =
+{
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"
+};
+
+/* A length down the maximised editor against one across: the editor
+   fills a screen of 16:10 or 16:9 with its 320 x 230 units, so a unit
+   across is 1.15 to 1.28 units down; a label drawn at 1.2 keeps its
+   shape on both. */
+static const double DOWNPERACROSS = 1.2;
+
+/* The room of the mock-up: from the top of KODAK's label, 144 units
+   across, down to its note (16 units above the buttons) or to the
+   buttons themselves. */
+static const int MOCKLEFT = 50, MOCKTOP = 28, MOCKWIDTH = 144;
+static const int MOCKBOTTOM = 166, NOTEHEIGHT = 16;
+
+/* The sheet diagram's room: under the position list, across the left
+   column; the notes 223 and 270 below it. */
+static const int DIAGLEFT = 4, DIAGWIDTH = 42, DIAGTOP = 40, DIAGMOSTDOWN = 66;
+static const int FEEDTOP = 152, FEEDHEIGHT = 76;
+
+/* One editor made, with everything its template points to */
+struct MADEEDITOR
+{
+    SHEETEDITOR            sheet;     /* as asked for, its texts in the strings below */
+    std::string            name, paper, id, caption, feed, turnedNote;
+    std::vector<DLGITEMDEF> diagram, label, middle;
+    DLGITEMRUN             runs[6];
+    DLGTEMPLATEDEF         dialog;
+};
+static std::deque<MADEEDITOR> Made;   /* a deque: nothing made ever moves */
+
+static short Whole(double v)
+{
+    return static_cast<short>(std::lround(v));
+}
+
+static bool SameSheet(const SHEETEDITOR& a, const SHEETEDITOR& b)
+{
+    if (std::strcmp(a.name, b.name) != 0 || std::strcmp(a.paper, b.paper) != 0 || a.rows != b.rows
+        || a.columns != b.columns || a.labelWidth != b.labelWidth || a.labelHeight != b.labelHeight
+        || a.stripTop != b.stripTop || a.stripBottom != b.stripBottom || a.lines != b.lines)
+        return false;
+    for (int j = 0; j < a.lines && j < SHEETEDITORLINES; j++)
+    {
+        const SHEETEDITORLINE &p = a.line[j], &q = b.line[j];
+        if (p.left != q.left || p.top != q.top || p.width != q.width || p.height != q.height || p.turned != q.turned)
+            return false;
+    }
+    return true;
+}
+
+/* The sheet diagram: one numbered box a label, row by row from the top
+   left, each with its strip; boxes 20 units apart as on the fifteen
+   where the grid has room, closer where it has more labels. A box too
+   small for the sheet's largest number shows none. */
+static void MakeDiagram(MADEEDITOR& m, int* bottom)
+{
+    const SHEETEDITOR& s = m.sheet;
+    const int rows = std::max<int>(1, s.rows), cols = std::max<int>(1, s.columns);
+
+    int across = std::min(20, (DIAGWIDTH + 2) / cols);
+    int gapX = across >= 6 ? 2 : 1;
+    int cellW = std::max(1, across - gapX);
+
+    const bool strip = s.stripBottom > s.stripTop;
+    const bool stripAtTop = !strip || s.stripTop <= 0.0;
+
+    /* the label's shape, within the room the fifteen's boxes take; a
+       fold-over strip as deep as on the label, a plain label's top
+       edge 2 units */
+    int cellH = std::clamp<int>(Whole(cellW * DOWNPERACROSS * s.labelHeight / s.labelWidth), 11, 18);
+    int depth = strip ? std::clamp<int>(Whole(cellH * (s.stripBottom - s.stripTop) / s.labelHeight), 2, 4) : 2;
+    cellH = std::clamp(cellH, 9 + depth, 18);
+    int down = cellH + 2, gapY = 2;
+    if (rows * down - gapY > DIAGMOSTDOWN)
+    {
+        down = (DIAGMOSTDOWN + 2) / rows;
+        gapY = down >= 6 ? 2 : 1;
+        cellH = std::max(1, down - gapY);
+        depth = std::min(depth, std::max(1, cellH / 4));
+    }
+    const int box = std::max(1, cellH - depth);
+    const int n = rows * cols;
+    const bool numbered = box >= 9 && cellW >= (n >= 10 ? 9 : 6);
+    const int left = DIAGLEFT + (DIAGWIDTH - (cols * across - gapX)) / 2;
+
+    for (int k = 0; k < n && k < SHEETEDITORPOSITIONS; k++)
+    {
+        short x = static_cast<short>(left + (k % cols) * across);
+        short y = static_cast<short>(DIAGTOP + (k / cols) * down);
+        short boxTop = stripAtTop ? static_cast<short>(y + depth) : y;
+        short stripY = stripAtTop ? y : static_cast<short>(y + box);
+        m.diagram.push_back({ STATIC, IDC_STATIC, numbered ? Numbers[k] : "", BOXED, x, boxTop, static_cast<short>(cellW), static_cast<short>(box) });
+        m.diagram.push_back({ STATIC, IDC_SHEETSTRIP(k), "", ZONE, x, stripY, static_cast<short>(cellW), static_cast<short>(depth) });
+    }
+    *bottom = DIAGTOP + rows * down - gapY;
+}
+
+/* The lines of one kind (upright or turned) at one pitch, as many
+   whole units high as the label's shape gives them, in the middle of
+   the room they take on the label; their place on the label across. */
+static void PlaceLines(MADEEDITOR& m, bool turned, int x0, int y0, double sx, double sy)
+{
+    const SHEETEDITOR& s = m.sheet;
+    std::vector<int> js;
+    double top = 0, bottom = 0;
+    for (int j = 0; j < s.lines && j < SHEETEDITORLINES; j++)
+        if (s.line[j].turned == turned)
+        {
+            const SHEETEDITORLINE& l = s.line[j];
+            if (js.empty() || l.top < top)
+                top = l.top;
+            if (js.empty() || l.top + l.height > bottom)
+                bottom = l.top + l.height;
+            js.push_back(j);
+        }
+    if (js.empty())
+        return;
+    /* lines of one kind share their pitch; the first one's is taken */
+    const SHEETEDITORLINE& first = s.line[js[0]];
+    int pitch = std::max(1, static_cast<int>(first.height * sy));
+    int count = static_cast<int>(js.size());
+    int from = y0 + Whole((top + bottom) * sy / 2.0 - count * pitch / 2.0);
+    std::sort(js.begin(), js.end(), [&](int a, int b) { return s.line[a].top < s.line[b].top; });
+    for (int k = 0; k < count; k++)
+    {
+        const SHEETEDITORLINE& l = s.line[js[k]];
+        m.label.push_back({ EDIT, IDC_LINE(js[k]), "", LINE, static_cast<short>(x0 + Whole(l.left * sx)),
+                            static_cast<short>(from + k * pitch), std::max<short>(1, Whole(l.width * sx)),
+                            static_cast<short>(pitch) });
+    }
+}
+
+/* The label's mock-up: its outline in the label's shape, 144 units
+   across where its height leaves room, narrower where it would not;
+   the fold-over strip red; each line where it lies on the label; and
+   under it, where lines print turned, the note that says so. */
+static void MakeLabel(MADEEDITOR& m, int* turnedCount)
+{
+    const SHEETEDITOR& s = m.sheet;
+    int turned = 0;
+    for (int j = 0; j < s.lines && j < SHEETEDITORLINES; j++)
+        if (s.line[j].turned)
+            turned++;
+    *turnedCount = turned;
+
+    const double room = MOCKBOTTOM - MOCKTOP - (turned ? NOTEHEIGHT + 2 : 0);
+    const double shape = DOWNPERACROSS * s.labelHeight / s.labelWidth;
+    double w = MOCKWIDTH, h = w * shape;
+    if (h > room)
+    {
+        h = room;
+        w = h / shape;
+    }
+    const short wu = std::max<short>(4, Whole(w)), hu = std::max<short>(4, Whole(h));
+    const short x0 = static_cast<short>(MOCKLEFT + (MOCKWIDTH - wu) / 2);
+    const double sx = wu / s.labelWidth, sy = hu / s.labelHeight;
+
+    m.label.push_back({ STATIC, IDC_STATIC, "", BAR, x0, MOCKTOP, wu, hu });
+    if (s.stripBottom > s.stripTop)
+    {
+        short st = static_cast<short>(MOCKTOP + Whole(s.stripTop * sy));
+        short sb = static_cast<short>(MOCKTOP + Whole(s.stripBottom * sy));
+        m.label.push_back({ STATIC, IDC_LABELZONE, "", ZONE, x0, st, wu, static_cast<short>(std::max(1, sb - st)) });
+    }
+    /* top to bottom, the tab order: a strip at the top holds the first lines */
+    bool turnedFirst = s.stripBottom > s.stripTop && s.stripTop <= 0.0;
+    PlaceLines(m, turnedFirst, x0, MOCKTOP, sx, sy);
+    PlaceLines(m, !turnedFirst, x0, MOCKTOP, sx, sy);
+
+    if (turned)
+    {
+        char note[160];
+        const char* where = turnedFirst ? "top" : "bottom";
+        if (turned == 1)
+            std::snprintf(note, sizeof note, szTurnedOne, where);
+        else
+            std::snprintf(note, sizeof note, szTurnedSome, where, turned);
+        m.turnedNote = note;
+        m.label.push_back({ STATIC, IDC_NOTE, m.turnedNote.c_str(), TEXT, MOCKLEFT,
+                            static_cast<short>(MOCKTOP + hu + 2), MOCKWIDTH, NOTEHEIGHT });
+    }
+}
+
+/* The middle column as KODAK's; the notes under the diagram. */
+static void MakeMiddle(MADEEDITOR& m, bool labelNote, int diagramBottom)
+{
+    char feed[200];
+    std::snprintf(feed, sizeof feed, szFeedLike, m.sheet.paper);
+    m.feed = feed;
+    const short noteTop = static_cast<short>(diagramBottom + 4);
+    const int fontCaption = labelNote ? IDC_FONTCAPTION : IDC_NOTE;
+    m.middle = {
+    /*  kind      id                text           style      x    y   cx   cy */
+      { BUTTON,   IDC_SAVELABEL,   szSaveLabel,   PUSH,     50, 168,  64,  12 },
+      { BUTTON,   IDC_ERASELABEL,  szEraseLabel,  PUSH,     50, 182,  64,  12 },
+      { BUTTON,   IDC_SAVESET,     szSaveSet,     PUSH,     50, 196,  64,  12 },
+      { BUTTON,   IDC_QUIT,        szQuit,        PUSH,    116, 208,  64,  12 },
+      { STATIC,   fontCaption,     szPrintFonts,  CTEXT,   116, 170,  78,   8 },
+      { COMBOBOX, IDC_FONTLIST,    "",            DROPLIST,116, 178,  80,  50 },
+      { BUTTON,   IDC_PRINT,       szPrint,       PUSH,    116, 194,  64,  12 },
+      { STATIC,   IDC_FEEDHINT,    m.feed.c_str(),CTEXT,     4, FEEDTOP, 40, FEEDHEIGHT },
+      { STATIC,   IDC_SHEETNOTE,   szWholeSheet,  TEXT,      4, noteTop, 40, static_cast<short>(FEEDTOP - 2 - noteTop) },
+    };
+}
+
+const DLGTEMPLATEDEF* SheetEditorDialog(const SHEETEDITOR& sheet)
+{
+    for (const MADEEDITOR& m : Made)
+        if (SameSheet(m.sheet, sheet))
+            return &m.dialog;
+
+    MADEEDITOR& m = Made.emplace_back();
+    m.name = sheet.name ? sheet.name : "";
+    m.paper = sheet.paper ? sheet.paper : "";
+    m.sheet = sheet;
+    m.sheet.name = m.name.c_str();
+    m.sheet.paper = m.paper.c_str();
+    m.sheet.rows = static_cast<short>(std::clamp<int>(sheet.rows, 1, SHEETEDITORPOSITIONS));
+    m.sheet.columns = static_cast<short>(std::clamp<int>(sheet.columns, 1, SHEETEDITORPOSITIONS));
+    m.sheet.lines = static_cast<short>(std::clamp<int>(sheet.lines, 1, SHEETEDITORLINES));
+    if (!(m.sheet.labelWidth > 0.0) || !(m.sheet.labelHeight > 0.0))
+        m.sheet.labelWidth = m.sheet.labelHeight = 1.0;
+
+    /* a name no other resource has: the fifteen's are two letters,
+       the others single words */
+    m.id = "Sheet editor " + std::to_string(Made.size());
+    m.caption = "Fill in and Print '" + m.name + "' Labels";
+
+    int diagramBottom = DIAGTOP, turned = 0;
+    MakeDiagram(m, &diagramBottom);
+    MakeLabel(m, &turned);
+    MakeMiddle(m, turned > 0, diagramBottom);
+
+    auto run = [](const std::vector<DLGITEMDEF>& v) { return DLGITEMRUN{ v.data(), static_cast<int>(v.size()) }; };
+    m.runs[0] = Run(EditorTop);
+    m.runs[1] = run(m.diagram);
+    m.runs[2] = run(m.label);
+    m.runs[3] = run(m.middle);
+    m.runs[4] = Run(EditorRight);
+    m.runs[5] = Run(CopyBlockTwoRows);
+    m.dialog = { m.id.c_str(), EDITORFRAME, 0, 0, 320, 230, m.caption.c_str(), m.runs, 6 };
+    RegisterDialogResource(&m.dialog);
+    return &m.dialog;
+}

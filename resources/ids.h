@@ -72,3 +72,9 @@
 #define IDC_LASTZONE    IDC_ZONE(9)
 #define IDC_STRIP(k)    (274 + (k))     /* the red strip of each label on the sheet diagram, 274 .. 285 */
 #define IDC_LASTSTRIP   IDC_STRIP(11)
+
+/* The editors made from a sheet's lengths have a range of their own
+   for the strip of each label on the sheet diagram, one for each of
+   up to 15 positions: 291 .. 305, painted red by their id too */
+#define IDC_SHEETSTRIP(k)   (291 + (k))
+#define IDC_LASTSHEETSTRIP  IDC_SHEETSTRIP(14)

@@ -1,5 +1,6 @@
 /*-----------------------------------------------------------------
-   templates.h -- the 15 label editor dialogs, one per layout
+   templates.h -- the 15 label editor dialogs, one per layout, and
+                  the editors made from a sheet given by its lengths
 
    Each dialog is registered with the layer under its layout's
    two-letter code ("QC", "BF", ... "BO"), so DialogBox and
@@ -36,3 +37,42 @@ extern const DLGTEMPLATEDEF BODialog;   /* BONUS (Verbatim) */
    record names its template by its code), so the count is their own. */
 #define NUMEDITORDIALOGS 15
 extern const DLGTEMPLATEDEF* const EditorDialogs[NUMEDITORDIALOGS];
+
+/* ---- editors made from a sheet's lengths ------------------------
+
+   A sheet read from a sheet file has no template written down: its
+   editor is made from what the sheet says, in the frame of the
+   fifteen (320 x 230 units, the same ids and the same shared
+   controls, the buttons and the notes where KODAK's editor has them,
+   whose label with its turned line and nine positions in two-row
+   copy lists comes nearest to these sheets). The label's mock-up is
+   drawn to the label's shape; the sheet diagram shows every position,
+   with a strip IDC_SHEETSTRIP(k) on each label (at its fold-over
+   strip's edge, else at its top edge).
+
+   Lengths are in 1/1000 mm, from the label's top left corner. */
+#define SHEETEDITORLINES      15
+#define SHEETEDITORPOSITIONS  15
+
+struct SHEETEDITORLINE
+{
+    double left, top, width, height;  /* the box the line fills upright */
+    bool   turned;                    /* prints upside down */
+};
+
+struct SHEETEDITOR
+{
+    const char* name;                 /* the sheet's name, as the caption shows it */
+    const char* paper;                /* the paper, as the feed note names it ("letter", "A4", "100 x 150 mm") */
+    short       rows, columns;        /* 1 .. 15 positions in all */
+    double      labelWidth, labelHeight;
+    double      stripTop, stripBottom; /* the fold-over strip across the label; equal: none */
+    short       lines;                /* 1 .. 15 */
+    SHEETEDITORLINE line[SHEETEDITORLINES];
+};
+
+/* The editor template of such a sheet: made the first time it is
+   asked for and registered with the layer under a name of its own
+   (no other resource has it), then kept; the same description gives
+   the same template again. */
+const DLGTEMPLATEDEF* SheetEditorDialog(const SHEETEDITOR& sheet);

@@ -9,14 +9,14 @@
 #include "common/program.h"
 #include "dialogrun.h"
 #include "editor/editor.h"
+#include "labels/sheeteditor.h"
 
 /* Opens the editor of a layout as the main window does. */
 inline int RunEditor(short layout, std::vector<DialogStep> steps)
 {
     PrepareProgram();
     LBindex = layout;
-    char name[3] = { DialogCodes[2 * layout], DialogCodes[2 * layout + 1], 0 };
-    return RunDialogSteps(name, PRINTBOOKPROC, std::move(steps));
+    return RunDialogSteps(EditorTemplateName(layout), PRINTBOOKPROC, std::move(steps));
 }
 
 inline short PositionsOf(short layout) { return (short)(Nrows[layout] * Ncols[layout]); }
