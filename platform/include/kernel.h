@@ -78,6 +78,36 @@ int GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
 std::string DefaultDeviceEntry();
 bool SplitDeviceEntry(LPCSTR entry, std::string* device, std::string* driver, std::string* port);
 
+/* The key=value lines of one section of a settings file of the
+   program's own (a sheet file), in the file's form and with its
+   matching rules, walked in the order of the file: lpKeyFunc gets
+   each key, its value and the line's number (from 1), until it
+   answers FALSE. Every section of the name counts, as one. A key may
+   be given once: when one repeats (in any case), nothing is walked
+   and lpRepeat names it and its two lines.
+   Answers PROFILEKEYS_DONE when every line was walked,
+   PROFILEKEYS_STOPPED when lpKeyFunc stopped the walk,
+   PROFILEKEYS_NOFILE when the file is missing or cannot be read (it
+   is opened as _lopen opens files), PROFILEKEYS_NOSECTION when it has
+   no section of the name, PROFILEKEYS_REPEATED for a key given twice. */
+#define PROFILEKEYS_DONE       0
+#define PROFILEKEYS_STOPPED    1
+#define PROFILEKEYS_NOFILE     2
+#define PROFILEKEYS_NOSECTION  3
+#define PROFILEKEYS_REPEATED   4
+
+typedef BOOL (*PROFILEKEYPROC)(LPCSTR lpKeyName, LPCSTR lpString, int nLine, LPARAM lParam);
+
+typedef struct tagPROFILEREPEAT
+{
+    std::string key;        /* as its second line writes it */
+    int         nFirstLine;
+    int         nLine;
+} PROFILEREPEAT;
+
+int EnumPrivateProfileKeys(LPCSTR lpFileName, LPCSTR lpAppName, PROFILEKEYPROC lpKeyFunc,
+                           LPARAM lParam, PROFILEREPEAT* lpRepeat);
+
 /* Global memory blocks. A block stays where it is while it is
    locked; GlobalFree answers 0 when the block was freed (the handle
    itself when it could not be). */

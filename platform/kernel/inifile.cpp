@@ -313,6 +313,23 @@ namespace layer
         return false;
     }
 
+    std::vector<IniFile::KeyLine> IniFile::KeyLines(const std::string& section) const
+    {
+        std::vector<KeyLine> keys;
+        int number = 0;
+        for (const Section& s : sections_)
+            for (size_t n = 0; n < s.lines.size(); ++n)
+            {
+                ++number;
+                if (n == 0 || !s.named || !SameKey(s.name, section))
+                    continue;
+                std::string key = KeyOf(s.lines[n]);
+                if (!key.empty())
+                    keys.push_back({ key, ValueOf(s.lines[n]), number });
+            }
+        return keys;
+    }
+
     bool IniFile::HasSection(const std::string& section) const
     {
         return Find(section) != nullptr;

@@ -44,6 +44,15 @@ namespace layer
            name, in the order of the file. */
         bool Get(const std::string& section, const std::string& key, std::string* value) const;
 
+        /* The key=value lines of every section of the name, in the
+           order of the file, each with its line number (from 1). */
+        struct KeyLine
+        {
+            std::string key, value;
+            int         line;
+        };
+        std::vector<KeyLine> KeyLines(const std::string& section) const;
+
         bool HasSection(const std::string& section) const;
         /* The first section of the name has a key=value line. */
         bool HasKeys(const std::string& section) const;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "inifile.h"
 #include "names.h"
@@ -121,4 +122,26 @@ int GetProfileString(LPCSTR app, LPCSTR key, LPCSTR def, LPSTR out, int size)
     std::memcpy(out, value.data(), n);
     out[n] = 0;
     return static_cast<int>(n);
+}
+
+int EnumPrivateProfileKeys(LPCSTR file, LPCSTR app, PROFILEKEYPROC func, LPARAM lParam, PROFILEREPEAT* repeat)
+{
+    IniFile ini;
+    if (!file || !app || !ini.Load(file))
+        return PROFILEKEYS_NOFILE;
+    if (!ini.HasSection(app))
+        return PROFILEKEYS_NOSECTION;
+    std::vector<IniFile::KeyLine> keys = ini.KeyLines(app);
+    for (size_t k = 1; k < keys.size(); k++)
+        for (size_t j = 0; j < k; j++)
+            if (IniFile::SameKey(keys[j].key, keys[k].key))
+            {
+                if (repeat)
+                    *repeat = { keys[k].key, keys[j].line, keys[k].line };
+                return PROFILEKEYS_REPEATED;
+            }
+    for (const IniFile::KeyLine& k : keys)
+        if (!func || !func(k.key.c_str(), k.value.c_str(), k.line, lParam))
+            return PROFILEKEYS_STOPPED;
+    return PROFILEKEYS_DONE;
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "inifile.h"
+#include "kernel.h"
 
 using layer::IniFile;
 
@@ -146,4 +147,59 @@ TEST(IniFile, SavingReplacesTheFileWhole)
     EXPECT_EQ(read(made), "[r]\n");
 
     EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+/* The walk of a section's keys, through the layer's public call: the
+   lines in file order with their numbers, a repeat named by both its
+   lines, and what stops the walk. */
+namespace
+{
+    struct Walked
+    {
+        std::string text;
+        int         stopAfter = -1;
+    };
+
+    BOOL Collect(LPCSTR key, LPCSTR value, int line, LPARAM lParam)
+    {
+        Walked* w = reinterpret_cast<Walked*>(lParam);
+        w->text += std::to_string(line) + ":" + key + "=" + value + ";";
+        return w->stopAfter < 0 || --w->stopAfter > 0;
+    }
+}
+
+TEST(IniFile, TheWalkOfASectionGivesItsKeysInFileOrderWithTheirLines)
+{
+    const struct { const char* file; int stopAfter; int answer; const char* walked; int first, second; const char* key; } cases[] = {
+        { "; c\n[Sheet]\nb = 2\n\na=1\n",             -1, PROFILEKEYS_DONE,      "3:b=2;5:a=1;", 0, 0, "" },
+        /* other sections, comments and lines without '=' are not walked;
+           a later section of the name is */
+        { "k=0\n[x]\nk=9\n[sheet]\n;k=1\nj\nk=2\n[SHEET]\nm=3", -1, PROFILEKEYS_DONE, "7:k=2;9:m=3;", 0, 0, "" },
+        { "[Sheet]\r\nk=1\r\nK = 2\r\n",              -1, PROFILEKEYS_REPEATED,  "", 2, 3, "K" },
+        { "[Sheet]\nk=1\n[Sheet]\nj=1\nk=2\n",        -1, PROFILEKEYS_REPEATED,  "", 2, 5, "k" },
+        { "[Sheet]\na=1\nb=2\nc=3\n",                  2, PROFILEKEYS_STOPPED,   "2:a=1;3:b=2;", 0, 0, "" },
+        { "[Other]\na=1\n",                           -1, PROFILEKEYS_NOSECTION, "", 0, 0, "" },
+        { "[Sheet]\n",                                -1, PROFILEKEYS_DONE,      "", 0, 0, "" },
+    };
+    std::string dir = ::testing::TempDir() + "inifile_walk.XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string path = dir + "/a.sheet";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::ofstream(path, std::ios::binary) << c.file;
+        Walked w;
+        w.stopAfter = c.stopAfter;
+        PROFILEREPEAT repeat = { "", 0, 0 };
+        EXPECT_EQ(EnumPrivateProfileKeys(path.c_str(), "Sheet", Collect, reinterpret_cast<LPARAM>(&w), &repeat), c.answer);
+        EXPECT_EQ(w.text, c.walked);
+        EXPECT_EQ(repeat.nFirstLine, c.first);
+        EXPECT_EQ(repeat.nLine, c.second);
+        EXPECT_EQ(repeat.key, c.key);
+    }
+    /* a folder or a missing file is no file */
+    EXPECT_EQ(EnumPrivateProfileKeys(dir.c_str(), "Sheet", Collect, 0, nullptr), PROFILEKEYS_NOFILE);
+    EXPECT_EQ(EnumPrivateProfileKeys((dir + "/none").c_str(), "Sheet", Collect, 0, nullptr), PROFILEKEYS_NOFILE);
+    unlink(path.c_str());
+    rmdir(dir.c_str());
 }
