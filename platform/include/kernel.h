@@ -83,8 +83,8 @@ bool SplitDeviceEntry(LPCSTR entry, std::string* device, std::string* driver, st
    matching rules, walked in the order of the file: lpKeyFunc gets
    each key, its value and the line's number (from 1), until it
    answers FALSE. Every section of the name counts, as one. A key may
-   be given once: when one repeats (in any case), nothing is walked
-   and lpRepeat names it and its two lines.
+   be given once: the walk ends at the line that repeats one (in any
+   case), not given, and lpRepeat names the key and its two lines.
    Answers PROFILEKEYS_DONE when every line was walked,
    PROFILEKEYS_STOPPED when lpKeyFunc stopped the walk,
    PROFILEKEYS_NOFILE when the file is missing or cannot be read (it
@@ -289,3 +289,9 @@ BOOL GetDiskSummary(LPCSTR lpPath, DISKSUMMARY* lpSummary);
 /* The program's windows-1252 text as UTF-8 for the terminal (at most
    cbOut - 1 bytes and a zero); answers the length written. */
 int  AnsiToUtf8(LPCSTR lpText, LPSTR lpOut, int cbOut);
+
+/* UTF-8 text (a settings file's) as the program's windows-1252 text,
+   at most cbOut - 1 bytes and a zero; answers the length written, or
+   -1 when the text is not UTF-8 through and through or holds a
+   character that the code page cannot hold (lpOut is then empty). */
+int  Utf8ToAnsi(LPCSTR lpText, LPSTR lpOut, int cbOut);

@@ -575,3 +575,24 @@ int AnsiToUtf8(LPCSTR lpText, LPSTR lpOut, int cbOut)
     lpOut[n] = 0;
     return n;
 }
+
+int Utf8ToAnsi(LPCSTR lpText, LPSTR lpOut, int cbOut)
+{
+    if (!lpOut || cbOut <= 0)
+        return -1;
+    lpOut[0] = 0;
+    std::string text;
+    for (char32_t c : cp1252::FromUtf8(lpText))
+    {
+        /* U+FFFD stands for a byte that begins no character; the
+           code page has no place for it either way */
+        int b = cp1252::ByteOf(c);
+        if (b < 0)
+            return -1;
+        text += static_cast<char>(b);
+    }
+    int n = std::min(static_cast<int>(text.size()), cbOut - 1);
+    memcpy(lpOut, text.data(), static_cast<size_t>(n));
+    lpOut[n] = 0;
+    return n;
+}

@@ -132,7 +132,8 @@ int EnumPrivateProfileKeys(LPCSTR file, LPCSTR app, PROFILEKEYPROC func, LPARAM 
     if (!ini.HasSection(app))
         return PROFILEKEYS_NOSECTION;
     std::vector<IniFile::KeyLine> keys = ini.KeyLines(app);
-    for (size_t k = 1; k < keys.size(); k++)
+    for (size_t k = 0; k < keys.size(); k++)
+    {
         for (size_t j = 0; j < k; j++)
             if (IniFile::SameKey(keys[j].key, keys[k].key))
             {
@@ -140,8 +141,8 @@ int EnumPrivateProfileKeys(LPCSTR file, LPCSTR app, PROFILEKEYPROC func, LPARAM 
                     *repeat = { keys[k].key, keys[j].line, keys[k].line };
                 return PROFILEKEYS_REPEATED;
             }
-    for (const IniFile::KeyLine& k : keys)
-        if (!func || !func(k.key.c_str(), k.value.c_str(), k.line, lParam))
+        if (!func || !func(keys[k].key.c_str(), keys[k].value.c_str(), keys[k].line, lParam))
             return PROFILEKEYS_STOPPED;
+    }
     return PROFILEKEYS_DONE;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ansi.h"
+#include "kernel.h"
 
 /* Each byte becomes its character: the code page's own above 0x7F,
    the C1 character of the same number where the page has none. */
@@ -58,4 +59,26 @@ TEST(Ansi, CharactersFindTheirByteOrNone)
     };
     for (const auto& c : cases)
         EXPECT_EQ(cp1252::ByteOf(c.c), c.byte) << static_cast<unsigned>(c.c);
+}
+
+/* A settings file's UTF-8 as the program's text: whole or not at all. */
+TEST(Ansi, Utf8TextBecomesTheProgramsTextOrIsRefused)
+{
+    const struct { const char* utf8; int answer; const char* text; } cases[] = {
+        { "Herma 8803",                 10, "Herma 8803" },
+        { "f\xC3\xBCr \xE2\x82\xAC" "5", 6, "f\xFCr \x80" "5" },   /* ü and the euro sign */
+        { "\xE2\x80\x9Cq\xE2\x80\x9D",   3, "\x93q\x94" },
+        { "\xC4\x80",                   -1, "" },                   /* U+0100 has no byte */
+        { "\xFC",                       -1, "" },                   /* not UTF-8 */
+        { "",                            0, "" },
+    };
+    for (const auto& c : cases)
+    {
+        char out[32] = "x";
+        EXPECT_EQ(Utf8ToAnsi(c.utf8, out, sizeof out), c.answer) << c.utf8;
+        EXPECT_STREQ(out, c.text);
+    }
+    char small[4];
+    EXPECT_EQ(Utf8ToAnsi("Herma", small, sizeof small), 3);
+    EXPECT_STREQ(small, "Her");
 }

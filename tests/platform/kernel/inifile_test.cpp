@@ -175,8 +175,8 @@ TEST(IniFile, TheWalkOfASectionGivesItsKeysInFileOrderWithTheirLines)
         /* other sections, comments and lines without '=' are not walked;
            a later section of the name is */
         { "k=0\n[x]\nk=9\n[sheet]\n;k=1\nj\nk=2\n[SHEET]\nm=3", -1, PROFILEKEYS_DONE, "7:k=2;9:m=3;", 0, 0, "" },
-        { "[Sheet]\r\nk=1\r\nK = 2\r\n",              -1, PROFILEKEYS_REPEATED,  "", 2, 3, "K" },
-        { "[Sheet]\nk=1\n[Sheet]\nj=1\nk=2\n",        -1, PROFILEKEYS_REPEATED,  "", 2, 5, "k" },
+        { "[Sheet]\r\nk=1\r\nK = 2\r\nj=3\r\n",       -1, PROFILEKEYS_REPEATED,  "2:k=1;", 2, 3, "K" },
+        { "[Sheet]\nk=1\n[Sheet]\nj=1\nk=2\n",        -1, PROFILEKEYS_REPEATED,  "2:k=1;4:j=1;", 2, 5, "k" },
         { "[Sheet]\na=1\nb=2\nc=3\n",                  2, PROFILEKEYS_STOPPED,   "2:a=1;3:b=2;", 0, 0, "" },
         { "[Other]\na=1\n",                           -1, PROFILEKEYS_NOSECTION, "", 0, 0, "" },
         { "[Sheet]\n",                                -1, PROFILEKEYS_DONE,      "", 0, 0, "" },
