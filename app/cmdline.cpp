@@ -5,6 +5,7 @@
   -----------------------------------------------------------------*/
 #include "app/cmdline.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
+#include "catalogue/sheetfile.h"
 #include "labels/editcmds.h"
 #include "platform.h"
 
@@ -40,6 +43,8 @@ static const CMDOPTION Options[] =
     { "--make-set", "OUT --sheet NAME IMAGE...",
                            "save a label set of the sheet in OUT, one label per diskette image (or .m3u "
                            "playlist of images) filled from the disk",                  QuenloMakeSet  },
+    { "--sheets",   "",    "list the sheets: code, name, paper, COLUMNSxROWS and lines per label, "
+                           "tab-separated; each sheet file left out on standard error",  QuenloSheets   },
 };
 
 static std::string Folder(const char* variable, const char* fallback)
@@ -49,6 +54,13 @@ static std::string Folder(const char* variable, const char* fallback)
         return std::string(v) + "/quenlo";
     const char* home = std::getenv("HOME");
     return std::string(home ? home : "") + fallback + "/quenlo";
+}
+
+std::string TerminalText(const std::string& text)
+{
+    std::vector<char> out(3 * text.size() + 1);
+    AnsiToUtf8(text.c_str(), out.data(), static_cast<int>(out.size()));
+    return out.data();
 }
 
 std::string DataFolder()
@@ -143,10 +155,59 @@ int QuenloDiskInfo(int argc, char** argv)
     return 0;
 }
 
+/* The paper as --sheets names it: letter, legal, a4, or its size in
+   millimetres ("100x200.5mm") */
+static std::string PaperName(const SHEETPAPER& p)
+{
+    if (p.code == PAPER_LETTER)
+        return "letter";
+    if (p.code == PAPER_LEGAL)
+        return "legal";
+    if (p.code == PAPER_A4)
+        return "a4";
+    auto mm = [](long um) {
+        std::string s = std::to_string(um / 1000);
+        if (long rest = um % 1000)
+        {
+            char frac[8];
+            std::snprintf(frac, sizeof frac, ".%03ld", rest);
+            s += frac;
+            s.erase(s.find_last_not_of('0') + 1);
+        }
+        return s;
+    };
+    return mm(p.width) + "x" + mm(p.length) + "mm";
+}
+
+/* Every sheet, one a line: the fifteen with their codes in capitals
+   (their part numbers, such as FUJIFILM, are no sheets of their own),
+   then those read from files with their codes as written; then each
+   file left out, one line on standard error. */
+int QuenloSheets(int argc, char**)
+{
+    if (argc > 0)
+        return CommandLineError("--sheets takes no arguments");
+    for (short k = 0; k < NumSheets(); k++)
+    {
+        const SHEET& s = SheetOf(k);
+        std::string code = s.code;
+        if (k < NUMLAYOUTS)
+            for (char& c : code)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::printf("%s\t%s\t%s\t%dx%d\t%d\n", TerminalText(code).c_str(), TerminalText(s.name).c_str(),
+                    PaperName(s.paper).c_str(), s.grid.columns, s.grid.rows, s.lines.count);
+    }
+    for (const SHEETFAULT& f : SheetFaults())
+        CommandLineError(TerminalText(SheetFaultText(f)));
+    return 0;
+}
+
 /* Arguments of Qt's own (one dash, as in -platform wayland) are left
    to Qt; an option of two dashes that is not ours is a mistake. */
 int ProgramCommandLine(int argc, char** argv)
 {
+    /* every command and the window read the same sheets */
+    LoadSheets();
     if (argc < 2 || std::strncmp(argv[1], "--", 2) != 0)
         return -1;
     for (const CMDOPTION& o : Options)

@@ -23,12 +23,21 @@ int QuenloVersionText(int argc, char** argv);
 int QuenloPrint(int argc, char** argv);
 int QuenloDiskInfo(int argc, char** argv);
 int QuenloMakeSet(int argc, char** argv);
+int QuenloSheets(int argc, char** argv);
 
 /* The sheet that --sheet names: a brand as the list shows it (any
    case), a part number sharing a record, or a record's two-letter
    code; -1 when none. SheetNames lists every brand with its code. */
 short SheetByName(const char* name);
 std::string SheetNames();
+
+/* The error line of a --sheet NAME that names no sheet: the fault of
+   the sheet file left out that gave that code, name or part number,
+   else the sheets there are. */
+std::string UnknownSheet(const char* name);
+
+/* The program's windows-1252 text as the terminal's UTF-8 */
+std::string TerminalText(const std::string& text);
 
 /* The program's data folder, where it keeps the master file and the
    set lists: $XDG_DATA_HOME/quenlo, else ~/.local/share/quenlo. */

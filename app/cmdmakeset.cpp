@@ -168,7 +168,7 @@ int QuenloMakeSet(int argc, char** argv)
         return CommandLineError("--make-set needs at least one diskette image");
     short k = SheetByName(sheet);
     if (k < 0)
-        return CommandLineError("unknown sheet " + Quoted(sheet) + "; the sheets are " + SheetNames());
+        return CommandLineError(UnknownSheet(sheet));
 
     /* the images, a playlist standing for those it lists */
     std::vector<SETIMAGE> images;

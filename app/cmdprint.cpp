@@ -29,6 +29,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/program.h"
+#include "catalogue/sheetfile.h"
 #include "labels/labelfiles.h"
 #include "labels/labelstore.h"
 #include "print/print.h"
@@ -47,7 +48,14 @@ std::string SheetNames()
     std::string all;
     for (int pos = 0; pos < NumBrands(); pos++)
         all += (pos ? ", " : "") + std::string(BrandName(pos)) + " (" + SheetOf(LayoutOfListPos(pos)).code + ")";
-    return all;
+    return TerminalText(all);
+}
+
+std::string UnknownSheet(const char* name)
+{
+    if (const SHEETFAULT* f = FaultOfSheet(name))
+        return TerminalText(SheetFaultText(*f));
+    return "unknown sheet " + Quoted(name) + "; the sheets are " + SheetNames();
 }
 
 namespace
@@ -192,7 +200,7 @@ int QuenloPrint(int argc, char** argv)
 
     short k = SheetByName(a.sheet);
     if (k < 0)
-        return CommandLineError("unknown sheet " + Quoted(a.sheet) + "; the sheets are " + SheetNames());
+        return CommandLineError(UnknownSheet(a.sheet));
 
     /* fonts and printers need the layer; no window, no display */
     StartWithoutDisplay();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/sheetfile.h"
 #include "editor/editor.h"
 #include "labels/editcmds.h"
 #include "labels/labelfiles.h"
@@ -80,6 +81,20 @@ static const char DescriptionText[] =
     "\n"
     "Purpose: Print on the little folded-up packets of labels included in most boxes of 3.5 inch disks.";
 
+/* The sheet files left out at start, told in one box, once */
+void TellSheetFaults(HWND hwnd)
+{
+    static bool told = false;
+    if (told || SheetFaults().empty())
+        return;
+    told = true;
+    std::string text = SheetFaults().size() == 1 ? "This sheet file was left out; the other sheets can be used:\n"
+                                                 : "These sheet files were left out; the other sheets can be used:\n";
+    for (const SHEETFAULT& f : SheetFaults())
+        text += "\n" + f.file + (f.line > 0 ? ", line " + std::to_string(f.line) : std::string()) + ": " + f.reason;
+    MessageBox(hwnd, text.c_str(), "Label Sheets", MB_OK | MB_ICONEXCLAMATION);
+}
+
 int WINMAIN(HINSTANCE hInst, HINSTANCE hPrevInstance, LPSTR lpszCmdParam, int nCmdShow)
 {
     MSG msg;
@@ -89,9 +104,11 @@ int WINMAIN(HINSTANCE hInst, HINSTANCE hPrevInstance, LPSTR lpszCmdParam, int nC
         if (!Register(hInst))
             return 0;
 
+    LoadSheets();
     MainWindow = Create(hInst, nCmdShow);
     if (!MainWindow)
         return 0;
+    TellSheetFaults(MainWindow);
 
     while (GetMessage(&msg, 0, 0, 0))
     {

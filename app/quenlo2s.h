@@ -33,3 +33,4 @@ void    Quenlo_OnDestroy(HWND hwnd);
 void    Quenlo_OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
 void    Quenlo_OnPaint(HWND hwnd);          /* samples.cpp */
 void    ShowFilesText(void);
+void    TellSheetFaults(HWND hwnd);       /* the sheet files left out, in one box */
