@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -601,9 +602,8 @@ std::string ProgramSheetsFolder()
     char exe[4096];
     if (GetModuleFileName(0, exe, sizeof exe) <= 0)
         return {};
-    std::string dir = exe;
-    dir.erase(dir.find_last_of('/') + 1);
-    return dir + QUENLO_SHEETS_FROM_PROGRAM;
+    /* the folder named plainly, as a message shows it */
+    return (std::filesystem::path(exe).parent_path() / QUENLO_SHEETS_FROM_PROGRAM).lexically_normal().string();
 }
 
 std::string UserSheetsFolder()
