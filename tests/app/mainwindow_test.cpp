@@ -13,10 +13,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/quenlo2s.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/sheetfile.h"
 #include "labels/labelstore.h"
 #include "resources/ids.h"
 #include "testsupport.h"
@@ -474,4 +477,40 @@ TEST(MainWindowLoop, TabAndSpaceTypedAheadOpenTheEditor)
     });
     EXPECT_EQ(rc, 0);
     EXPECT_NE(editor, 0);
+}
+
+/* The sheet files left out at start are told in one box naming each
+   file, its line and its reason, and only once. */
+TEST(MainWindowStart, TheSheetFilesLeftOutAreToldInOneBoxOnce)
+{
+    std::filesystem::create_directories("faulty/user");
+    std::ofstream("faulty/user/a.sheet") << "[Sheet]\nname = A\ncode = A\nrows = x\n";
+    std::ofstream("faulty/user/b.sheet") << "; nothing here\n";
+    std::filesystem::create_directories("faulty/own");
+    for (const BUILTINSHEET& b : BuiltInSheets)
+        if (std::string(b.code) != "8803")
+            std::ofstream(std::string("faulty/own/") + b.file) << "[Sheet]\ncode = " << b.code << "\n";
+    LoadSheetsFrom("faulty/own", "faulty/user");
+
+    HWND hwnd = OpenMainWindow();
+    std::string title, text;
+    TestAnswerMessageBox(IDOK, &title, &text);
+    TellSheetFaults(hwnd);
+    EXPECT_EQ(title, "Label Sheets");
+    EXPECT_EQ(text,
+              "These sheet files were left out; the other sheets can be used:\n"
+              "\n"
+              "faulty/own/avery-5196.sheet: the sheet has no name = line\n"
+              "faulty/own/avery-6490.sheet: the sheet has no name = line\n"
+              "faulty/own/avery-l7666.sheet: the sheet has no name = line\n"
+              "faulty/own/herma-8803.sheet: the file is missing\n"
+              "faulty/own/avery-5197.sheet: the sheet has no name = line\n"
+              "faulty/user/a.sheet, line 4: 'x' is not a whole number from 1 to 15\n"
+              "faulty/user/b.sheet: the file has no [Sheet] section");
+
+    /* a second time, no box (one would wait for an answer until the
+       test's deadline fails it) */
+    TellSheetFaults(hwnd);
+    CloseMainWindow();
+    ForgetAddedSheets();
 }
