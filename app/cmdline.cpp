@@ -36,7 +36,8 @@ static const CMDOPTION Options[] =
     { "--help",     "",    "show this help and exit",                          QuenloHelp        },
     { "--version",  "",    "show the version and exit",                        QuenloVersionText },
     { "--print",    "SETFILE --sheet NAME [--printer QUEUE | --pdf FILE] [--font FAMILY] [--bold] [--italic]",
-                           "print a saved label set with no window; NAME is a brand or its two-letter code",
+                           "print a saved label set with no window; NAME is a sheet's code, name or part "
+                           "number, in any case (--sheets lists them)",
                                                                                QuenloPrint       },
     { "--disk-info", "PATH [--summary]", "print the disk info of an image, folder or mount point; with --summary "
                            "first its volume label, number of entries and free bytes",   QuenloDiskInfo },
@@ -89,15 +90,23 @@ int QuenloHelp(int, char**)
                 "      lists the root folder of a diskette image as the editor's disk information does\n"
                 "  quenlo --disk-info backup.img --summary\n"
                 "      the same after the volume label, the number of entries and the free bytes\n"
-                "  quenlo --make-set install.txt --sheet SONY disk1.img disk2.img disk3.img\n"
-                "      a SONY label set of three labels, \"Disk 1 of 3\" to \"Disk 3 of 3\", filled from the images\n");
+                "  quenlo --make-set install.txt --sheet 5196 disk1.img disk2.img disk3.img\n"
+                "      an Avery 5196 label set of three labels, \"Disk 1 of 3\" to \"Disk 3 of 3\", filled from the images\n"
+                "  quenlo --sheets\n"
+                "      the sheets the program knows, the five of today and your own among them\n");
     std::printf("\nFiles:\n"
                 "  %s\n"
                 "      the data folder: dskmaste.txt and the set lists of saved label sets\n"
                 "  %s\n"
+                "      sheets of your own, one NAME.sheet file each (man quenlo describes the form)\n"
+                "  %s\n"
+                "      the sheets of today that come with the program\n"
+                "  %s\n"
                 "      win.ini (the printer to use) and printers.ini (printer alignment)\n"
                 "\nThe label sets themselves are wherever they were saved.\n",
                 Folder("XDG_DATA_HOME", "/.local/share").c_str(),
+                UserSheetsFolder().c_str(),
+                ProgramSheetsFolder().c_str(),
                 Folder("XDG_CONFIG_HOME", "/.config").c_str());
     return 0;
 }
