@@ -173,8 +173,12 @@ namespace layer
             size_t nl = bytes.find('\n', at);
             size_t end = nl == std::string::npos ? bytes.size() : nl + 1;
             std::string line = bytes.substr(at, end - at);
-            at = end;
             std::string t = Trim(Body(line));
+            /* a byte order mark before the first line is no part of it
+               (it stays among the file's bytes) */
+            if (at == 0 && t.compare(0, 3, "\xEF\xBB\xBF") == 0)
+                t = Trim(t.substr(3));
+            at = end;
             if (!t.empty() && t[0] == '[')
             {
                 Section s;

@@ -180,6 +180,8 @@ TEST(IniFile, TheWalkOfASectionGivesItsKeysInFileOrderWithTheirLines)
         { "[Sheet]\na=1\nb=2\nc=3\n",                  2, PROFILEKEYS_STOPPED,   "2:a=1;3:b=2;", 0, 0, "" },
         { "[Other]\na=1\n",                           -1, PROFILEKEYS_NOSECTION, "", 0, 0, "" },
         { "[Sheet]\n",                                -1, PROFILEKEYS_DONE,      "", 0, 0, "" },
+        /* a byte order mark before the header, as some editors write */
+        { "\xEF\xBB\xBF[Sheet]\r\nk=1\r\n",               -1, PROFILEKEYS_DONE,      "2:k=1;", 0, 0, "" },
     };
     std::string dir = ::testing::TempDir() + "inifile_walk.XXXXXX";
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
