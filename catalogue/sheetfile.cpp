@@ -83,17 +83,18 @@ namespace
         size_t at = 0;
         long long digits = 0;
         int whole = 0, decimals = 0;
+        /* the digits are counted all, and summed only within the
+           limits below, so that no run of them overflows */
         while (at < s.size() && s[at] >= '0' && s[at] <= '9')
         {
-            digits = digits * 10 + (s[at++] - '0');
-            whole++;
+            if (++whole <= MAXWHOLE)
+                digits = digits * 10 + (s[at] - '0');
+            at++;
         }
         if (at < s.size() && s[at] == '.')
             for (at++; at < s.size() && s[at] >= '0' && s[at] <= '9'; at++)
-            {
-                digits = digits * 10 + (s[at] - '0');
-                decimals++;
-            }
+                if (++decimals <= MAXDECIMALS && whole <= MAXWHOLE)
+                    digits = digits * 10 + (s[at] - '0');
         if (whole + decimals == 0)
         {
             *why = "'" + s + "' is not a length (a number and in or mm, as in 2.75in or 70mm)";

@@ -89,6 +89,8 @@ TEST_F(SheetFile, AFileThatCannotBeASheetIsToldWithItsLineAndReason)
         { Sheet("label", "70cm x 50mm"),                      7,  "'70cm' is not a length" },
         { Sheet("label", "70 x 50mm"),                        7,  "'70' has no unit" },
         { Sheet("label", "70.1234567mm x 50mm"),              7,  "more digits" },
+        { Sheet("label", "66666666666666666666666mm x 50mm"), 7,  "more digits" },
+        { Sheet("label", "7.66666666666666666666666mm x 50mm"), 7, "more digits" },
         { Sheet("label", "0mm x 50mm"),                       7,  "longer than 0" },
         { Sheet("label", "-70mm x 50mm"),                     7,  "not a length" },
         { Sheet("first", "71mm, 20mm"),                       8,  "last column ends at 231 mm across a paper 210 mm wide" },
