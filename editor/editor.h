@@ -45,12 +45,13 @@ extern HFONT   SysFont;     /* the font the display font replaced in the dialog'
 extern HFONT   LFont;       /* the line font, from the chosen printer font; 0 when none */
 extern HFONT   SFont;       /* the font the line font replaced in a line's context */
 extern short   labw;        /* width of the measured line (258 in the fifteen's editors) in pixels */
-extern short   CW;          /* labw / 46: the display font's width */
+extern short   CW;          /* labw / 46 (on a sheet given by lengths, labw / its limit + 4): the display font's width */
 
 /* Sizes Displaylf from a standard line of labw x h pixels and the
    system font's height: h - h / 3 high when that is less than
-   tmHeight, else tmHeight; labw / 46 wide; weight 800. */
-void SizeDisplayFont(short lineWidth, short lineHeight, short tmHeight);
+   tmHeight, else tmHeight; labw / 46 wide (labw / across for a line
+   that is to hold across characters of the font); weight 800. */
+void SizeDisplayFont(short lineWidth, short lineHeight, short tmHeight, short across = 46);
 
 /* Builds the display font, puts it on the lines and some captions and
    sets the lines' character limits; once per opening, when the

@@ -44,13 +44,24 @@ static int MeasuredLine(void)
     return IDC_FIRSTLINE;
 }
 
-void SizeDisplayFont(short lineWidth, short lineHeight, short tmHeight)
+/* How many characters of the display font's width the measured line
+   is wide: 46 on the fifteen's standard line, which leaves room for
+   the 40 or 42 of its limit; on a line of a sheet given by its
+   lengths its own limit and the same room of 4 */
+static short MeasuredAcross(void)
+{
+    if (!SheetOf(LBindex).byLength)
+        return 46;
+    return (short)(LineCharLimit(LBindex, (short)(MeasuredLine() - IDC_FIRSTLINE)) + 4);
+}
+
+void SizeDisplayFont(short lineWidth, short lineHeight, short tmHeight, short across)
 {
     std::memset(&Displaylf, 0, sizeof Displaylf);
     short h = lineHeight;
     Displaylf.lfHeight = (h - h / 3 < tmHeight) ? (short)(h - h / 3) : tmHeight;
     labw = lineWidth;
-    CW = (short)(labw / 46);
+    CW = (short)(labw / (across > 0 ? across : 46));
     Displaylf.lfWidth = CW;
     Displaylf.lfWeight = FW_EXTRABOLD;
     Displaylf.lfEscapement = 0;
@@ -82,7 +93,7 @@ void CreateLabelToFill(HWND hwnd)
     dialogDC = GetDC(hwnd);
     GetWindowRect(GetDlgItem(hwnd, MeasuredLine()), &rect);
     GetTextMetrics(dialogDC, &tm);
-    SizeDisplayFont((short)(rect.right - rect.left), (short)(rect.bottom - rect.top), tm.tmHeight);
+    SizeDisplayFont((short)(rect.right - rect.left), (short)(rect.bottom - rect.top), tm.tmHeight, MeasuredAcross());
 
     NwFont = CreateFontIndirect(&Displaylf);
     SysFont = SelectObject(dialogDC, NwFont);
@@ -117,7 +128,7 @@ void RefitLabelFonts(HWND hwnd)
     HDC hdc = GetDC(hwnd);
     GetTextMetrics(hdc, &tm);
     ReleaseDC(hwnd, hdc);
-    SizeDisplayFont((short)(r.right - r.left), (short)(r.bottom - r.top), tm.tmHeight);
+    SizeDisplayFont((short)(r.right - r.left), (short)(r.bottom - r.top), tm.tmHeight, MeasuredAcross());
     if (std::memcmp(&before, &Displaylf, sizeof Displaylf) == 0)
         return;
 

@@ -991,7 +991,7 @@ static const int MOCKBOTTOM = 166, NOTEHEIGHT = 16;
 
 /* The sheet diagram's room: under the position list, across the left
    column; the notes 223 and 270 below it. */
-static const int DIAGLEFT = 4, DIAGWIDTH = 42, DIAGTOP = 40, DIAGMOSTDOWN = 66;
+static const int DIAGLEFT = 4, DIAGWIDTH = 42, DIAGTOP = 40, DIAGMOSTDOWN = 70;
 static const int FEEDTOP = 152, FEEDHEIGHT = 76;
 
 /* One editor made, with everything its template points to */
@@ -1050,10 +1050,11 @@ static void MakeDiagram(MADEEDITOR& m, int* bottom)
     int down = cellH + 2, gapY = 2;
     if (rows * down - gapY > DIAGMOSTDOWN)
     {
-        down = (DIAGMOSTDOWN + 2) / rows;
-        gapY = down >= 6 ? 2 : 1;
-        cellH = std::max(1, down - gapY);
-        depth = std::min(depth, std::max(1, cellH / 4));
+        /* closer rows, a thinner strip, the number's room kept while it can be */
+        down = std::max(2, (DIAGMOSTDOWN + 1) / rows);
+        gapY = 1;
+        cellH = down - gapY;
+        depth = cellH >= 10 ? std::clamp(cellH - 9, 1, depth) : std::min(depth, std::max(1, cellH / 4));
     }
     const int box = std::max(1, cellH - depth);
     const int n = rows * cols;
@@ -1072,82 +1073,124 @@ static void MakeDiagram(MADEEDITOR& m, int* bottom)
     *bottom = DIAGTOP + rows * down - gapY;
 }
 
-/* The lines of one kind (upright or turned) at one pitch, as many
-   whole units high as the label's shape gives them, in the middle of
-   the room they take on the label; their place on the label across. */
-static void PlaceLines(MADEEDITOR& m, bool turned, int x0, int y0, double sx, double sy)
+/* The label's mock-up, top to bottom: the stretches between its
+   lines (margins, the fold beside a strip) and the lines themselves.
+   Upright lines are 10 units high, as on the fifteen, so that they
+   follow each other evenly at any size of the units; the rest is
+   drawn to the label's shape at that scale, or, where the label
+   would then not fit its room, as much smaller as it must. */
+struct MOCKPIECE
 {
-    const SHEETEDITOR& s = m.sheet;
-    std::vector<int> js;
-    double top = 0, bottom = 0;
-    for (int j = 0; j < s.lines && j < SHEETEDITORLINES; j++)
-        if (s.line[j].turned == turned)
-        {
-            const SHEETEDITORLINE& l = s.line[j];
-            if (js.empty() || l.top < top)
-                top = l.top;
-            if (js.empty() || l.top + l.height > bottom)
-                bottom = l.top + l.height;
-            js.push_back(j);
-        }
-    if (js.empty())
-        return;
-    /* lines of one kind share their pitch; the first one's is taken */
-    const SHEETEDITORLINE& first = s.line[js[0]];
-    int pitch = std::max(1, static_cast<int>(first.height * sy));
-    int count = static_cast<int>(js.size());
-    int from = y0 + Whole((top + bottom) * sy / 2.0 - count * pitch / 2.0);
-    std::sort(js.begin(), js.end(), [&](int a, int b) { return s.line[a].top < s.line[b].top; });
-    for (int k = 0; k < count; k++)
-    {
-        const SHEETEDITORLINE& l = s.line[js[k]];
-        m.label.push_back({ EDIT, IDC_LINE(js[k]), "", LINE, static_cast<short>(x0 + Whole(l.left * sx)),
-                            static_cast<short>(from + k * pitch), std::max<short>(1, Whole(l.width * sx)),
-                            static_cast<short>(pitch) });
-    }
-}
+    double from, to;        /* on the label, 1/1000 mm from its top edge */
+    int    line;            /* the line the piece is, -1 a stretch between */
+    double units;           /* its height in the mock-up */
+};
 
-/* The label's mock-up: its outline in the label's shape, 144 units
-   across where its height leaves room, narrower where it would not;
-   the fold-over strip red; each line where it lies on the label; and
-   under it, where lines print turned, the note that says so. */
 static void MakeLabel(MADEEDITOR& m, int* turnedCount)
 {
     const SHEETEDITOR& s = m.sheet;
-    int turned = 0;
-    for (int j = 0; j < s.lines && j < SHEETEDITORLINES; j++)
+    std::vector<int> order;
+    int turned = 0, upright = 0;
+    double pitch = 0.0;
+    for (int j = 0; j < s.lines; j++)
+    {
+        order.push_back(j);
         if (s.line[j].turned)
             turned++;
-    *turnedCount = turned;
-
-    const double room = MOCKBOTTOM - MOCKTOP - (turned ? NOTEHEIGHT + 2 : 0);
-    const double shape = DOWNPERACROSS * s.labelHeight / s.labelWidth;
-    double w = MOCKWIDTH, h = w * shape;
-    if (h > room)
-    {
-        h = room;
-        w = h / shape;
+        else if (upright++ == 0)
+            pitch = s.line[j].height;
     }
-    const short wu = std::max<short>(4, Whole(w)), hu = std::max<short>(4, Whole(h));
+    *turnedCount = turned;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return s.line[a].top < s.line[b].top; });
+
+    std::vector<MOCKPIECE> pieces;
+    double at = 0.0;
+    for (int j : order)
+    {
+        const SHEETEDITORLINE& l = s.line[j];
+        if (l.top > at)
+            pieces.push_back({ at, l.top, -1, 0.0 });
+        pieces.push_back({ l.top, l.top + l.height, j, 0.0 });
+        at = std::max(at, l.top + l.height);
+    }
+    if (s.labelHeight > at)
+        pieces.push_back({ at, s.labelHeight, -1, 0.0 });
+
+    /* the scale at which an upright line is 10 units; what does not fit
+       the room shrinks, the upright lines last */
+    const double room = MOCKBOTTOM - MOCKTOP - (turned ? NOTEHEIGHT + 2 : 0);
+    double sy = upright && pitch > 0.0 ? 10.0 / pitch : room / s.labelHeight;
+    int lineUnits = 10;
+    if (upright * 10 > room)
+    {
+        sy = room / s.labelHeight;
+        lineUnits = std::max(1, static_cast<int>(pitch * sy));
+    }
+    double rest = 0.0;
+    for (const MOCKPIECE& p : pieces)
+        if (p.line < 0 || s.line[p.line].turned)
+            rest += (p.to - p.from) * sy;
+    const double fixed = upright * lineUnits;
+    const double shrink = fixed + rest > room && rest > 0.0 ? std::max(0.0, (room - fixed) / rest) : 1.0;
+
+    short hu = 0;
+    for (MOCKPIECE& p : pieces)
+    {
+        bool uprightLine = p.line >= 0 && !s.line[p.line].turned;
+        p.units = uprightLine ? lineUnits : Whole((p.to - p.from) * sy * shrink);
+        hu = static_cast<short>(hu + p.units);
+    }
+    hu = std::max<short>(hu, 4);
+
+    /* across: the label's shape at the height drawn, at most 144 units */
+    const double shape = DOWNPERACROSS * s.labelHeight / s.labelWidth;
+    const short wu = static_cast<short>(std::clamp<int>(Whole(hu / shape), 8, MOCKWIDTH));
     const short x0 = static_cast<short>(MOCKLEFT + (MOCKWIDTH - wu) / 2);
-    const double sx = wu / s.labelWidth, sy = hu / s.labelHeight;
+    const double sx = wu / s.labelWidth;
+
+    /* where a place on the label lies down the mock-up */
+    auto down = [&](double y) {
+        double top = MOCKTOP;
+        for (const MOCKPIECE& p : pieces)
+        {
+            if (y <= p.to || &p == &pieces.back())
+                return static_cast<short>(Whole(top + (p.to > p.from ? (y - p.from) / (p.to - p.from) : 0.0) * p.units));
+            top += p.units;
+        }
+        return static_cast<short>(top);
+    };
 
     m.label.push_back({ STATIC, IDC_STATIC, "", BAR, x0, MOCKTOP, wu, hu });
     if (s.stripBottom > s.stripTop)
     {
-        short st = static_cast<short>(MOCKTOP + Whole(s.stripTop * sy));
-        short sb = static_cast<short>(MOCKTOP + Whole(s.stripBottom * sy));
+        short st = down(s.stripTop), sb = down(s.stripBottom);
         m.label.push_back({ STATIC, IDC_LABELZONE, "", ZONE, x0, st, wu, static_cast<short>(std::max(1, sb - st)) });
     }
-    /* top to bottom, the tab order: a strip at the top holds the first lines */
-    bool turnedFirst = s.stripBottom > s.stripTop && s.stripTop <= 0.0;
-    PlaceLines(m, turnedFirst, x0, MOCKTOP, sx, sy);
-    PlaceLines(m, !turnedFirst, x0, MOCKTOP, sx, sy);
+    /* top to bottom, the tab order; a turned line a little inside the
+       red strip that marks it */
+    short y = MOCKTOP;
+    for (const MOCKPIECE& p : pieces)
+    {
+        if (p.line >= 0)
+        {
+            const SHEETEDITORLINE& l = s.line[p.line];
+            short x = static_cast<short>(x0 + Whole(l.left * sx));
+            short w = std::max<short>(1, Whole(l.width * sx));
+            if (l.turned && w > 6)
+            {
+                x = static_cast<short>(x + 2);
+                w = static_cast<short>(w - 4);
+            }
+            m.label.push_back({ EDIT, IDC_LINE(p.line), "", LINE, x, y, w, static_cast<short>(std::max(1.0, p.units)) });
+        }
+        y = static_cast<short>(y + p.units);
+    }
 
     if (turned)
     {
         char note[160];
-        const char* where = turnedFirst ? "top" : "bottom";
+        const bool top = s.stripBottom > s.stripTop && s.stripTop <= 0.0;
+        const char* where = top ? "top" : "bottom";
         if (turned == 1)
             std::snprintf(note, sizeof note, szTurnedOne, where);
         else

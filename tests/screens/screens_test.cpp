@@ -36,7 +36,9 @@
 
 #include "app/quenlo2s.h"
 #include "catalogue/catalogue.h"
+#include "common/todaysheets.h"
 #include "editor/editorrun.h"
+#include "labels/sheeteditor.h"
 #include "testsupport.h"
 
 namespace
@@ -84,6 +86,19 @@ namespace
     }
 
     const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255);
+
+    /* Every editor is checked: the fifteen's, then those made for the
+       five sheets of today and for a sheet of a user's own, which are
+       in the catalogue from the start, as sheet files put them there. */
+    short Editors()
+    {
+        static const short count = [] {
+            AddTodaysSheets();
+            AddUsersSheet();
+            return NumSheets();
+        }();
+        return count;
+    }
 }
 
 namespace
@@ -107,7 +122,7 @@ namespace
            column) follow each other at one pitch */
         RECT std = TestWidgetRect(GetDlgItem(dlg, IDC_STDLINE));
         std::vector<int> tops;
-        for (int id = IDC_FIRSTLINE; id < IDC_FIRSTLINE + NumFullSpaces[layout]; ++id)
+        for (int id = IDC_FIRSTLINE; id < IDC_FIRSTLINE + SheetOf(layout).lines.count; ++id)
         {
             HWND line = GetDlgItem(dlg, id);
             RECT r = TestWidgetRect(line);
@@ -169,7 +184,7 @@ namespace
 
 TEST(Screens, EveryEditorShowsItsTextsWholeAndFillsItsWindow)
 {
-    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+    for (short layout = 0; layout < Editors(); ++layout)
     {
         SCOPED_TRACE("layout " + std::to_string(layout));
         RunEditor(layout, { [&](HWND dlg) {
@@ -192,7 +207,7 @@ TEST(Screens, AtAFractionalScaleEveryEditorSpansItsWindowAsAtScaleOne)
     ASSERT_EQ(std::sscanf(std::getenv("QUENLO_SCREEN_SIZE"), "%dx%d", &w, &h), 2);
 
     std::map<int, double> scaled;
-    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+    for (short layout = 0; layout < Editors(); ++layout)
         RunEditor(layout, { [&](HWND dlg) {
             RECT client;
             GetClientRect(dlg, &client);
@@ -225,7 +240,7 @@ TEST(Screens, AtAFractionalScaleEveryEditorSpansItsWindowAsAtScaleOne)
         ASSERT_EQ(scaled.count(layout), 1u);
         EXPECT_GE(scaled[layout], across - 0.02) << "across at scale " << ratio << " against " << across;
     }
-    EXPECT_EQ(read, NUMLAYOUTS);
+    EXPECT_EQ(read, Editors());
 }
 
 /* A client area that shrinks (a panel comes, the window manager
@@ -423,7 +438,7 @@ namespace
    against what it covers. */
 TEST(Screens, EveryTabStopShowsTheFocus)
 {
-    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+    for (short layout = 0; layout < Editors(); ++layout)
     {
         SCOPED_TRACE("layout " + std::to_string(layout));
         std::vector<Stop> stops;
@@ -450,7 +465,7 @@ TEST(Screens, OnADarkDesktopTheProgramsWindowsKeepTheirLook)
     CheckContrast(MainWindow);
     CloseMainWindow();
 
-    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+    for (short layout = 0; layout < Editors(); ++layout)
     {
         SCOPED_TRACE("layout " + std::to_string(layout));
         RunEditor(layout, { [&](HWND dlg) {
@@ -483,7 +498,7 @@ TEST(Screens, OnADarkDesktopTheProgramsWindowsKeepTheirLook)
    area, and the preview fills it. */
 TEST(Screens, EveryWindowLiesInsideTheScreensArea)
 {
-    for (short layout = 0; layout < NUMLAYOUTS; ++layout)
+    for (short layout = 0; layout < Editors(); ++layout)
     {
         SCOPED_TRACE("layout " + std::to_string(layout));
         RunEditor(layout, { [&](HWND dlg) {
@@ -586,8 +601,8 @@ TEST(Screens, TheEditorsUnitsAreReadyOnceTheMainWindowHasDrawn)
     TestScreenUnits();                 /* the main window's own choice is made before */
     TestForgetChosenUnits();
     std::vector<std::string> codes;
-    for (int k = 0; k < NUMLAYOUTS; ++k)
-        codes.emplace_back(&DialogCodes[2 * k], 2);
+    for (short k = 0; k < Editors(); ++k)
+        codes.emplace_back(EditorTemplateName(k));
     for (const std::string& c : codes)
         ASSERT_FALSE(TestMaximisedUnitsReady(c.c_str())) << c;
 
