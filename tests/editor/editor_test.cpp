@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editorrun.h"
+#include "common/todaysheets.h"
 #include "labels/labelstore.h"
 
 namespace
@@ -188,6 +189,55 @@ TEST(EditorOpening, EachLineTakesItsCharacterLimit)
             },
         });
     }
+}
+
+/* The sheets made from their lengths: every line takes the limit its
+   width and pitch give, min(42, width / (0.3 x pitch)), worked out by
+   hand: 5196 upright 64,770 / (0.3 x 5,143.5) = 41.97, turned 64,770 /
+   (0.3 x 10,160) = 21.3; 6490 63,182.5 / (0.3 x 5,715) = 36.9; L7666
+   64,920 / (0.3 x 5,865) = 36.9; 8803 64,920 / (0.3 x 5,715) = 37.9;
+   5197 96,520 / (0.3 x 6,604) = 48.7; the user's 39,920 / (0.3 x
+   5,857) = 22.7, its turned line 39,920 / (0.3 x 7,460) = 17.8. */
+TEST(EditorOpening, EachLineOfASheetGivenByItsLengthsTakesItsLimit)
+{
+    ForgetAddedSheets();
+    const short first = AddTodaysSheets(), own = AddUsersSheet();
+    struct Case { short layout; int lines, common; std::vector<std::pair<int, int>> further; };
+    const Case cases[] = {
+        { first, 11, 41, { { 265, 21 } } },
+        { (short)(first + 1), 8, 36, {} },
+        { (short)(first + 2), 8, 36, {} },
+        { (short)(first + 3), 8, 37, {} },
+        { (short)(first + 4), 5, 42, {} },
+        { own, 6, 22, { { 255, 17 } } },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(SheetOf(c.layout).name);
+        RunEditor(c.layout, {
+            [&](HWND dlg) {
+                EXPECT_EQ(ListItems(dlg, IDC_POSITIONS), Numbers(PositionsOf(c.layout)));
+                EXPECT_EQ(StoreLines, c.lines);
+                for (int j = 0; j < c.lines; j++)
+                    TypeInto(dlg, j, std::string(45, 'i').c_str());
+            },
+            [&](HWND dlg) {
+                for (int j = 0; j < c.lines; j++)
+                {
+                    int id = IDC_FIRSTLINE + j;
+                    size_t want = c.common;
+                    for (auto& f : c.further)
+                        if (f.first == id)
+                            want = f.second;
+                    EXPECT_EQ(TextOf(dlg, id).size(), want) << id;
+                    EXPECT_FALSE(TestEditScrolled(GetDlgItem(dlg, id))) << id;
+                }
+                AnswerNoUntilClosed(dlg);
+                Click(dlg, IDC_QUIT);
+            },
+        });
+    }
+    ForgetAddedSheets();
 }
 
 /* A wide character fills a standard line before its limit of 42, and

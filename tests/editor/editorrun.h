@@ -19,4 +19,4 @@ inline int RunEditor(short layout, std::vector<DialogStep> steps)
     return RunDialogSteps(EditorTemplateName(layout), PRINTBOOKPROC, std::move(steps));
 }
 
-inline short PositionsOf(short layout) { return (short)(Nrows[layout] * Ncols[layout]); }
+inline short PositionsOf(short layout) { return NumPositions(layout); }

@@ -3,6 +3,7 @@
                     command 289 driven through the editor
   -----------------------------------------------------------------*/
 #include "setsrun.h"
+#include "common/todaysheets.h"
 
 namespace {
 
@@ -162,4 +163,33 @@ TEST_F(Copy, WithoutASourceDoesNothing)
     });
 }
 
+}
+
+/* On a sheet of fifteen positions made from its lengths (Avery 6490):
+   label 15 onto 1 and 14, exact copies, the FROM list in numeric
+   order, the TO list holding all fifteen. */
+TEST_F(Copy, OnASheetOfFifteenPositions)
+{
+    ForgetAddedSheets();
+    const short sheet = (short)(AddTodaysSheets() + 1);
+    RunEditor(sheet, {
+        [](HWND dlg) {
+            EXPECT_EQ(SendDlgItemMessage(dlg, 288, LB_GETCOUNT, 0, 0), 15);
+            StoreAt(dlg, 14, { "DISK 15", "", "", "", "", "", "", "the last line" });
+            StoreAt(dlg, 1, { "B" });
+            SelectFrom(dlg, "15");
+            SelectTargets(dlg, { 0, 13 });
+            Command(dlg, 289);
+        },
+        [](HWND dlg) {
+            for (int p : { 0, 13 })
+            {
+                EXPECT_EQ(Buffer(p), Buffer(14)) << p;
+                EXPECT_EQ(CountsOf(p), CountsOf(14)) << p;
+            }
+            EXPECT_EQ(CountsOf(14), (std::vector<short>{ 7, 1, 1, 1, 1, 1, 1, 13 }));
+            EXPECT_EQ(ListItems(dlg, 287), (std::vector<std::string>{ "1", "2", "14", "15" }));
+        },
+    });
+    ForgetAddedSheets();
 }

@@ -5,6 +5,7 @@
                          "Okay, Use Labels Selected Below"
   -----------------------------------------------------------------*/
 #include "setsrun.h"
+#include "common/todaysheets.h"
 
 #include <csignal>
 #include <cstring>
@@ -823,4 +824,45 @@ TEST_F(SavedSets, ALongPathInTheHomeFolderIsRecordedFromTheTilde)
     EXPECT_EQ(ReadWhole(dir / "tavrhlnd.txt"), Record(rest));
     EXPECT_EQ(ReadWhole(path), HighlandABC);
     setenv("HOME", oldHome.c_str(), 1);
+}
+
+/* The sheets made from their lengths save and load their sets as the
+   fifteen do: a built-in sheet of today (Avery 6490, 15 positions of 8
+   lines) into the set list its master record names, a user's sheet
+   (2 x 3 of 6 lines) into its own; the set file one count a line
+   slot, the labels in position order. */
+TEST_F(SavedSets, SheetsReadFromFilesSaveAndLoadTheirSets)
+{
+    ForgetAddedSheets();
+    const short today = (short)(AddTodaysSheets() + 1), own = AddUsersSheet();
+    struct Case { short layout; int positions, lines; const char* list; };
+    for (const Case& c : { Case{ today, 15, 8, "tavr6490.txt" }, Case{ own, 6, 6, "tavr-mine.txt" } })
+    {
+        SCOPED_TRACE(SheetOf(c.layout).name);
+        std::string path = At(c.layout == own ? "mine1.txt" : "six1.txt");
+        /* the last position holds ABC on its first line, every other empty */
+        const std::string bytes = Repeat(Bytes("0\0", 2), (c.positions - 1) * c.lines)
+                                  + Bytes("3\0", 2) + Repeat(Bytes("1\0", 2), c.lines - 1)
+                                  + "ABC" + std::string((size_t)c.lines - 1, ' ');
+        RunEditor(c.layout, {
+            [&](HWND dlg) {
+                StoreAt(dlg, c.positions - 1, { "ABC" });
+                auto seen = Save(dlg, { Choose(path), Answer(IDOK) });
+                ASSERT_EQ(seen.size(), 2u);
+                EXPECT_EQ(seen[1].text, Said(Saved, path));
+                EXPECT_EQ(ReadWhole(path), bytes);
+                EXPECT_EQ(ReadWhole(dir / c.list), Record(path));
+                EXPECT_EQ(ComboItems(dlg, 248).size(), 1u);
+
+                SelectPosition(dlg, c.positions - 1);
+                Command(dlg, 286);
+                Load(dlg);
+            },
+            [&](HWND dlg) {
+                EXPECT_EQ(std::string(Labelptrs[c.positions - 1], 3), "ABC");
+                EXPECT_EQ(ListItems(dlg, 287), std::vector<std::string>{ std::to_string(c.positions) });
+            },
+        });
+    }
+    ForgetAddedSheets();
 }

@@ -22,6 +22,7 @@
 #include "labels/editcmds.h"
 #include "labels/labelfiles.h"
 #include "labels/labelstore.h"
+#include "labels/sheeteditor.h"
 
 using EditorStep = std::function<void(HWND)>;
 
@@ -61,9 +62,8 @@ inline int RunEditor(short layout, std::vector<EditorStep> steps)
 {
     PrepareProgram();
     LBindex = layout;
-    char name[3] = { DialogCodes[2 * layout], DialogCodes[2 * layout + 1], 0 };
     setsrun::Schedule(std::make_shared<std::vector<EditorStep>>(std::move(steps)), 0);
-    return DialogBox(hInstance, name, 0, PRINTBOOKPROC);
+    return DialogBox(hInstance, EditorTemplateName(layout), 0, PRINTBOOKPROC);
 }
 
 /* ---- acting as the user ------------------------------------------ */
@@ -85,7 +85,7 @@ inline void SelectPosition(HWND dlg, int p)
 inline void StoreAt(HWND dlg, int p, std::vector<std::string> lines)
 {
     SelectPosition(dlg, p);
-    for (int j = 0; j < NumFullSpaces[LBindex]; j++)
+    for (int j = 0; j < SheetOf(LBindex).lines.count; j++)
         SetWindowText(GetDlgItem(dlg, 255 + j), j < (int)lines.size() ? lines[j].c_str() : "");
     Command(dlg, 251);
 }
