@@ -105,7 +105,9 @@ TEST_F(SheetEditors, HoldEveryControlOfAnEditorOnceInsideTheFrame)
             std::vector<DLGITEMDEF> line = WithId(v, IDC_LINE(j));
             ASSERT_EQ(line.size(), j < s.lines.count ? 1u : 0u) << "line " << j;
             if (j < s.lines.count)
+            {
                 EXPECT_EQ(line[0].style & WS_DISABLED, 0u) << "line " << j;
+            }
         }
         /* KODAK's places, where they move from editor to editor */
         EXPECT_EQ(At(WithId(v, IDC_SAVELABEL)[0]), (Place{ 50, 168, 64, 12 }));
@@ -184,7 +186,9 @@ TEST_F(SheetEditors, DiagramShowsEveryPositionWithItsStrip)
                 EXPECT_GT(strips[p + 1].x, strips[p].x + strips[p].cx - 1) << "position " << p + 2;
             }
             else if (p + 1 < n)
+            {
                 EXPECT_GT(strips[p + 1].y, strips[p].y) << "position " << p + 2;
+            }
             /* inside the left column, under the position list and over note 223 */
             EXPECT_GE(strips[p].x, 4);
             EXPECT_LE(strips[p].x + strips[p].cx, 46);
