@@ -253,7 +253,9 @@ int QuenloPrint(int argc, char** argv)
         ReleaseLabelStore();
         return CommandLineError(silence);
     }
-    HDC printerDC = SheetPrinterDC(device.c_str(), driver.c_str(), port.c_str(), SheetOf(k).paper.orientation, SheetOf(k).paper.code);
+    const SHEETPAPER& paper = SheetOf(k).paper;
+    HDC printerDC = SheetPrinterDC(device.c_str(), driver.c_str(), port.c_str(), paper.orientation, paper.code,
+                                   PaperTenths(paper.width), PaperTenths(paper.length));
     if (!printerDC)
     {
         ReleaseLabelStore();

@@ -172,15 +172,24 @@ extern PRINTDLG pd;                 /* the Print dialog's record */
 HDC  GetPrinterDC(void);
 
 /* A device context for one job: the driver merges orientation
-   (1 portrait, 2 landscape) and papersize (1 letter, 5 legal), the
-   user confirms in the Print dialog. 0 when the job is not to be. */
-HDC  PaperSetUp(HWND hwnd, short orientation, short papersize);
+   (1 portrait, 2 landscape) and papersize (1 letter, 5 legal, 9 A4,
+   256 a size of the user's own: width x length in 0.1 mm), the user
+   confirms in the Print dialog. 0 when the job is not to be. */
+HDC  PaperSetUp(HWND hwnd, short orientation, short papersize, short width = 0, short length = 0);
 
 /* A device context of the named printer for one job with the
    orientation and paper asked for, merged by its driver as
    PaperSetUp does, without any dialog (the command line). 0 when
    the driver is not there or the printer cannot be made. */
-HDC  SheetPrinterDC(LPCSTR device, LPCSTR driver, LPCSTR port, short orientation, short papersize);
+HDC  SheetPrinterDC(LPCSTR device, LPCSTR driver, LPCSTR port, short orientation, short papersize,
+                    short width = 0, short length = 0);
+
+/* A length of a record's paper (1/1000 mm) in the 0.1 mm of a
+   device mode's paper size, to the nearest. */
+inline short PaperTenths(long length)
+{
+    return static_cast<short>((length + 50) / 100);
+}
 
 /* ---- the print job and its cancel dialog ---------------------- */
 extern BOOL        bUserAbort;      /* the user cancelled the current job */

@@ -435,7 +435,8 @@ int PrintPage(HWND hwnd, short LabelChoice)
     /* the layout's paper, set up and confirmed; the Print dialog can
        show the page as it will come out */
     SetPrintPreview(PREVIEWPROC, (LPARAM)LabelChoice);
-    printerDC = PaperSetUp(hwnd, SheetOf(LabelChoice).paper.orientation, SheetOf(LabelChoice).paper.code);
+    const SHEETPAPER& paper = SheetOf(LabelChoice).paper;
+    printerDC = PaperSetUp(hwnd, paper.orientation, paper.code, PaperTenths(paper.width), PaperTenths(paper.length));
     SetPrintPreview(NULL, 0);
     if (!printerDC)
         return 0;

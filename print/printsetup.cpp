@@ -49,23 +49,39 @@ HDC GetPrinterDC(void)
     return CreateDC(szDriver, szDevice, szOutput, NULL);
 }
 
-/* What to choose in an old driver's own dialog, by orientation
-   (portrait, landscape) and paper (letter, legal). */
-#define OLDDRIVER "Your Printer Driver does not support Windows 3.0\n" \
-                  "The program can't set the paper size and orientation.\n" \
-                  "Please ensure proper settings in the dialog box\n" \
-                  "presented after this message.\n"
-static const char* const szSelect[2][2] =
+/* What to choose in an old driver's own dialog: the paper (letter,
+   legal, A4 or a size of the user's own, in 0.1 mm) and the
+   orientation. */
+static std::string OldDriverChoice(short orientation, short papersize, short width, short length)
 {
-    { OLDDRIVER "Select '8 1/2 by 11', and 'Portrait' orientation.",
-      OLDDRIVER "Select '8 1/2 by 14', and 'Portrait' orientation." },
-    { OLDDRIVER "Select '8 1/2 by 11', and 'Landscape' orientation.",
-      OLDDRIVER "Select '8 1/2 by 14', and 'Landscape' orientation." },
-};
+    auto mm = [](short tenths) {
+        char s[16];
+        if (tenths % 10 == 0)
+            snprintf(s, sizeof s, "%d", tenths / 10);
+        else
+            snprintf(s, sizeof s, "%d.%d", tenths / 10, tenths % 10);
+        return std::string(s);
+    };
+    std::string paper;
+    if (papersize == DMPAPER_USER)
+        paper = "a paper of " + mm(width) + " by " + mm(length) + " mm";
+    else if (papersize == DMPAPER_A4)
+        paper = "'A4'";
+    else if (papersize == DMPAPER_LEGAL)
+        paper = "'8 1/2 by 14'";
+    else
+        paper = "'8 1/2 by 11'";
+    return "Your Printer Driver does not support Windows 3.0\n"
+           "The program can't set the paper size and orientation.\n"
+           "Please ensure proper settings in the dialog box\n"
+           "presented after this message.\n"
+           "Select " + paper + ", and '"
+         + (orientation == DMORIENT_LANDSCAPE ? "Landscape" : "Portrait") + "' orientation.";
+}
 
 /* Sets up the job on a driver that has only the old set-up entry:
    the user is told what to choose in the driver's own dialog. */
-static HDC OldDriverSetUp(HWND hwnd, HINSTANCE hLibrary, short orientation, short papersize)
+static HDC OldDriverSetUp(HWND hwnd, HINSTANCE hLibrary, short orientation, short papersize, short width, short length)
 {
     DEVMODEPROC lpfnDeviceMode;
 
@@ -76,16 +92,37 @@ static HDC OldDriverSetUp(HWND hwnd, HINSTANCE hLibrary, short orientation, shor
                    "PRINTER", MB_OK);
         return 0;
     }
-    MessageBox(hwnd, szSelect[orientation == DMORIENT_LANDSCAPE][papersize == DMPAPER_LEGAL], "PRINTER", MB_OK);
+    MessageBox(hwnd, OldDriverChoice(orientation, papersize, width, length).c_str(), "PRINTER", MB_OK);
     lpfnDeviceMode(hwnd, hLibrary, szDevice, szOutput);
     return CreateDC(szDriver, szDevice, szOutput, NULL);
+}
+
+/* The input record of a driver's merge: orientation and paper, and
+   for a size of the user's own its width and length. */
+static void PaperRecord(DEVMODE* dm, LPCSTR device, short orientation, short papersize, short width, short length)
+{
+    std::memset(dm, 0, sizeof *dm);
+    std::strncpy(dm->dmDeviceName, device, sizeof dm->dmDeviceName - 1);
+    dm->dmSpecVersion   = DM_SPECVERSION;
+    dm->dmDriverVersion = 0;
+    dm->dmSize          = sizeof(DEVMODE);
+    dm->dmDriverExtra   = 0;
+    dm->dmFields        = DM_ORIENTATION | DM_PAPERSIZE;
+    dm->dmOrientation   = orientation;
+    dm->dmPaperSize     = papersize;
+    if (papersize == DMPAPER_USER)
+    {
+        dm->dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+        dm->dmPaperWidth  = width;
+        dm->dmPaperLength = length;
+    }
 }
 
 /* The driver merges orientation and paper into its current settings
    (no dialog of its own, nothing stored); the user then confirms the
    job in the Print dialog, which gives the device context. */
 static HDC ModernSetUp(HWND hwnd, HINSTANCE hLibrary, EXTDEVMODEPROC lpfnExtDeviceMode,
-                       short orientation, short papersize)
+                       short orientation, short papersize, short width, short length)
 {
     DEVMODE   dmIn;
     LPDEVMODE lpdmOut;
@@ -108,15 +145,7 @@ static HDC ModernSetUp(HWND hwnd, HINSTANCE hLibrary, EXTDEVMODEPROC lpfnExtDevi
         return 0;
     }
 
-    std::memset(&dmIn, 0, sizeof dmIn);
-    std::strncpy(dmIn.dmDeviceName, szDevice, sizeof dmIn.dmDeviceName - 1);
-    dmIn.dmSpecVersion   = DM_SPECVERSION;
-    dmIn.dmDriverVersion = 0;
-    dmIn.dmSize          = sizeof(DEVMODE);
-    dmIn.dmDriverExtra   = 0;
-    dmIn.dmFields        = DM_ORIENTATION | DM_PAPERSIZE;
-    dmIn.dmOrientation   = orientation;
-    dmIn.dmPaperSize     = papersize;
+    PaperRecord(&dmIn, szDevice, orientation, papersize, width, length);
     lpfnExtDeviceMode(hwnd, hLibrary, lpdmOut, szDevice, szOutput, &dmIn, NULL, DM_COPY | DM_MODIFY);
 
     pd.hDevMode = dmAlloc;
@@ -125,7 +154,7 @@ static HDC ModernSetUp(HWND hwnd, HINSTANCE hLibrary, EXTDEVMODEPROC lpfnExtDevi
     return pd.hDC;
 }
 
-HDC PaperSetUp(HWND hwnd, short orientation, short papersize)
+HDC PaperSetUp(HWND hwnd, short orientation, short papersize, short width, short length)
 {
     HINSTANCE      hLibrary;
     EXTDEVMODEPROC lpfnExtDeviceMode;
@@ -162,14 +191,15 @@ HDC PaperSetUp(HWND hwnd, short orientation, short papersize)
 
     lpfnExtDeviceMode = (EXTDEVMODEPROC)GetProcAddress(hLibrary, "EXTDEVICEMODE");
     if (lpfnExtDeviceMode)
-        hdc = ModernSetUp(hwnd, hLibrary, lpfnExtDeviceMode, orientation, papersize);
+        hdc = ModernSetUp(hwnd, hLibrary, lpfnExtDeviceMode, orientation, papersize, width, length);
     else
-        hdc = OldDriverSetUp(hwnd, hLibrary, orientation, papersize);
+        hdc = OldDriverSetUp(hwnd, hLibrary, orientation, papersize, width, length);
     FreeLibrary(hLibrary);
     return hdc;
 }
 
-HDC SheetPrinterDC(LPCSTR device, LPCSTR driver, LPCSTR port, short orientation, short papersize)
+HDC SheetPrinterDC(LPCSTR device, LPCSTR driver, LPCSTR port, short orientation, short papersize,
+                   short width, short length)
 {
     char           file[80];
     HINSTANCE      hLibrary;
@@ -191,14 +221,8 @@ HDC SheetPrinterDC(LPCSTR device, LPCSTR driver, LPCSTR port, short orientation,
     if (lpfnExtDeviceMode
         && lpfnExtDeviceMode(0, hLibrary, NULL, (LPSTR)device, (LPSTR)port, NULL, NULL, 0) == (int)sizeof(DEVMODE))
     {
-        std::memset(&dmIn, 0, sizeof dmIn);
         std::memset(&dmOut, 0, sizeof dmOut);
-        std::strncpy(dmIn.dmDeviceName, device, sizeof dmIn.dmDeviceName - 1);
-        dmIn.dmSpecVersion = DM_SPECVERSION;
-        dmIn.dmSize        = sizeof(DEVMODE);
-        dmIn.dmFields      = DM_ORIENTATION | DM_PAPERSIZE;
-        dmIn.dmOrientation = orientation;
-        dmIn.dmPaperSize   = papersize;
+        PaperRecord(&dmIn, device, orientation, papersize, width, length);
         if (lpfnExtDeviceMode(0, hLibrary, &dmOut, (LPSTR)device, (LPSTR)port, &dmIn, NULL, DM_COPY | DM_MODIFY) == IDOK)
             hdc = CreateDC(driver, device, port, &dmOut);
     }

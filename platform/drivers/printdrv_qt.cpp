@@ -98,11 +98,11 @@ namespace layer
     {
         QPageSize size = layout.pageSize();
         QSizeF mm = size.size(QPageSize::Millimeter);
-        int id = size.windowsId();
+        int id = size.id() == QPageSize::Custom ? 0 : size.windowsId();
         dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH
                      | DM_COPIES | DM_PRINTQUALITY | DM_YRESOLUTION;
         dm->dmOrientation = layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        dm->dmPaperSize = static_cast<short>(id > 0 ? id : 256);   /* 256: a size of its own */
+        dm->dmPaperSize = static_cast<short>(id > 0 && id < DMPAPER_USER ? id : DMPAPER_USER);
         dm->dmPaperLength = static_cast<short>(std::lround(mm.height() * 10));
         dm->dmPaperWidth = static_cast<short>(std::lround(mm.width() * 10));
         dm->dmCopies = 1;
@@ -124,14 +124,48 @@ namespace layer
         return dm;
     }
 
-    /* The fields of in that its dmFields names, where they make sense. */
+    /* A size of the user's own: DMPAPER_USER with its width and
+       length (0.1 mm) */
+    static bool IsUserSize(const DEVMODE& dm)
+    {
+        return dm.dmPaperSize == DMPAPER_USER && dm.dmPaperWidth > 0 && dm.dmPaperLength > 0;
+    }
+
+    /* The paper the settings name: a size Qt knows by its code, or the
+       user's own size; an invalid size for neither. */
+    static QPageSize PaperOf(const DEVMODE& dm)
+    {
+        if (IsUserSize(dm))
+            return QPageSize(QSizeF(dm.dmPaperWidth / 10.0, dm.dmPaperLength / 10.0), QPageSize::Millimeter,
+                             QString(), QPageSize::ExactMatch);
+        QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(dm.dmPaperSize));
+        return id != QPageSize::Custom ? QPageSize(id) : QPageSize();
+    }
+
+    /* The fields of in that its dmFields names, where they make sense:
+       a paper Qt knows by its code, or a size of the user's own with
+       both its width and length, which are kept as they were given. */
     static void Merge(DEVMODE* dm, const DEVMODE& in)
     {
         if ((in.dmFields & DM_ORIENTATION) && (in.dmOrientation == DMORIENT_PORTRAIT || in.dmOrientation == DMORIENT_LANDSCAPE))
             dm->dmOrientation = in.dmOrientation;
-        if ((in.dmFields & DM_PAPERSIZE) && in.dmPaperSize > 0
-            && QPageSize::id(static_cast<int>(in.dmPaperSize)) != QPageSize::Custom)
+        if ((in.dmFields & DM_PAPERSIZE) && in.dmPaperSize == DMPAPER_USER)
+        {
+            if ((in.dmFields & DM_PAPERWIDTH) && (in.dmFields & DM_PAPERLENGTH) && IsUserSize(in))
+            {
+                dm->dmPaperSize = DMPAPER_USER;
+                dm->dmPaperWidth = in.dmPaperWidth;
+                dm->dmPaperLength = in.dmPaperLength;
+            }
+        }
+        else if ((in.dmFields & DM_PAPERSIZE) && in.dmPaperSize > 0
+                 && QPageSize::id(static_cast<int>(in.dmPaperSize)) != QPageSize::Custom)
+        {
             dm->dmPaperSize = in.dmPaperSize;
+            QSizeF mm = QPageSize(QPageSize::id(static_cast<int>(in.dmPaperSize))).size(QPageSize::Millimeter);
+            dm->dmPaperWidth = static_cast<short>(std::lround(mm.width() * 10));
+            dm->dmPaperLength = static_cast<short>(std::lround(mm.height() * 10));
+        }
         if ((in.dmFields & DM_PRINTQUALITY) && in.dmPrintQuality > 0)
             dm->dmPrintQuality = in.dmPrintQuality;
         if ((in.dmFields & DM_YRESOLUTION) && in.dmYResolution > 0)
@@ -187,12 +221,13 @@ namespace layer
 
     /* The PDF printer's page and resolution for the settings, as
        MakePrinter sets them on a QPrinter in PDF form: the paper
-       (the default one where the settings name none Qt knows) in the
+       (the default one where the settings name none Qt knows and no
+       size of the user's own) in the
        orientation, no margins, in points. */
     static QPageLayout PdfLayout(const DEVMODE& dm)
     {
-        QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(dm.dmPaperSize));
-        return QPageLayout(id != QPageSize::Custom ? QPageSize(id) : PdfDefaultPaper(),
+        QPageSize paper = PaperOf(dm);
+        return QPageLayout(paper.isValid() ? paper : PdfDefaultPaper(),
                            dm.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
                            QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     }
@@ -249,9 +284,9 @@ namespace layer
         /* the orientation first: the printable area of a page size is
            taken for the orientation the page has then */
         p->setPageOrientation(dm.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QPageSize::PageSizeId id = QPageSize::id(static_cast<int>(dm.dmPaperSize));
-        if (id != QPageSize::Custom)
-            p->setPageSize(PrinterPageSize(*p, QPageSize(id)));
+        QPageSize paper = PaperOf(dm);
+        if (paper.isValid())
+            p->setPageSize(PrinterPageSize(*p, paper));
     }
 
     /* The printer's own settings, before any change of this run. */

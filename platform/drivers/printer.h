@@ -47,6 +47,14 @@ namespace layer
        becomes such a device too (its file, resolution and layout). */
     std::unique_ptr<PrinterDevice> NewPdfFileDevice(const QString& file, int resolution, const QPageLayout& layout);
 
+    /* The paper of a page layout in device units at resolution, from
+       the size its paper is defined in (Qt keeps a page's size in
+       whole points, where A4's 595.28 x 841.89 is 595 x 842, a tenth
+       of a millimetre short across), to the nearest unit; in the
+       layout's orientation. Letter and legal, whole points, are the
+       same either way. */
+    QSize PaperPixels(const QPageLayout& layout, int resolution);
+
     /* ---- driver modules (the table is in modules.h) ----------- */
     /* The CUPS queue the desktop takes as its default printer, as a
        device entry; empty when there is none to ask or it has none. */

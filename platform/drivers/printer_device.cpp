@@ -124,6 +124,24 @@ namespace layer
                       static_cast<int>(std::lround(a.y * static_cast<double>(res) / 100)));
     }
 
+    QSize PaperPixels(const QPageLayout& layout, int resolution)
+    {
+        const QPageSize size = layout.pageSize();
+        const QSizeF d = size.definitionSize();
+        double perUnit = 0;
+        switch (size.definitionUnits())
+        {
+        case QPageSize::Millimeter: perUnit = resolution / 25.4; break;
+        case QPageSize::Point:      perUnit = resolution / 72.0; break;
+        case QPageSize::Inch:       perUnit = resolution; break;
+        default: break;
+        }
+        if (!(perUnit > 0) || d.isEmpty())
+            return layout.fullRectPixels(resolution).size();
+        QSize px(static_cast<int>(std::lround(d.width() * perUnit)), static_cast<int>(std::lround(d.height() * perUnit)));
+        return layout.orientation() == QPageLayout::Landscape ? px.transposed() : px;
+    }
+
     /* ---- the PDF file --------------------------------------------- */
     /* What the file a PDF job names is, when it is no regular file. */
     static QString KindOf(mode_t mode)
@@ -211,9 +229,9 @@ namespace layer
     }
 
     /* The PDF printer's device: its metrics are the page layout's at
-       the resolution, the page rectangle the layout's paint
-       rectangle (the PDF printer has no margins), as a QPrinter in
-       PDF form has them. */
+       the resolution (the paper as its size is defined), the page
+       rectangle the layout's paint rectangle (the PDF printer has no
+       margins), as a QPrinter in PDF form has them. */
     class PdfFileDevice : public PrinterDevice
     {
     public:
@@ -223,7 +241,7 @@ namespace layer
         }
 
         int    Resolution() const override { return res; }
-        QSize  PaperSize() const override { return layout.fullRectPixels(res).size(); }
+        QSize  PaperSize() const override { return PaperPixels(layout, res); }
         QPoint PrintableOffset() const override { return layout.paintRectPixels(res).topLeft(); }
         QSize  PrintableSize() const override { return layout.paintRectPixels(res).size(); }
 
@@ -345,7 +363,7 @@ namespace layer
 
         QSize PaperSize() const override
         {
-            return Printer() ? printer->paperRect(QPrinter::DevicePixel).toRect().size() : QSize();
+            return Printer() ? PaperPixels(printer->pageLayout(), printer->resolution()) : QSize();
         }
 
         QPoint PrintableOffset() const override

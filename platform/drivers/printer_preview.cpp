@@ -164,7 +164,7 @@ namespace layer
         page->paperName = printer.pageLayout().pageSize().name();
         page->landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
         page->resolution = printer.resolution();
-        page->paper = printer.paperRect(QPrinter::DevicePixel).toRect().size();
+        page->paper = PaperPixels(printer.pageLayout(), printer.resolution());
         page->printable = printer.pageRect(QPrinter::DevicePixel).toRect();
         page->alignment = a;
         /* the shift of the job's device (gdi_printer.cpp) */

@@ -231,6 +231,8 @@ BOOL PrintServerSilent(LPSTR lpBuffer, int nSize);
 #define DMORIENT_LANDSCAPE 2
 #define DMPAPER_LETTER     1
 #define DMPAPER_LEGAL      5
+#define DMPAPER_A4         9
+#define DMPAPER_USER       256   /* dmPaperWidth x dmPaperLength, in 0.1 mm */
 
 #pragma pack(push, 1)
 typedef struct tagDEVMODE

@@ -148,6 +148,65 @@ TEST_F(PrintSetupTest, ModernDriverMergesPaperAndOrientation)
     DeleteDC(dc);
 }
 
+/* A4 goes to the driver as its code alone; a size of the user's own
+   as DMPAPER_USER with its width and length in 0.1 mm, which the PDF
+   printer's driver keeps through its merge and makes its page of:
+   101.6 x 152.5 mm at 1200 per inch is 4 in = 4800 across and
+   1525 / 254 x 1200 = 7204.7, 7205 down, to the nearest unit. */
+TEST_F(PrintSetupTest, PaperOfTheUsersOwnReachesTheDriverWhole)
+{
+    auto log = TestRegisterPrinterDriver("REC", TestPrinterSetup{});
+    SetDeviceEntry("Rec,REC,LPT1:");
+    struct Case { short paper, width, length; DWORD fields; };
+    const Case cases[] = {
+        { DMPAPER_A4,   0,    0,    DM_ORIENTATION | DM_PAPERSIZE },
+        { DMPAPER_USER, 1016, 1525, DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.paper);
+        HDC dc = PaperSetUp(owner, 1, c.paper, c.width, c.length);
+        ASSERT_NE(dc, 0);
+        DeleteDC(dc);
+        const DEVMODE& in = Calls(*log, "ExtDeviceMode").back().devmode;
+        EXPECT_EQ(in.dmFields, c.fields);
+        EXPECT_EQ(in.dmPaperSize, c.paper);
+        EXPECT_EQ(in.dmPaperWidth, c.width);
+        EXPECT_EQ(in.dmPaperLength, c.length);
+    }
+
+    const std::string pdf = (std::filesystem::current_path() / "user-paper.pdf").string();
+    DEVMODE in{}, out{};
+    in.dmFields = DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH | DM_PRINTQUALITY;
+    in.dmPaperSize = DMPAPER_USER;
+    in.dmPaperWidth = 1016;
+    in.dmPaperLength = 1525;
+    in.dmPrintQuality = 1200;
+    ASSERT_TRUE(StorePdfSettings(pdf, in, &out));
+    EXPECT_EQ(out.dmPaperSize, DMPAPER_USER);
+    EXPECT_EQ(out.dmPaperWidth, 1016);
+    EXPECT_EQ(out.dmPaperLength, 1525);
+    SetDeviceEntry("PDF file,PDF," + pdf);
+    HDC dc = GetPrinterDC();
+    ASSERT_NE(dc, 0);
+    POINT pt{}, off{ -1, -1 };
+    Escape(dc, GETPHYSPAGESIZE, 0, nullptr, &pt);
+    Escape(dc, GETPRINTINGOFFSET, 0, nullptr, &off);
+    EXPECT_EQ(pt.x, 4800);
+    EXPECT_EQ(pt.y, 7205);
+    EXPECT_EQ(off.x, 0);
+    EXPECT_EQ(off.y, 0);
+    DeleteDC(dc);
+
+    /* a code the driver knows after it sets the size of that code */
+    in.dmPaperSize = DMPAPER_A4;
+    in.dmFields = DM_PAPERSIZE;
+    ASSERT_TRUE(StorePdfSettings(pdf, in, &out));
+    EXPECT_EQ(out.dmPaperSize, DMPAPER_A4);
+    EXPECT_EQ(out.dmPaperWidth, 2100);
+    EXPECT_EQ(out.dmPaperLength, 2970);
+}
+
 /* The block is freed by the next set-up before anything else, also
    when that set-up then fails; a driver that answers a size below the
    record's own gets no block and no job. */
@@ -195,12 +254,18 @@ TEST_F(PrintSetupTest, OldDriverIsToldWhatToChoose)
         "The program can't set the paper size and orientation.\n"
         "Please ensure proper settings in the dialog box\n"
         "presented after this message.\n";
-    struct Case { short orientation, paper; const char* select; };
+    /* a size of the user's own is named in millimetres, from its
+       tenths: 1016 x 1525 is 101.6 by 152.5 */
+    struct Case { short orientation, paper, width, length; const char* select; };
     const Case cases[] = {
-        { 1, 1, "Select '8 1/2 by 11', and 'Portrait' orientation." },
-        { 1, 5, "Select '8 1/2 by 14', and 'Portrait' orientation." },
-        { 2, 1, "Select '8 1/2 by 11', and 'Landscape' orientation." },
-        { 2, 5, "Select '8 1/2 by 14', and 'Landscape' orientation." },
+        { 1, 1,   0,    0,    "Select '8 1/2 by 11', and 'Portrait' orientation." },
+        { 1, 5,   0,    0,    "Select '8 1/2 by 14', and 'Portrait' orientation." },
+        { 2, 1,   0,    0,    "Select '8 1/2 by 11', and 'Landscape' orientation." },
+        { 2, 5,   0,    0,    "Select '8 1/2 by 14', and 'Landscape' orientation." },
+        { 1, 9,   0,    0,    "Select 'A4', and 'Portrait' orientation." },
+        { 2, 9,   0,    0,    "Select 'A4', and 'Landscape' orientation." },
+        { 1, 256, 1016, 1525, "Select a paper of 101.6 by 152.5 mm, and 'Portrait' orientation." },
+        { 2, 256, 2000, 3000, "Select a paper of 200 by 300 mm, and 'Landscape' orientation." },
     };
     TestPrinterSetup s;
     s.extDeviceMode = false;
@@ -211,7 +276,7 @@ TEST_F(PrintSetupTest, OldDriverIsToldWhatToChoose)
         auto log = TestRegisterPrinterDriver("OLD", s);
         std::string title, text;
         TestAnswerMessageBox(IDOK, &title, &text);
-        HDC dc = PaperSetUp(owner, c.orientation, c.paper);
+        HDC dc = PaperSetUp(owner, c.orientation, c.paper, c.width, c.length);
         ASSERT_NE(dc, 0);
         EXPECT_EQ(title, "PRINTER");
         EXPECT_EQ(text, std::string(head) + c.select);
