@@ -110,7 +110,7 @@ namespace printhelp
     template <typename F>
     inline void FillSheet(short layout, F line)
     {
-        int n = NumPositions(layout), L = NumFullSpaces[layout];
+        int n = NumPositions(layout), L = SheetOf(layout).lines.count;
         AllocLabelStore(n, L);
         for (int p = 0; p < n; ++p)
         {
@@ -232,7 +232,7 @@ namespace printhelp
             std::filesystem::remove(pdf);
             FillSheet(k, [&](int p, int l) -> const char* {
                 static std::string text;
-                text = LineName(p / Ncols[k], p % Ncols[k], l, tail);
+                text = LineName(p / SheetOf(k).grid.columns, p % SheetOf(k).grid.columns, l, tail);
                 return text.c_str();
             });
         }

@@ -1,0 +1,178 @@
+/*-----------------------------------------------------------------
+   todaysheets_test.cpp -- the five sheets of today and a sheet of the
+                           user's own printed: on the recording
+                           driver (the device units of a line, the
+                           printable area's offset and its clamp, each
+                           line's own pitch and turn), through the PDF
+                           printer read back with poppler (every line
+                           where todaysheets.h puts it, the paper),
+                           and in the Print dialog's preview (the
+                           labels' edges)
+  -----------------------------------------------------------------*/
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "printhelp.h"
+#include "todaysheets.h"
+#include "common/pdfwords.h"
+#include "common/testfiles.h"
+
+using namespace printhelp;
+
+namespace
+{
+    /* The page size pdfinfo gives, in points */
+    struct PageSize { double width = 0, height = 0; };
+
+    PageSize PageOf(const std::string& pdf)
+    {
+        std::string info = Shell("pdfinfo '" + pdf + "'");
+        std::smatch m;
+        PageSize p;
+        if (std::regex_search(info, m, std::regex("Page size: +([0-9.]+) x ([0-9.]+) pts")))
+            p = { std::stod(m[1]), std::stod(m[2]) };
+        return p;
+    }
+
+    /* Every line of every position named by its place */
+    void FillToday(short layout)
+    {
+        const SHEET& s = SheetOf(layout);
+        FillSheet(layout, [&s](int p, int l) -> const char* {
+            static std::string text;
+            text = TodayLineName(p / s.grid.columns, p % s.grid.columns, l);
+            return text.c_str();
+        });
+    }
+
+    /* The PDF printer of PdfPrinterTest at 1200 units per inch, where
+       a unit is 0.02 mm and a line's place truncates by less than
+       that */
+    struct TodaySheetsTest : PdfPrinterTest
+    {
+        void SetUp() override
+        {
+            PdfPrinterTest::SetUp();
+            DEVMODE in{};
+            in.dmFields = DM_PRINTQUALITY;
+            in.dmPrintQuality = 1200;
+            ASSERT_TRUE(StorePdfSettings(pdf, in, &stored));
+        }
+
+        void TearDown() override
+        {
+            ForgetAddedSheets();
+            PdfPrinterTest::TearDown();
+        }
+
+        /* The sheet printed whole to the PDF file through the job */
+        void PrintWhole(short layout)
+        {
+            std::filesystem::remove(pdf);
+            FillToday(layout);
+            TestPrintDialogView view;
+            TestAnswerPrintDialog(true, &view);
+            ASSERT_EQ(PrintPage(owner, layout), 1);
+            EXPECT_EQ(view.orientation, DMORIENT_PORTRAIT);
+            ASSERT_TRUE(std::filesystem::exists(pdf));
+        }
+    };
+}
+
+/* On the recording driver at 300 per inch, its printable area a
+   quarter and a fifth of an inch in (75 and 60 units), 5196 worked
+   in device units: a length L mm is trunc(L x 300 / 25.4).
+     column 0's lines: trunc(5.715 mm = 67.5) = 67, less 75: -8, so
+       the sheet is held 8 units right: 0; column 1 trunc(75.565 =
+       892.5) - 67 = 825
+     upright pitch trunc(5.1435 = 60.75) = 60, cell trunc(36.0) = 36;
+       line 0's bottom trunc(12.7 + 7.6835 = 20.3835 mm = 240.75) =
+       240, less 60 = 180, its top 144; row 1's trunc(96.5835 mm =
+       1140.75) - 60 = 1080, top 1044
+     the strip's pitch trunc(10.16 = 120) = 120, cell 72; line 10
+       ends at the lines' right, trunc(70.485 = 832.5) - 75 + 8 =
+       765, and its bottom, trunc(80.01 = 945) - 60 = 885
+   A strip line of 25 characters (25 x 72 / 2 = 900 wide on this
+   driver, over its 765) shrinks by its own pitch's steps: trunc(120
+   x 0.55) = 66 (825, still over), then 60 (750): it prints 60 high.
+   An upright line of 25 fits at 36 (450). */
+TEST_F(TodaySheetsTest, LinesInDeviceUnitsWithTheOffsetAndTheClamp)
+{
+    const short k = AddTodaySheets()[0];
+    SetDeviceEntry("Label Recorder,REC,LPT1:");
+    TestPrinterSetup setup;
+    setup.resolution = 300;
+    setup.paperWidth = 2550;
+    setup.paperHeight = 3300;
+    setup.offsetX = 75;
+    setup.offsetY = 60;
+    auto log = TestRegisterPrinterDriver("REC", setup);
+    const std::string wide(25, 'W');
+    FillSheet(k, [&](int p, int l) -> const char* {
+        if (p == 0 && l == 10)
+            return wide.c_str();
+        if (p == 0 && l == 1)
+            return wide.c_str();
+        return p == 1 || p == 3 || p == 0 ? "x" : nullptr;
+    });
+    ASSERT_EQ(PrintPage(owner, k), 1);
+
+    /* positions 1, 2 and 4 are printed, 11 lines each; line 1's
+       bottom is trunc(12.7 + 12.827 = 25.527 mm = 301.5) = 301, less
+       60: 241, its top 205; row 1's strip line ends at trunc(88.9 +
+       67.31 = 156.21 mm = 1845) - 60 = 1785 */
+    struct Expected { size_t call; int x, y, height, escapement; };
+    const Expected expected[] = {
+        { 0,  0,   144,  36, 0 },      /* position 1, line 0 */
+        { 1,  0,   205,  36, 0 },      /* line 1, 25 characters, fits */
+        { 10, 765, 885,  60, 1800 },   /* the strip line, shrunk twice */
+        { 11, 825, 144,  36, 0 },      /* position 2, line 0 */
+        { 22, 0,   1044, 36, 0 },      /* position 4, line 0 */
+        { 32, 765, 1785, 72, 1800 },   /* its strip line, at full size */
+    };
+    auto outs = Calls(*log, "TextOut");
+    ASSERT_EQ(outs.size(), 33u);
+    for (const Expected& e : expected)
+    {
+        SCOPED_TRACE(e.call);
+        EXPECT_EQ(outs[e.call].a, e.x);
+        EXPECT_EQ(outs[e.call].b, e.y);
+        EXPECT_EQ(outs[e.call].font.lfHeight, e.height);
+        EXPECT_EQ(outs[e.call].font.lfEscapement, e.escapement);
+    }
+    TestUnregisterPrinterDriver("REC");
+}
+
+/* Each of the five printed whole to a PDF file: the paper of its
+   record (Qt writes a page in whole points: letter 612 x 792, A4's
+   595.28 x 841.89 as 595 x 842) and every line where the table puts
+   it, 5196's strip line turned. */
+TEST_F(TodaySheetsTest, EveryLineOfTheFiveOnItsPaper)
+{
+    const std::vector<short> layouts = AddTodaySheets();
+    for (size_t n = 0; n < layouts.size(); ++n)
+    {
+        const TodaySheet& t = todaySheets[n];
+        SCOPED_TRACE(t.code);
+        ASSERT_STREQ(SheetOf(layouts[n]).code, t.code);
+        PrintWhole(layouts[n]);
+        PageSize page = PageOf(pdf);
+        EXPECT_NEAR(page.width, t.a4 ? 595.28 : 612, 0.5);
+        EXPECT_NEAR(page.height, t.a4 ? 841.89 : 792, 0.5);
+        ExpectTodaySheet(t, Words(pdf));
+    }
+}
+
+/* A sheet of the user's own on a paper of its own, 100 x 150 mm
+   (283.46 x 425.20 points), its turned line in a strip at the top */
+TEST_F(TodaySheetsTest, PaperOfTheUsersOwn)
+{
+    ForgetAddedSheets();
+    const short k = AddSheet(UserSheetRecord());
+    PrintWhole(k);
+    PageSize page = PageOf(pdf);
+    EXPECT_NEAR(page.width, 283.46, 0.5);
+    EXPECT_NEAR(page.height, 425.20, 0.5);
+    ExpectTodaySheet(userSheet, Words(pdf));
+}
