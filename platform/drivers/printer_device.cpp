@@ -126,7 +126,10 @@ namespace layer
 
     QSize PaperPixels(const QPageLayout& layout, int resolution)
     {
-        const QPageSize size = layout.pageSize();
+        /* a printer's own name for a standard paper (a CUPS queue's
+           "A4", its size in whole points) is the standard's size */
+        const QPageSize own = layout.pageSize();
+        const QPageSize size = own.id() != QPageSize::Custom ? QPageSize(own.id()) : own;
         const QSizeF d = size.definitionSize();
         double perUnit = 0;
         switch (size.definitionUnits())

@@ -12,8 +12,8 @@
    job file is the PDF that Qt sent, read back with poppler (paper,
    orientation, where each line lies relative to the paper's edge).
    Their PPD is the cups-pdf one with a printable area of its own
-   (18 points left and right, 36 top and bottom), so the printer's
-   minimum margins show in the placement.
+   (18 points left and right, 36 top and bottom, on letter, legal and
+   A4), so the printer's minimum margins show in the placement.
 
    CUPS is a dependency of the project (scripts/install-deps): when
    cupsd cannot be started here the tests fail, saying why.
@@ -37,6 +37,8 @@
 
 #include "labels/labelfiles.h"
 #include "printhelp.h"
+#include "todaysheets.h"
+#include "common/pdfwords.h"
 #include "common/testfiles.h"
 
 extern char** environ;
@@ -129,6 +131,8 @@ namespace
                                      "*ImageableArea Letter/US Letter: \"18 36 594 756\"");
             ppd = std::regex_replace(ppd, std::regex("\\*ImageableArea Legal/US Legal: \"[^\"]*\""),
                                      "*ImageableArea Legal/US Legal: \"18 36 594 972\"");
+            ppd = std::regex_replace(ppd, std::regex("\\*ImageableArea A4/A4: \"[^\"]*\""),
+                                     "*ImageableArea A4/A4: \"18 36 577 806\"");
             std::ofstream(dir / "labels.ppd") << ppd;
 
             std::string conf = (dir / "etc/cupsd.conf").string(), files = (dir / "etc/cups-files.conf").string();
@@ -281,18 +285,6 @@ namespace
         }
     };
 
-    struct Box { double xMin, yMin, xMax, yMax; };
-
-    std::map<std::string, Box> Words(const std::string& pdf)
-    {
-        std::map<std::string, Box> out;
-        std::string html = Shell("pdftotext -bbox-layout '" + pdf + "' -");
-        std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-            out[(*it)[5].str()] = Box{ std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]) };
-        return out;
-    }
-
     int Trunc(double v) { return static_cast<int>(v); }
 }
 
@@ -415,7 +407,7 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
                 std::string name = std::string("p").append(std::to_string(p)).append("l").append(std::to_string(l));
                 SCOPED_TRACE(name);
                 ASSERT_EQ(words.count(name), 1u);
-                Box b = words[name];
+                Box b = words.find(name)->second;
                 if (k == IndxMEMOREX && l >= 13)
                 {
                     EXPECT_NEAR(b.xMax / Unit, j.offX + Xs[c] + Trunc(limit * static_cast<double>(0.95f)), 0.5);
@@ -433,6 +425,59 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
                 }
             }
     }
+}
+
+/* The five sheets of today and a sheet of the user's own through the
+   queue, the jobs Qt sent read back: the paper of each, and every line
+   where todaysheets.h puts it on the paper, within 0.1 mm. The queue's
+   printable area starts 18 points (6.35 mm) from the left edge and 36
+   (12.7 mm) from the top: 5196's and 6490's first column, its lines
+   5.715 mm in, is held at that edge and the whole sheet with it,
+   0.635 mm to the right; every other sheet's lines start inside it.
+   A size of the user's own reaches the queue as a custom size. */
+TEST_F(PrintCupsTest, SheetsOfTodayReachTheQueue)
+{
+    const std::vector<short> layouts = AddTodaySheets();
+    const short mine = AddSheet(UserSheetRecord());
+    struct Job { short layout; const TodaySheet* table; double width, height, shiftX; };
+    const Job jobs[] = {
+        { layouts[0], &todaySheets[0], 612,    792,    0.635 },
+        { layouts[1], &todaySheets[1], 612,    792,    0.635 },
+        { layouts[2], &todaySheets[2], 595.28, 841.89, 0 },
+        { layouts[3], &todaySheets[3], 595.28, 841.89, 0 },
+        { layouts[4], &todaySheets[4], 612,    792,    0 },
+        { mine,       &userSheet,      283.46, 425.20, 0 },
+    };
+    const size_t before = cups->JobFiles(0).size();
+    for (const Job& j : jobs)
+    {
+        SCOPED_TRACE(j.table->code);
+        const SHEET& s = SheetOf(j.layout);
+        FillSheet(j.layout, [&s](int p, int l) -> const char* {
+            static std::string text;
+            text = TodayLineName(p / s.grid.columns, p % s.grid.columns, l);
+            return text.c_str();
+        });
+        TestPrintDialogView view;
+        TestAnswerPrintDialog(true, &view);
+        ASSERT_EQ(PrintPage(owner, j.layout), 1);
+        EXPECT_EQ(view.printer, "QuenloLabels");
+    }
+    auto files = cups->JobFiles(before + std::size(jobs));
+    ASSERT_EQ(files.size(), before + std::size(jobs)) << "the queue did not keep every job";
+    for (size_t n = 0; n < std::size(jobs); ++n)
+    {
+        const Job& j = jobs[n];
+        SCOPED_TRACE(j.table->code);
+        std::string pdf = files[before + n].string();
+        std::string info = Shell("pdfinfo '" + pdf + "'");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(info, m, std::regex("Page size: +([0-9.]+) x ([0-9.]+) pts"))) << info;
+        EXPECT_NEAR(std::stod(m[1]), j.width, 0.5);
+        EXPECT_NEAR(std::stod(m[2]), j.height, 0.5);
+        ExpectTodaySheet(*j.table, Words(pdf), j.shiftX);
+    }
+    ForgetAddedSheets();
 }
 
 /* quenlo --print to a queue named, to the default printer, and to a
