@@ -176,3 +176,81 @@ TEST_F(TodaySheetsTest, PaperOfTheUsersOwn)
     EXPECT_NEAR(page.height, 425.20, 0.5);
     ExpectTodaySheet(userSheet, Words(pdf));
 }
+
+/* The preview of 5196 at 300 per inch outlines each label's edge with
+   its rounded corners where the label is on the paper, besides each
+   line's writing area, and shows the strip line turned where the job
+   prints it; the fifteen's labels have no size and no edge. A length
+   L mm is trunc(L x 300 / 25.4):
+     label 1 (row 0, column 0): 3.175 mm = 37.5, 12.7 = 150, its right
+       3.175 + 69.85 = 73.025 = 862.5, its bottom 82.55 = 975;
+     label 9: 142.875 = 1687.5, 165.1 = 1950, 212.725 = 2512.5,
+       234.95 = 2775; the corners 1.5875 = 18.75
+     label 1's lines from 5.715 = 67.5 to 70.485 = 832.5; line 0's
+       cell ends at 20.3835 = 240.75, 36 high (pitch 60); the strip
+       line's at 80.01 = 945, 72 high (pitch 120) */
+TEST_F(TodaySheetsTest, PreviewOutlinesTheLabels)
+{
+    DEVMODE in{};
+    in.dmFields = DM_PRINTQUALITY;
+    in.dmPrintQuality = 300;
+    ASSERT_TRUE(StorePdfSettings(pdf, in, &stored));
+    const short k = AddTodaySheets()[0];
+    FillToday(k);
+    TestPreviewView view;
+    TestWhilePrintDialog([&] { view = TestPreviewFromPrintDialog(30); }, false);
+    EXPECT_EQ(PrintPage(owner, k), 0);
+    ASSERT_TRUE(view.found);
+    EXPECT_EQ(view.resolution, 300);
+
+    ASSERT_EQ(view.labels.size(), 9u);
+    struct Edge { size_t n; int position; RECT rc; };
+    const Edge edges[] = { { 0, 1, { 37, 150, 862, 975 } }, { 8, 9, { 1687, 1950, 2512, 2775 } } };
+    for (const Edge& e : edges)
+    {
+        SCOPED_TRACE(e.position);
+        const TestPreviewLabel& l = view.labels[e.n];
+        EXPECT_EQ(l.position, e.position);
+        EXPECT_EQ(l.corner, 18);
+        EXPECT_EQ(l.rc.left, e.rc.left);
+        EXPECT_EQ(l.rc.top, e.rc.top);
+        EXPECT_EQ(l.rc.right, e.rc.right);
+        EXPECT_EQ(l.rc.bottom, e.rc.bottom);
+    }
+    /* the edge is drawn with the outlines, not on the page: along
+       label 1's top, at 30 per inch 15 pixels down, mid-label */
+    auto white = [](COLORREF c) { return c == RGB(255, 255, 255); };
+    EXPECT_TRUE(white(view.page.At(45, 15)) && white(view.page.At(45, 14)));
+    EXPECT_FALSE(white(view.marked.At(45, 15)) && white(view.marked.At(45, 14)));
+
+    /* label 1's writing areas and lines */
+    ASSERT_EQ(view.outlines.size(), 99u);
+    const TestPreviewBox& first = view.outlines[0];
+    const TestPreviewBox& strip = view.outlines[10];
+    EXPECT_EQ(first.line, 0);
+    EXPECT_EQ(first.rc.left, 67);
+    EXPECT_EQ(first.rc.top, 240 - 36);
+    EXPECT_EQ(first.rc.right, 832);
+    EXPECT_EQ(first.rc.bottom, 240);
+    EXPECT_EQ(strip.line, 10);
+    EXPECT_EQ(strip.rc.left, 67);
+    EXPECT_EQ(strip.rc.top, 945 - 72);
+    EXPECT_EQ(strip.rc.right, 832);
+    EXPECT_EQ(strip.rc.bottom, 945);
+    ASSERT_GE(view.lines.size(), 11u);
+    EXPECT_EQ(view.lines[10].text, "r0c0l10");
+    EXPECT_EQ(view.lines[10].escapement, 1800);
+    EXPECT_EQ(view.lines[10].x, 832);
+    EXPECT_EQ(view.lines[10].y, 945);
+    EXPECT_EQ(view.lines[10].height, 72);
+    EXPECT_EQ(view.lines[0].escapement, 0);
+    EXPECT_EQ(view.lines[0].height, 36);
+
+    FillSheet(IndxQC, [](int, int) -> const char* { return "x"; });
+    TestPreviewView fifteen;
+    TestWhilePrintDialog([&] { fifteen = TestPreviewFromPrintDialog(30); }, false);
+    EXPECT_EQ(PrintPage(owner, IndxQC), 0);
+    ASSERT_TRUE(fifteen.found);
+    EXPECT_TRUE(fifteen.labels.empty());
+    EXPECT_FALSE(fifteen.outlines.empty());
+}
