@@ -13,6 +13,8 @@
 
    editoropen NAME RRGGBB PROGRAM [ARGS...]
    prints: <milliseconds>
+   EDITOROPEN_DOWN=N presses Down N times first (another entry of the
+   list chosen; its drawing done before Return is pressed).
   -----------------------------------------------------------------*/
 #define _POSIX_C_SOURCE 200809L
 #include "xprobe.h"
@@ -98,6 +100,18 @@ int main(int argc, char** argv)
         XSetInputFocus(d, w, RevertToParent, CurrentTime);
         XSync(d, False);
         Sleep(200);
+        const char* down = getenv("EDITOROPEN_DOWN");
+        int n = down ? atoi(down) : 0;
+        KeyCode dk = XKeysymToKeycode(d, XK_Down);
+        for (int k = 0; k < n; k++)
+        {
+            XTestFakeKeyEvent(d, dk, True, CurrentTime);
+            XTestFakeKeyEvent(d, dk, False, CurrentTime);
+            XFlush(d);
+            Sleep(20);
+        }
+        if (n > 0)
+            Sleep(300);
 
         XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
         XSync(d, False);

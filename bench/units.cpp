@@ -7,11 +7,13 @@
                 and that editor as it shows them, for the floor of the
                 start-up and editor benchmarks to build the same windows
 
-   units [FOLDER]
+   units [FOLDER [POSITION SHEETS]]
    prints: <main px> <editor px> <editor four units> <editor ten units>
    With FOLDER, the main window is made (in the current folder, where
    it keeps its files) and its editor opened from it as the user opens
-   it, and each is written there, main.rec and editor.rec: the menu
+   it (with POSITION, the editor of the brand list's entry POSITION,
+   the sheet files of the folder SHEETS loaded as the program loads its
+   own), and each is written there, main.rec and editor.rec: the menu
    bar, each child with its kind, place, style, state, font, colours,
    text and entries, one per line (see Record), and what the window
    paints itself, main.rec.pic and editor.rec.pic, QPictures.
@@ -20,10 +22,13 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "app/quenlo2s.h"
+#include "catalogue/program.h"
+#include "catalogue/sheetfile.h"
 #include "resources/ids.h"
 #include "testsupport.h"
 
@@ -94,9 +99,9 @@ static bool Record(HWND hwnd, const std::string& path)
     return out && TestRecordClientPainting(hwnd, (path + ".pic").c_str());
 }
 
-/* The main window, and the editor its button opens for the brand it
-   shows first. */
-static bool RecordWindows(const std::string& folder)
+/* The main window, and the editor its button opens for the brand at
+   position (the first it shows: 0). */
+static bool RecordWindows(const std::string& folder, int position)
 {
     UnregisterClass(szAppName, 1);
     if (!Register(1))
@@ -106,6 +111,7 @@ static bool RecordWindows(const std::string& folder)
         return false;
     TestPump(200);
     bool recorded = Record(main, folder + "/main.rec");
+    LBindex = LayoutOfListPos(position);
     bool editor = false;
     TestAfter(200, [&] {
         if (HWND dlg = TestTopDialog())
@@ -131,7 +137,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "units: no units for this screen\n");
         return 1;
     }
-    if (argc > 1 && !RecordWindows(argv[1]))
+    int position = 0;
+    if (argc > 3)
+    {
+        LoadSheetsFrom(argv[3], "");
+        position = std::atoi(argv[2]);
+        if (LayoutOfListPos(position) < 0)
+        {
+            std::fprintf(stderr, "units: the brand list has no position %s\n", argv[2]);
+            return 1;
+        }
+    }
+    if (argc > 1 && !RecordWindows(argv[1], position))
     {
         std::fprintf(stderr, "units: the windows could not be recorded in %s\n", argv[1]);
         return 1;
