@@ -94,8 +94,9 @@ std::string UserSheetsFolder();
 /* Adds the sheets of the files to the catalogue: the built-in ones
    from builtInFolder in the order of BuiltInSheets (each file's code
    must be its entry's; a missing one is a fault), then every
-   *.sheet file of userFolder in the order of the file names (none
-   when the folder is missing). Each sheet that reads is added with
+   *.sheet file of userFolder in the order of the file names (bytes
+   compared; a name beginning with a dot, an editor's scratch file,
+   is passed over; none when the folder is missing). Each sheet that reads is added with
    its set list: a built-in one's that of its entry, a user's
    tavr-CODE.txt, the code in small letters. Starts over: the sheets
    added before and the faults kept are forgotten first. Answers the
