@@ -34,12 +34,22 @@
 #include "labels/labelstore.h"
 #include "print/print.h"
 
+/* A name typed in the terminal (UTF-8) as the catalogue holds names,
+   in the program's text; as it is when it is no such text */
+static std::string CatalogueText(const char* name)
+{
+    std::vector<char> text(std::strlen(name) + 1);
+    if (Utf8ToAnsi(name, text.data(), static_cast<int>(text.size())) < 0)
+        return name;
+    return text.data();
+}
+
 /* The sheet by its brand as the list shows it (any case): a
    record's name or a part number sharing it; or by the record's
-   two-letter code; -1 when neither. */
+   code; -1 when neither. */
 short SheetByName(const char* name)
 {
-    return FindSheet(name);
+    return FindSheet(CatalogueText(name).c_str());
 }
 
 /* Every brand of the list with its sheet's code */
@@ -53,7 +63,7 @@ std::string SheetNames()
 
 std::string UnknownSheet(const char* name)
 {
-    if (const SHEETFAULT* f = FaultOfSheet(name))
+    if (const SHEETFAULT* f = FaultOfSheet(CatalogueText(name).c_str()))
         return TerminalText(SheetFaultText(*f));
     return "unknown sheet " + Quoted(name) + "; the sheets are " + SheetNames();
 }

@@ -119,6 +119,12 @@ TEST(SheetsCommand, ASheetLeftOutStopsPrintingWithItsReason)
     }
     EXPECT_FALSE(fs::exists("out.pdf"));
     EXPECT_FALSE(fs::exists("set.txt"));
+
+    /* a name typed in UTF-8 finds the sheet whose file gave it so: the
+       run gets as far as the set file */
+    Ran r = Quenlo(QUENLO_BIN, { "--print", "set.txt", "--sheet", "MES \xC3\xA9tiquettes", "--pdf", "out.pdf" }, data);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "quenlo: 'set.txt': No such file or directory\n");
 }
 
 /* A copy of the program laid out as installed, one of its five files
