@@ -2,7 +2,8 @@
    samples.cpp -- the main window's painting: SAMPLE ONE, one label
                   of the chosen sheet drawn large, and SAMPLE TWO,
                   the sheet as a grid of small squares, each as the
-                  sheet's record describes it
+                  sheet's record describes it; a sheet given by its
+                  lengths draws its label and its paper in proportion
 
    Only lines, outlines and fills; the headings are static controls.
    Every product with a fraction is formed exactly and truncated
@@ -215,6 +216,84 @@ static void SampleTwo(HWND hwnd, HDC PaintDC, const SAMPLETWO& two, float top)
     }
 }
 
+/* SAMPLE ONE of a sheet given by lengths: its label in red in its
+   true proportions, as large as SAMPLE ONE's square allows: the
+   fold-over strip filled, each line drawn at its cell's bottom as
+   wide as it may be (the strip's turned lines in white across the
+   fill), then the edges. Each length is scaled and truncated once. */
+static void FormSampleOne(HDC PaintDC, const SHEET& sheet)
+{
+    const SHEETFORM& f = sheet.form;
+    const double big = f.labelWidth > f.labelHeight ? f.labelWidth : f.labelHeight;
+    auto px = [big](double length) { return static_cast<int>(length * Side / big); };
+    const int x0 = Sample1X, y0 = Sample1Y;
+    const int w = px(f.labelWidth), h = px(f.labelHeight);
+
+    if (f.strip == STRIP_TOP)
+        Fill(PaintDC, x0, y0, x0 + w, y0 + px(f.stripDepth), RedBrush);
+    else if (f.strip == STRIP_BOTTOM)
+        Fill(PaintDC, x0, y0 + px(f.labelHeight - f.stripDepth), x0 + w, y0 + h, RedBrush);
+
+    HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    for (short l = 0; l < sheet.lines.count; l++)
+    {
+        /* the first label's lines, from its corner */
+        const SHEETLINEPLACE p = PlaceFormLine(sheet, 0, 0, l);
+        const int ly = y0 + px(p.bottom - f.top);
+        HGDIOBJ kept = p.turned ? SelectObject(PaintDC, white) : 0;
+        Line(PaintDC, x0 + px(p.left - f.left), ly, x0 + px(p.left - f.left + p.width), ly);
+        if (p.turned)
+            SelectObject(PaintDC, kept);
+    }
+    DeleteObject(white);
+
+    Line(PaintDC, x0, y0, x0 + w, y0);
+    Line(PaintDC, x0, y0 + h, x0 + w, y0 + h);
+    Line(PaintDC, x0, y0 + h, x0, y0);
+    Line(PaintDC, x0 + w, y0 + h, x0 + w, y0);
+}
+
+/* SAMPLE TWO of a sheet given by lengths: the paper in blue, as it
+   prints, SAMPLE TWO's width across (less where the window is too
+   short for it), and every label on it in its place, its strip
+   filled. Each edge is its length from the paper's corner, scaled
+   and truncated once. */
+static void FormSampleTwo(HWND hwnd, HDC PaintDC, const SHEET& sheet)
+{
+    const SHEETFORM& f = sheet.form;
+    const bool turned = sheet.paper.orientation == ORIENT_LANDSCAPE;
+    const double across = static_cast<double>(turned ? sheet.paper.length : sheet.paper.width);
+    const double down = static_cast<double>(turned ? sheet.paper.width : sheet.paper.length);
+    if (!(across > 0) || !(down > 0))
+        return;
+
+    x = 2 * third + 7 * tm.tmAveCharWidth;
+    y = Sample1Y;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const int room = client.bottom - 4 * tm.tmHeight - y;
+    double scale = samp2W / across;
+    if (down * scale > room)
+        scale = room / down;
+    if (!(scale > 0))
+        return;
+    auto px = [scale](double length) { return static_cast<int>(length * scale); };
+
+    Rectangle(PaintDC, x, y, x + px(across), y + px(down));
+    for (short r = 0; r < sheet.grid.rows; r++)
+        for (short c = 0; c < sheet.grid.columns; c++)
+        {
+            const double left = f.left + c * f.across, top = f.top + r * f.down;
+            const int l = x + px(left), t = y + px(top);
+            const int rr = x + px(left + f.labelWidth), b = y + px(top + f.labelHeight);
+            Rectangle(PaintDC, l, t, rr, b);
+            if (f.strip == STRIP_TOP)
+                Fill(PaintDC, l, t, rr, y + px(top + f.stripDepth), BlueBrush);
+            else if (f.strip == STRIP_BOTTOM)
+                Fill(PaintDC, l, y + px(top + f.labelHeight - f.stripDepth), rr, b, BlueBrush);
+        }
+}
+
 void Quenlo_OnPaint(HWND hwnd)
 {
     PAINTSTRUCT PaintStruct;
@@ -238,13 +317,19 @@ void Quenlo_OnPaint(HWND hwnd)
     float top = sheet.one.shaded;
     topL = TruncMul(DSide, top);
 
-    SampleOne(PaintDC, sheet.one, DSide);
+    if (sheet.byLength)
+        FormSampleOne(PaintDC, sheet);
+    else
+        SampleOne(PaintDC, sheet.one, DSide);
 
     /* the blue pen for SAMPLE TWO */
     RedPen = static_cast<HPEN>(SelectObject(PaintDC, SysPen));
     SysPen = static_cast<HPEN>(SelectObject(PaintDC, BluePen));
 
-    SampleTwo(hwnd, PaintDC, sheet.two, top);
+    if (sheet.byLength)
+        FormSampleTwo(hwnd, PaintDC, sheet);
+    else
+        SampleTwo(hwnd, PaintDC, sheet.two, top);
 
     /* the system pen back in the context before the pens are let go */
     BluePen = static_cast<HPEN>(SelectObject(PaintDC, SysPen));

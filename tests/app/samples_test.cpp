@@ -10,6 +10,7 @@
 
 #include "app/quenlo2s.h"
 #include "catalogue/catalogue.h"
+#include "print/todaysheets.h"
 #include "testsupport.h"
 
 namespace
@@ -22,6 +23,10 @@ namespace
     {
         static void SetUpTestSuite()
         {
+            /* the five sheets of today in the list, after FUJIFILM */
+            for (int k = 0; k < 5; ++k)
+                if (FindSheet(printhelp::TodaySheetRecord(k).code) < 0)
+                    AddSheet(printhelp::TodaySheetRecord(k));
             UnregisterClass(szAppName, 1);
             Register(1);
             MainWindow = Create(1, SW_SHOWNORMAL);
@@ -179,4 +184,75 @@ TEST_F(SamplesTest, FujifilmDrawsTheBasfPicturesAndARepaintTheSame)
     EXPECT_FALSE(qc == fuji);
     TestImage img = TestGrabClient(MainWindow);
     EXPECT_EQ(img.At(515, 380), W);    /* BASF's last-row strip is gone */
+}
+
+/* A sheet given by its lengths: SAMPLE ONE its label in proportion,
+   SAMPLE TWO its paper with every label on it, each length L scaled
+   and truncated once. The list shows the five after FUJIFILM.
+
+   5196, its label 69.85 mm square: SAMPLE ONE at 185 / 69.85 mm,
+   185 x 185 from (227, 96); the strip from trunc(57.15 mm = 151.36)
+   = 151 down, [247, 281); line 0 at trunc(7.6835 = 20.35) = 20 down,
+   y 116, from trunc(2.54 = 6.73) = 6 to trunc(67.31 = 178.27) = 178
+   across, [233, 405); line 9 at trunc(53.975 = 142.95) = 142, y 238;
+   the turned line 10 at 178, y 274, white across the strip.
+   SAMPLE TWO at 150 / 215.9 mm from (475, 96): the paper [475, 625)
+   x [96, 96 + trunc(279.4 = 194.12) = 290); label 1 [477, 525) x
+   [104, 153) (3.175 = 2.21, 73.025 = 50.74, 12.7 = 8.82, 82.55 =
+   57.35), its strip from trunc(69.85 = 48.53) = 48 down, y 144; row
+   1 from trunc(88.9 = 61.76), y 157; row 2 [210, 259), its strip
+   from trunc(222.25 = 154.41), y 250; column 2 ends at
+   trunc(212.725 = 147.79), x 622. */
+TEST_F(SamplesTest, SheetOfTodayInProportion)
+{
+    const short k = FindSheet("5196");
+    ASSERT_GE(k, NUMLAYOUTS);
+    TestImage img = Choose(k + 1);
+    EXPECT_EQ(LayoutOfListPos(static_cast<int>(SendMessage(child, LB_GETCURSEL, 0, 0))), k);
+    Check(img, {
+        { 300, 96, R, "top edge" }, { 300, 97, W, "below it" },
+        { 300, 116, R, "line 0" }, { 300, 115, W, "above line 0" }, { 300, 117, W, "below line 0" },
+        { 232, 116, W, "line 0 starts in from the left edge" }, { 233, 116, R, "line 0's start" },
+        { 404, 116, R, "line 0's last pixel" }, { 405, 116, W, "line 0 ends short of the right edge" },
+        { 300, 238, R, "line 9" }, { 300, 246, W, "above the strip" }, { 300, 247, R, "the strip" },
+        { 300, 273, R, "strip above the turned line" }, { 300, 274, W, "the turned line" }, { 300, 275, R, "strip below it" },
+        { 300, 281, R, "bottom edge" }, { 300, 282, W, "below the label" },
+        { 412, 200, R, "right edge" }, { 413, 200, W, "right of the label" },
+        /* SAMPLE TWO */
+        { 475, 200, B, "paper's left edge" }, { 476, 200, W, "margin" }, { 477, 120, B, "label 1's left" },
+        { 478, 120, W, "label 1 inside" }, { 500, 103, W, "above label 1" }, { 500, 104, B, "label 1's top" },
+        { 500, 143, W, "label 1 above its strip" }, { 500, 144, B, "label 1's strip" }, { 500, 152, B, "strip's end" },
+        { 500, 154, W, "between the rows" }, { 500, 157, B, "row 1's top" },
+        { 500, 249, W, "row 2 above its strip" }, { 500, 250, B, "row 2's strip" }, { 500, 258, B, "its end" },
+        { 500, 259, W, "below the last row" }, { 621, 120, B, "column 2's right" }, { 622, 120, W, "right of it" },
+        { 624, 200, B, "paper's right edge" }, { 625, 200, W, "beside the paper" },
+        { 500, 289, B, "paper's bottom edge" }, { 500, 290, W, "below the paper" },
+    });
+}
+
+/* 5197's label is wide, 101.6 x 38.1 mm: SAMPLE ONE at 185 / 101.6
+   mm is trunc(69.375) = 69 high, its five lines from trunc(9.144 =
+   16.65) = 16 to trunc(35.56 = 64.75) = 64 down, [231, 407) across
+   (2.54 = 4.63, 99.06 = 180.38). L7666 is on A4: SAMPLE TWO at
+   150 / 210 mm is trunc(297 = 212.14) = 212 high, its first label
+   [491, 541) x [109, 146) (23.35 = 16.68, 93.35 = 66.68, 18.5 =
+   13.21, 70.5 = 50.36), the second column from trunc(116.65 =
+   83.32), x 558, the next row abutting from 146. */
+TEST_F(SamplesTest, WideLabelAndA4Paper)
+{
+    TestImage wide = Choose(FindSheet("5197") + 1);
+    Check(wide, {
+        { 300, 96, R, "top edge" }, { 300, 112, R, "line 0" }, { 300, 111, W, "above it" },
+        { 230, 112, W, "left of line 0" }, { 231, 112, R, "line 0's start" }, { 406, 112, R, "its end" }, { 407, 112, W, "past it" },
+        { 300, 160, R, "line 4" }, { 300, 161, W, "below it" }, { 300, 165, R, "bottom edge" },
+        { 300, 166, W, "below the label" }, { 300, 200, W, "nothing lower" }, { 412, 130, R, "right edge" },
+    });
+    TestImage a4 = Choose(FindSheet("L7666") + 1);
+    Check(a4, {
+        { 500, 96, B, "paper's top" }, { 500, 307, B, "paper's bottom edge" }, { 500, 308, W, "below the paper" },
+        { 490, 120, W, "left of label 1" }, { 491, 120, B, "label 1's left" }, { 540, 120, B, "label 1's right" },
+        { 545, 120, W, "between the columns" }, { 558, 120, B, "column 2's left" },
+        { 500, 108, W, "above label 1" }, { 500, 109, B, "label 1's top" },
+        { 500, 145, B, "label 1's bottom" }, { 500, 146, B, "row 1's top, abutting" }, { 500, 147, W, "row 1 inside" },
+    });
 }
