@@ -10,7 +10,7 @@
 
 #include "app/quenlo2s.h"
 #include "catalogue/catalogue.h"
-#include "print/todaysheets.h"
+#include "print/todayplaces.h"
 #include "testsupport.h"
 
 namespace
@@ -24,9 +24,7 @@ namespace
         static void SetUpTestSuite()
         {
             /* the five sheets of today in the list, after FUJIFILM */
-            for (int k = 0; k < 5; ++k)
-                if (FindSheet(printhelp::TodaySheetRecord(k).code) < 0)
-                    AddSheet(printhelp::TodaySheetRecord(k));
+            printhelp::LoadTodaySheets();
             UnregisterClass(szAppName, 1);
             Register(1);
             MainWindow = Create(1, SW_SHOWNORMAL);
@@ -38,6 +36,7 @@ namespace
             MSG msg;
             while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
                 ;
+            ForgetAddedSheets();
         }
 
         /* Chooses list position p as the user does and takes what the

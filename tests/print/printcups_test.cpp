@@ -37,7 +37,7 @@
 
 #include "labels/labelfiles.h"
 #include "printhelp.h"
-#include "todaysheets.h"
+#include "todayplaces.h"
 #include "common/pdfwords.h"
 #include "common/testfiles.h"
 
@@ -437,8 +437,10 @@ TEST_F(PrintCupsTest, SheetsReachTheQueue)
    A size of the user's own reaches the queue as a custom size. */
 TEST_F(PrintCupsTest, SheetsOfTodayReachTheQueue)
 {
-    const std::vector<short> layouts = AddTodaySheets();
-    const short mine = AddSheet(UserSheetRecord());
+    const short mine = LoadUserSheet();
+    std::vector<short> layouts;
+    for (const TodaySheet& t : todaySheets)
+        layouts.push_back(FindSheet(t.code));
     struct Job { short layout; const TodaySheet* table; double width, height, shiftX; };
     const Job jobs[] = {
         { layouts[0], &todaySheets[0], 612,    792,    0.635 },

@@ -14,7 +14,7 @@
 #include <regex>
 
 #include "printhelp.h"
-#include "todaysheets.h"
+#include "todayplaces.h"
 #include "common/pdfwords.h"
 #include "common/testfiles.h"
 
@@ -99,7 +99,7 @@ namespace
    An upright line of 25 fits at 36 (450). */
 TEST_F(TodaySheetsTest, LinesInDeviceUnitsWithTheOffsetAndTheClamp)
 {
-    const short k = AddTodaySheets()[0];
+    const short k = LoadTodaySheets()[0];
     SetDeviceEntry("Label Recorder,REC,LPT1:");
     TestPrinterSetup setup;
     setup.resolution = 300;
@@ -150,7 +150,7 @@ TEST_F(TodaySheetsTest, LinesInDeviceUnitsWithTheOffsetAndTheClamp)
    it, 5196's strip line turned. */
 TEST_F(TodaySheetsTest, EveryLineOfTheFiveOnItsPaper)
 {
-    const std::vector<short> layouts = AddTodaySheets();
+    const std::vector<short> layouts = LoadTodaySheets();
     for (size_t n = 0; n < layouts.size(); ++n)
     {
         const TodaySheet& t = todaySheets[n];
@@ -168,8 +168,7 @@ TEST_F(TodaySheetsTest, EveryLineOfTheFiveOnItsPaper)
    (283.46 x 425.20 points), its turned line in a strip at the top */
 TEST_F(TodaySheetsTest, PaperOfTheUsersOwn)
 {
-    ForgetAddedSheets();
-    const short k = AddSheet(UserSheetRecord());
+    const short k = LoadUserSheet();
     PrintWhole(k);
     PageSize page = PageOf(pdf);
     EXPECT_NEAR(page.width, 283.46, 0.5);
@@ -195,7 +194,7 @@ TEST_F(TodaySheetsTest, PreviewOutlinesTheLabels)
     in.dmFields = DM_PRINTQUALITY;
     in.dmPrintQuality = 300;
     ASSERT_TRUE(StorePdfSettings(pdf, in, &stored));
-    const short k = AddTodaySheets()[0];
+    const short k = LoadTodaySheets()[0];
     FillToday(k);
     TestPreviewView view;
     TestWhilePrintDialog([&] { view = TestPreviewFromPrintDialog(30); }, false);

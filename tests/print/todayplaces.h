@@ -1,13 +1,12 @@
 /*-----------------------------------------------------------------
-   todaysheets.h -- the five sheets of today that come with the
+   todayplaces.h -- the five sheets of today that come with the
                     program, and where every line of each lands on
                     the paper, worked out by hand from the sheets'
                     published measurements
 
-   The records are made here from those measurements (an inch is
-   25.4 mm), the way the program reads them from its sheet files.
-   The places are in millimetres from the paper's top left corner,
-   by the rule of a label's lines: the writing area is the label
+   The sheets are the program's own sheet files, read as the program
+   reads them. The places are in millimetres from the paper's top
+   left corner, by the rule of a label's lines: the writing area is the label
    inset by 0.1 in (2.54 mm); N upright lines share its height
    evenly, line i's cell has its bottom (i + 1) pitches below the
    area's top, is 0.6 of the pitch high and as wide as the area; a
@@ -16,12 +15,15 @@
   -----------------------------------------------------------------*/
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/sheetfile.h"
 #include "common/pdfwords.h"
 
 namespace printhelp
@@ -97,54 +99,8 @@ namespace printhelp
           96.52, -1 },
     };
 
-    /* The records of the five from their published measurements, in
-       1/1000 mm, in the order of the table above. */
-    inline SHEET TodaySheetRecord(int which)
-    {
-        const double in = UM_PER_INCH;
-        const SHEETPAPER letter = { PAPER_LETTER, 215900, 279400, ORIENT_PORTRAIT };
-        const SHEETPAPER a4 = { PAPER_A4, 210000, 297000, ORIENT_PORTRAIT };
-        SHEET s{};
-        s.byLength = true;
-        auto grid = [&s](short columns, short rows, short lines) {
-            s.grid.columns = columns;
-            s.grid.rows = rows;
-            s.lines.count = lines;
-        };
-        switch (which)
-        {
-        case 0:
-            s.code = "5196"; s.name = "Avery 5196 diskette labels"; s.also = "8196, WL-225, SL121, OL225";
-            s.setList = "tavr5196.txt"; s.paper = letter; grid(3, 3, 11);
-            s.form = { 2.75 * in, 2.75 * in, 0.0625 * in, 0.1 * in, 0.125 * in, 0.5 * in, 2.75 * in, 3 * in,
-                       STRIP_BOTTOM, 0.5 * in, 1u << 10 };
-            break;
-        case 1:
-            s.code = "6490"; s.name = "Avery 6490 diskette labels"; s.also = "6501, 6861, 8096";
-            s.setList = "tavr6490.txt"; s.paper = letter; grid(3, 5, 8);
-            s.form = { 2.6875 * in, 2 * in, 0.0625 * in, 0.1 * in, 0.125 * in, 0.5 * in, 2.78125 * in, 2 * in,
-                       STRIP_NONE, 0, 0 };
-            break;
-        case 2:
-            s.code = "L7666"; s.name = "Avery L7666 diskette labels (A4)"; s.also = "J8666, J8766";
-            s.setList = "tavr7666.txt"; s.paper = a4; grid(2, 5, 8);
-            s.form = { 70000, 52000, 0, 0.1 * in, 23350, 18500, 93300, 52000, STRIP_NONE, 0, 0 };
-            break;
-        case 3:
-            s.code = "8803"; s.name = "Herma 8803 diskette labels (A4)"; s.also = "8839, Zweckform 4738";
-            s.setList = "tavr8803.txt"; s.paper = a4; grid(2, 5, 8);
-            s.form = { 70000, 50800, 0, 0.1 * in, 25000, 21500, 90000, 50800, STRIP_NONE, 0, 0 };
-            break;
-        default:
-            s.code = "5197"; s.name = "Avery 5197 5.25-inch diskette labels"; s.also = "";
-            s.setList = "tavr5197.txt"; s.paper = letter; grid(2, 6, 5);
-            s.form = { 4 * in, 1.5 * in, 0, 0.1 * in, 3960, 25400, 106360, 38100, STRIP_NONE, 0, 0 };
-            break;
-        }
-        return s;
-    }
-
-    /* A sheet of the user's own on a paper of its own, 100 x 150 mm,
+    /* A sheet of the user's own (LoadUserSheet writes its file) on a
+       paper of its own, 100 x 150 mm,
        with a fold-over strip at the labels' top whose one line, the
        first, prints turned: two labels of 90 x 54.415 mm, one above
        the other, the first at 5, 10 and the next 70 further down.
@@ -161,31 +117,55 @@ namespace printhelp
           { 6.096, 7.2, 7.2, 7.2 },
           84.92, 0 };
 
-    inline SHEET UserSheetRecord()
+    /* The five, read from the program's own sheet files
+       (QUENLO_SOURCE_SHEETS, catalogue/sheets) with the sheets of
+       userFolder after them, as the program loads them at start:
+       the five's numbers in the order of the table above. */
+    inline std::vector<short> LoadTodaySheets(const std::string& userFolder = "no-user-sheets")
     {
-        SHEET s{};
-        s.byLength = true;
-        s.code = "Mine";
-        s.name = "My own diskette labels";
-        s.also = "";
-        s.setList = "tavr-mine.txt";
-        s.paper = { PAPER_USER, 100000, 150000, ORIENT_PORTRAIT };
-        s.grid.columns = 1;
-        s.grid.rows = 2;
-        s.lines.count = 4;
-        s.form = { 90000, 54415, 3000, 2540, 5000, 10000, 95000, 70000, STRIP_TOP, 12700, 1u << 0 };
-        return s;
+        LoadSheetsFrom(QUENLO_SOURCE_SHEETS, userFolder);
+        EXPECT_TRUE(SheetFaults().empty()) << SheetFaultText(SheetFaults().front());
+        std::vector<short> layouts;
+        for (const TodaySheet& t : todaySheets)
+        {
+            layouts.push_back(FindSheet(t.code));
+            EXPECT_GE(layouts.back(), NUMLAYOUTS) << t.code;
+        }
+        return layouts;
     }
 
-    /* The five added to the catalogue, in table order (records 15 to
-       19 when nothing else was added): their numbers. */
-    inline std::vector<short> AddTodaySheets()
+    /* The sheet of the user's own above, as the user writes it in a
+       sheet file of the user's folder, loaded after the five: its
+       number. */
+    inline short LoadUserSheet()
     {
-        ForgetAddedSheets();
-        std::vector<short> layouts;
-        for (int k = 0; k < 5; ++k)
-            layouts.push_back(AddSheet(TodaySheetRecord(k)));
-        return layouts;
+        const std::filesystem::path folder = std::filesystem::current_path() / "user-sheets";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "mine.sheet")
+            << "; a sheet of my own on a paper of its own\n"
+               "[Sheet]\n"
+               "name = My own diskette labels\n"
+               "code = Mine\n"
+               "paper = 100mm x 150mm\n"
+               "columns = 1\n"
+               "rows = 2\n"
+               "label = 90mm x 54.415mm\n"
+               "corner = 3mm\n"
+               "first = 5mm, 10mm\n"
+               "pitch = 95mm, 70mm\n"
+               "lines = 4\n"
+               "strip = top 0.5in\n"
+               "turned = 1\n";
+        LoadTodaySheets(folder.string());
+        const short k = FindSheet("Mine");
+        EXPECT_GE(k, NUMLAYOUTS) << "the user's sheet was left out";
+        if (k >= 0)
+        {
+            EXPECT_EQ(SheetOf(k).paper.code, PAPER_USER);
+            EXPECT_EQ(SheetOf(k).paper.width, 100000);
+            EXPECT_EQ(SheetOf(k).paper.length, 150000);
+        }
+        return k;
     }
 
     /* The text of line l of the label in row r, column c: its place */
