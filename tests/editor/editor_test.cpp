@@ -682,6 +682,32 @@ TEST(EditorColours, TheMockUpShowsItsZonesOnTheScreen)
     } });
 }
 
+/* An editor made from a sheet's lengths paints the strips of its
+   diagram (their own range, 291 on) and the fold-over strip of its
+   label red, as the fifteen's red zones. */
+TEST(EditorColours, TheStripsOfASheetGivenByItsLengthsAreRed)
+{
+    ForgetAddedSheets();
+    const short sheet = AddTodaysSheets();      /* Avery 5196: nine positions, a strip at the bottom */
+    RunEditor(sheet, { [](HWND dlg) {
+        TestImage img = TestGrabClient(dlg);
+        for (int id : { IDC_SHEETSTRIP(0), IDC_SHEETSTRIP(8), IDC_LABELZONE })
+        {
+            HWND ctl = GetDlgItem(dlg, id);
+            ASSERT_NE(ctl, 0) << id;
+            HDC hdc = GetDC(ctl);
+            EXPECT_EQ((HBRUSH)SendMessage(dlg, WM_CTLCOLOR, hdc, MAKELPARAM(ctl, CTLCOLOR_STATIC)), RedBrush) << id;
+            ReleaseDC(ctl, hdc);
+            RECT r = TestWidgetRect(ctl);
+            EXPECT_EQ(img.At((r.left + r.right) / 2, r.bottom - 1), RGB(255, 0, 0)) << id;
+        }
+        EXPECT_EQ(GetDlgItem(dlg, IDC_SHEETSTRIP(9)), 0);
+        AnswerNoUntilClosed(dlg);
+        Click(dlg, IDC_QUIT);
+    } });
+    ForgetAddedSheets();
+}
+
 /* ---- the display font ------------------------------------------------------- */
 
 TEST(EditorFonts, TheDisplayFontFollowsTheStandardLine)
