@@ -1,5 +1,7 @@
 /*-----------------------------------------------------------------
-   editdlgs.cpp -- the label editor dialogs of the 15 layouts
+   editdlgs.cpp -- the label editor dialogs of the 15 layouts, and
+                   the editors made from a sheet given by its lengths
+                   (at the end)
 
    Every editor dialog is made of six runs of controls, listed in tab
    order:

@@ -160,7 +160,7 @@ TEST_F(SheetEditors, DiagramShowsEveryPositionWithItsStrip)
     const SHEETPAPER a4 = { PAPER_A4, 210000, 297000, ORIENT_PORTRAIT };
     const SHEETFORM across = { 13000.0, 40000.0, 0.0, 1000.0, 3000.0, 10000.0, 13600.0, 40000.0, STRIP_NONE, 0.0, 0 };
     const SHEETFORM down = { 150000.0, 18000.0, 0.0, 1000.0, 10000.0, 10000.0, 150000.0, 18500.0, STRIP_BOTTOM, 6000.0, 1u << 14 };
-    const short wide = AddSheet(SheetByLength("W15", "Fifteen across", "tavr-w15.txt", a4, 1, 15, 2, across));
+    AddSheet(SheetByLength("W15", "Fifteen across", "tavr-w15.txt", a4, 1, 15, 2, across));
     const short tall = AddSheet(SheetByLength("T15", "Fifteen down", "tavr-t15.txt", a4, 15, 1, 15, down));
 
     for (short k = first; k <= tall; k++)
@@ -206,7 +206,6 @@ TEST_F(SheetEditors, DiagramShowsEveryPositionWithItsStrip)
                 EXPECT_EQ(numbers[std::to_string(p)], 1) << "box " << p;
         }
     }
-    (void)wide;
 }
 
 /* The label drawn to its shape, worked out by hand from the sheet's
