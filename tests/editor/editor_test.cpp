@@ -202,6 +202,8 @@ TEST(EditorOpening, EachLineOfASheetGivenByItsLengthsTakesItsLimit)
 {
     ForgetAddedSheets();
     const short first = AddTodaysSheets(), own = AddUsersSheet();
+    ASSERT_EQ(first, NUMLAYOUTS);
+    ASSERT_EQ(own, NUMLAYOUTS + NUMBUILTINSHEETS);
     struct Case { short layout; int lines, common; std::vector<std::pair<int, int>> further; };
     const Case cases[] = {
         { first, 11, 41, { { 265, 21 } } },
@@ -689,6 +691,7 @@ TEST(EditorColours, TheStripsOfASheetGivenByItsLengthsAreRed)
 {
     ForgetAddedSheets();
     const short sheet = AddTodaysSheets();      /* Avery 5196: nine positions, a strip at the bottom */
+    ASSERT_EQ(sheet, NUMLAYOUTS);
     RunEditor(sheet, { [](HWND dlg) {
         TestImage img = TestGrabClient(dlg);
         for (int id : { IDC_SHEETSTRIP(0), IDC_SHEETSTRIP(8), IDC_LABELZONE })

@@ -64,6 +64,8 @@ namespace
             ForgetAddedSheets();
             first = AddTodaysSheets();
             own = AddUsersSheet();
+            ASSERT_EQ(first, NUMLAYOUTS);
+            ASSERT_EQ(own, NUMLAYOUTS + NUMBUILTINSHEETS);
         }
         void TearDown() override { ForgetAddedSheets(); }
         const DLGTEMPLATEDEF* Of(short layout) { return FindDialogResource(EditorTemplateName(layout)); }

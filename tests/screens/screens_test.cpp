@@ -88,8 +88,10 @@ namespace
     const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255);
 
     /* Every editor is checked: the fifteen's, then those made for the
-       five sheets of today and for a sheet of a user's own, which are
-       in the catalogue from the start, as sheet files put them there. */
+       five sheets of today and for a sheet of a user's own, read from
+       their sheet files into the catalogue as the program reads them
+       (a file that did not read leaves the count short, which the
+       first test below tells). */
     short Editors()
     {
         static const short count = [] {
@@ -184,6 +186,7 @@ namespace
 
 TEST(Screens, EveryEditorShowsItsTextsWholeAndFillsItsWindow)
 {
+    EXPECT_EQ(Editors(), NUMLAYOUTS + NUMBUILTINSHEETS + 1) << "a sheet file did not read";
     for (short layout = 0; layout < Editors(); ++layout)
     {
         SCOPED_TRACE("layout " + std::to_string(layout));

@@ -23,8 +23,8 @@
 
 TEST(ScreenUnits, StayWhatTheyWereWithTheSheetsOfTodayAndAUsersSheet)
 {
-    AddTodaysSheets();
-    AddUsersSheet();
+    ASSERT_EQ(AddTodaysSheets(), NUMLAYOUTS);
+    ASSERT_EQ(AddUsersSheet(), NUMLAYOUTS + NUMBUILTINSHEETS);
     for (short k = NUMLAYOUTS; k < NumSheets(); k++)
     {
         const DLGTEMPLATEDEF* t = FindDialogResource(EditorTemplateName(k));

@@ -171,7 +171,8 @@ TEST_F(Copy, WithoutASourceDoesNothing)
 TEST_F(Copy, OnASheetOfFifteenPositions)
 {
     ForgetAddedSheets();
-    const short sheet = (short)(AddTodaysSheets() + 1);
+    ASSERT_EQ(AddTodaysSheets(), NUMLAYOUTS);
+    const short sheet = NUMLAYOUTS + 1;          /* Avery 6490 */
     RunEditor(sheet, {
         [](HWND dlg) {
             EXPECT_EQ(SendDlgItemMessage(dlg, 288, LB_GETCOUNT, 0, 0), 15);

@@ -834,7 +834,9 @@ TEST_F(SavedSets, ALongPathInTheHomeFolderIsRecordedFromTheTilde)
 TEST_F(SavedSets, SheetsReadFromFilesSaveAndLoadTheirSets)
 {
     ForgetAddedSheets();
-    const short today = (short)(AddTodaysSheets() + 1), own = AddUsersSheet();
+    ASSERT_EQ(AddTodaysSheets(), NUMLAYOUTS);
+    const short today = NUMLAYOUTS + 1, own = AddUsersSheet();     /* Avery 6490, the user's */
+    ASSERT_EQ(own, NUMLAYOUTS + NUMBUILTINSHEETS);
     struct Case { short layout; int positions, lines; const char* list; };
     for (const Case& c : { Case{ today, 15, 8, "tavr6490.txt" }, Case{ own, 6, 6, "tavr-mine.txt" } })
     {
