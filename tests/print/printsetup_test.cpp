@@ -168,7 +168,7 @@ TEST_F(PrintSetupTest, PaperOfTheUsersOwnReachesTheDriverWhole)
         HDC dc = PaperSetUp(owner, 1, c.paper, c.width, c.length);
         ASSERT_NE(dc, 0);
         DeleteDC(dc);
-        const DEVMODE& in = Calls(*log, "ExtDeviceMode").back().devmode;
+        const DEVMODE in = Calls(*log, "ExtDeviceMode").back().devmode;
         EXPECT_EQ(in.dmFields, c.fields);
         EXPECT_EQ(in.dmPaperSize, c.paper);
         EXPECT_EQ(in.dmPaperWidth, c.width);
