@@ -40,8 +40,8 @@ char showfilebfr[SHOWFILESIZE] = "";
 static std::string DataFiles()
 {
     std::string files = std::string(MASTERFILE) + "\n";
-    for (const SHEET& s : Sheets)
-        files += std::string(s.setList) + "\n";
+    for (short k = 0; k < NumSheets(); k++)
+        files += std::string(SheetOf(k).setList) + "\n";
     return files + "OTHERS - user-defined label sets";
 }
 
@@ -70,10 +70,11 @@ void ShowFilesText(void)
     snprintf(showfilebfr, sizeof showfilebfr,
              "The program:\n%s\n\n"
              "Its files, in %s:\n%s\n\n"
+             "Sheets of your own, in %s\n\n"
              "To remove the program, run \"make uninstall\" where it was built, "
              "or remove its package. Your label sets and the files above stay "
              "until you delete them.",
-             program, folder, DataFiles().c_str());
+             program, folder, DataFiles().c_str(), UserSheetsFolder().c_str());
 }
 
 static const char DescriptionText[] =

@@ -22,7 +22,7 @@ extern short      Sample1X, Sample1Y;
 extern short      samp2W;          /* the width of SAMPLE TWO's column */
 extern RECT       rect;            /* the area repainted after a brand selection */
 extern DLGPROCFN  lpfnPrintBook;   /* the editor's procedure instance while it is open */
-#define SHOWFILESIZE 1024
+#define SHOWFILESIZE 8192
 extern char       showfilebfr[SHOWFILESIZE];
 
 ATOM    Register(HINSTANCE hInst);

@@ -251,7 +251,10 @@ TEST(MainWindowLoop, ShiftPShowsTheProgramFiles)
         std::string("The program:\n") + exe + "\n\nIts files, in " + cwd + ":\n"
         "dskmaste.txt\ntavrqchk.txt\ntavrbasf.txt\ntavrhlnd.txt\ntavrmemx.txt\ntavr3m.txt\n"
         "tavrsony.txt\ntavrmaxl.txt\ntavrmgm.txt\ntavrhden.txt\ntavrtdk.txt\ntavribm.txt\ntavrdys.txt\n"
-        "tavrkod.txt\ntavrverb.txt\ntavrbon.txt\nOTHERS - user-defined label sets\n\n"
+        "tavrkod.txt\ntavrverb.txt\ntavrbon.txt\n"
+        "tavr5196.txt\ntavr6490.txt\ntavr7666.txt\ntavr8803.txt\ntavr5197.txt\n"
+        "OTHERS - user-defined label sets\n\n"
+        "Sheets of your own, in " + std::string(getenv("XDG_DATA_HOME")) + "/quenlo/sheets\n\n"
         "To remove the program, run \"make uninstall\" where it was built, or remove its package. "
         "Your label sets and the files above stay until you delete them.";
     EXPECT_EQ(text, want);

@@ -50,7 +50,7 @@ PLANTED
 # and none reads the fifteen's table itself (SheetOf serves every sheet,
 # those read from files too).
 sheetrule() {   # TREE: prints each place that asks which sheet it is
-    (cd "$1" && grep -rnE '\bIndx[A-Z0-9]+|switch[[:space:]]*\((LBindex|LabelChoice|layout)\)|\bSheets\[' \
+    (cd "$1" && grep -rnE '\bIndx[A-Z0-9]+|switch[[:space:]]*\((LBindex|LabelChoice|layout)\)|\bSheets\[|:[[:space:]]*Sheets[[:space:]]*\)' \
         app editor labels print resources platform --include='*.cpp' --include='*.h')
 }
 if sheetrule "$src" >"$tmp/out"; then cat "$tmp/out"; bad "no sheet is asked for by its number outside the catalogue"
@@ -67,6 +67,7 @@ app/samples.cpp|static bool Bonus(short i) { return i == IndxBONUS; }
 print/printpage.cpp|static int Pick(short LabelChoice) { switch (LabelChoice) { default: return 0; } }
 editor/labelarea.cpp|static int Pick() { switch (LBindex) { default: return 0; } }
 labels/copylabels.cpp|static short Rows() { return Sheets[LBindex].grid.rows; }
+app/quenlo2s.cpp|static int All() { int n = 0; for (const SHEET& s : Sheets) n += s.lines.count; return n; }
 PLANTED
 
 echo "$pass passed, $fail failed"
