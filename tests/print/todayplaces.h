@@ -180,9 +180,11 @@ namespace printhelp
        and ends at its cell's bottom; a turned one ends at the lower
        right corner of the box it would fill upright, its text running
        left from there; each as high as its cell, inside its label, the
-       label's lines in order down it. shiftX: where the printable
-       area holds the sheet further right (mm). */
-    inline void ExpectTodaySheet(const TodaySheet& t, const std::multimap<std::string, Box>& words, double shiftX = 0)
+       label's lines in order down it. shiftX, shiftY: where the
+       printable area or the printer's alignment moves the sheet (mm,
+       right and down). */
+    inline void ExpectTodaySheet(const TodaySheet& t, const std::multimap<std::string, Box>& words,
+                                 double shiftX = 0, double shiftY = 0)
     {
         const double mm = 25.4 / 72;
         EXPECT_EQ(words.size(), t.lefts.size() * t.tops.size() * t.bottoms.size());
@@ -197,7 +199,7 @@ namespace printhelp
                     ASSERT_EQ(words.count(name), 1u);
                     const Box b = words.find(name)->second;
                     const double xMin = b.xMin * mm, xMax = b.xMax * mm, yMin = b.yMin * mm, yMax = b.yMax * mm;
-                    const double left = t.lefts[c] + shiftX, bottom = t.tops[r] + t.bottoms[l];
+                    const double left = t.lefts[c] + shiftX, top = t.tops[r] + shiftY, bottom = top + t.bottoms[l];
                     if (static_cast<int>(l) == t.turnedLine)
                     {
                         EXPECT_NEAR(xMax, left + t.width, 0.1);
@@ -211,8 +213,8 @@ namespace printhelp
                     const double labelLeft = t.labelLefts[c] + shiftX;
                     EXPECT_GE(xMin, labelLeft);
                     EXPECT_LE(xMax, labelLeft + t.labelWidth);
-                    EXPECT_GE(yMin, t.tops[r]);
-                    EXPECT_LE(yMax, t.tops[r] + t.labelHeight);
+                    EXPECT_GE(yMin, top);
+                    EXPECT_LE(yMax, top + t.labelHeight);
                     EXPECT_GT(yMax, above);
                     above = yMax;
                 }

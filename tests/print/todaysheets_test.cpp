@@ -253,3 +253,36 @@ TEST_F(TodaySheetsTest, PreviewOutlinesTheLabels)
     EXPECT_TRUE(fifteen.labels.empty());
     EXPECT_FALSE(fifteen.outlines.empty());
 }
+
+/* The printer's alignment moves a sheet of today as it moves the
+   fifteen: L7666 on A4 with the PDF printer's offsets of 10/100 in
+   right and 5/100 in up lands 2.54 mm right and 1.27 mm up of its
+   places. */
+TEST_F(TodaySheetsTest, AlignmentMovesTheSheet)
+{
+    const std::filesystem::path ini = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "quenlo" / "printers.ini";
+    std::filesystem::create_directories(ini.parent_path());
+    std::ofstream(ini) << "[PDF file]\noffset_x=10\noffset_y=-5\n";
+    const short k = LoadTodaySheets()[2];
+    PrintWhole(k);
+    std::filesystem::remove(ini);
+    ExpectTodaySheet(todaySheets[2], Words(pdf), 2.54, -1.27);
+}
+
+/* A line that cannot be made to fit stops the job as on the fifteen:
+   42 W's on a line of 6490 (63.18 mm wide) are wider still at the
+   smallest size tried. The message is told and no file is left. */
+TEST_F(TodaySheetsTest, TooLongLineIsTold)
+{
+    const short k = LoadTodaySheets()[1];
+    std::filesystem::remove(pdf);
+    const std::string wide(42, 'W');
+    FillSheet(k, [&](int p, int l) -> const char* { return p == 7 && l == 3 ? wide.c_str() : "x"; });
+    TestAnswerPrintDialog(true);
+    std::string title, text;
+    TestAnswerMessageBox(IDOK, &title, &text);
+    EXPECT_EQ(PrintPage(owner, k), 0);
+    EXPECT_EQ(title, "PRINT");
+    EXPECT_EQ(text, szTooLong);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
