@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "common/pdfwords.h"
 #include "common/testfiles.h"
 
 namespace
@@ -427,4 +428,49 @@ TEST_F(CmdPrintTest, HelpListsPrint)
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--print SETFILE --sheet NAME [--printer QUEUE | --pdf FILE] [--font FAMILY] [--bold] [--italic]"),
               std::string::npos) << r.out;
+}
+
+/* The sheets of today and one of the user's own by the command line:
+   the page of each sheet's paper (Qt writes whole points: letter 612
+   x 792, A4 595 x 842, the user's 100 x 150 mm = 283.46 x 425.20 as
+   283 x 425) and the first label's first upright line where the
+   sheet puts it (mm from the paper's corner, worked by hand in
+   print/todayplaces.h: 5196 5.715 across, its cell ending 12.7 +
+   7.6835 = 20.3835 down; L7666 25.89, 18.5 + 8.405 = 26.905; the
+   user's line 1 at 7.54, 10 + 27.875 = 37.875). */
+TEST_F(CmdPrintTest, SheetsOfTodayAndOfTheUsersOwn)
+{
+    const std::filesystem::path data = std::filesystem::current_path() / "data";
+    std::filesystem::create_directories(data / "quenlo" / "sheets");
+    WriteWhole(data / "quenlo" / "sheets" / "mine.sheet",
+               "[Sheet]\nname = My own diskette labels\ncode = Mine\npaper = 100mm x 150mm\ncolumns = 1\nrows = 2\n"
+               "label = 90mm x 54.415mm\nfirst = 5mm, 10mm\npitch = 95mm, 70mm\nlines = 4\nstrip = top 0.5in\nturned = 1\n");
+    struct Case { const char* sheet; int positions, lines; double width, height; const char* word; double x, bottom; };
+    const Case cases[] = {
+        { "5196",                  9,  11, 612, 792, "P1L0", 5.715, 20.3835 },
+        { "J8666",                 10, 8,  595, 842, "P1L0", 25.89, 26.905 },
+        { "my own diskette labels", 2, 4,  283, 425, "P1L1", 7.54,  37.875 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sheet);
+        WriteWhole("set.txt", SetFile(c.positions, c.lines, [](int p, int l) {
+            return std::string("P").append(std::to_string(p + 1)).append("L").append(std::to_string(l));
+        }));
+        std::filesystem::remove("out.pdf");
+        Ran r = Quenlo({ "--print", "set.txt", "--sheet", c.sheet, "--pdf", "out.pdf" }, "XDG_DATA_HOME=" + Quote(data.string()));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        std::smatch m;
+        std::string info = Info("out.pdf");
+        ASSERT_TRUE(std::regex_search(info, m, std::regex("Page size: +([0-9.]+) x ([0-9.]+) pts"))) << info;
+        EXPECT_NEAR(std::stod(m[1]), c.width, 0.01);
+        EXPECT_NEAR(std::stod(m[2]), c.height, 0.01);
+        auto words = Words("out.pdf");
+        ASSERT_EQ(words.count(c.word), 1u);
+        const Box b = words.find(c.word)->second;
+        EXPECT_NEAR(b.xMin * 25.4 / 72, c.x, 0.1);
+        EXPECT_NEAR(b.yMax * 25.4 / 72, c.bottom, 0.1);
+        EXPECT_EQ(words.size(), static_cast<size_t>(c.positions * c.lines));
+    }
 }
