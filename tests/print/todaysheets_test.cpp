@@ -286,3 +286,35 @@ TEST_F(TodaySheetsTest, TooLongLineIsTold)
     EXPECT_EQ(text, szTooLong);
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
+
+/* A sheet of the user's own in landscape, its lengths across the
+   letter paper's long side: two labels of 120 x 80 mm side by side,
+   the first at 10, 10 mm and the next 130 further across, ending at
+   260 mm, beyond the paper's short side. Two lines share 80 - 5.08
+   = 74.92: pitch 37.46 (cell 22.476), line 0 ending 2.54 + 37.46 =
+   40 below the label's top; lines 10 + 2.54 = 12.54 and 142.54 from
+   the left, 120 - 5.08 = 114.92 wide. The page is 792 x 612. */
+TEST_F(TodaySheetsTest, LandscapeSheetOfTheUsersOwn)
+{
+    const TodaySheet wide = { "Wide", false, 120, 80, 0,
+                              { 10, 140 }, { 12.54, 142.54 }, { 10 },
+                              { 40, 77.46 }, { 22.476, 22.476 }, 114.92, -1 };
+    const std::filesystem::path folder = std::filesystem::current_path() / "wide-sheets";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "wide.sheet")
+        << "[Sheet]\nname = Wide labels\ncode = Wide\npaper = letter\norientation = landscape\n"
+           "columns = 2\nrows = 1\nlabel = 120mm x 80mm\nfirst = 10mm, 10mm\npitch = 130mm, 80mm\nlines = 2\n";
+    LoadTodaySheets(folder.string());
+    const short k = FindSheet("Wide");
+    ASSERT_GE(k, NUMLAYOUTS);
+    std::filesystem::remove(pdf);
+    FillToday(k);
+    TestPrintDialogView view;
+    TestAnswerPrintDialog(true, &view);
+    ASSERT_EQ(PrintPage(owner, k), 1);
+    EXPECT_EQ(view.orientation, DMORIENT_LANDSCAPE);
+    PageSize page = PageOf(pdf);
+    EXPECT_NEAR(page.width, 792, 0.5);
+    EXPECT_NEAR(page.height, 612, 0.5);
+    ExpectTodaySheet(wide, Words(pdf));
+}
