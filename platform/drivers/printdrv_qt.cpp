@@ -172,6 +172,23 @@ namespace layer
             dm->dmYResolution = in.dmYResolution;
     }
 
+    /* A resolution at which every coordinate of the paper stays within
+       16 bits: CappedResolution's, halved again while a paper longer
+       than legal (a size of the user's own, up to 500 mm) would pass
+       them. */
+    static int PaperResolution(int dpi, const QPageSize& paper)
+    {
+        dpi = CappedResolution(dpi);
+        if (paper.isValid())
+        {
+            const QSizeF in = paper.size(QPageSize::Inch);
+            const double longest = std::max(in.width(), in.height());
+            while (dpi > 72 && longest * dpi > 32767)
+                dpi /= 2;
+        }
+        return dpi;
+    }
+
     static void UseMinimumMargins(QPrinter* p)
     {
         if (p->outputFormat() == QPrinter::PdfFormat)
@@ -184,12 +201,12 @@ namespace layer
     }
 
     /* What every printer of a job gets last: one copy, a resolution
-       within 16 bits, the printer's own margins. */
+       within 16 bits on its paper, the printer's own margins. */
     static void FinishPrinter(QPrinter* p)
     {
         p->setCopyCount(1);
         p->setFullPage(false);
-        int res = CappedResolution(p->resolution());
+        int res = PaperResolution(p->resolution(), p->pageLayout().pageSize());
         if (res != p->resolution())
             p->setResolution(res);
         UseMinimumMargins(p);
@@ -234,7 +251,7 @@ namespace layer
 
     static int PdfResolution(const DEVMODE& dm)
     {
-        return CappedResolution(dm.dmPrintQuality > 0 ? dm.dmPrintQuality : PdfHighResolution);
+        return PaperResolution(dm.dmPrintQuality > 0 ? dm.dmPrintQuality : PdfHighResolution, PaperOf(dm));
     }
 
     /* A printer for the device, not yet with any settings. */

@@ -198,6 +198,22 @@ TEST_F(PrintSetupTest, PaperOfTheUsersOwnReachesTheDriverWhole)
     EXPECT_EQ(off.y, 0);
     DeleteDC(dc);
 
+    /* a paper longer than legal keeps its coordinates within 16 bits:
+       400 x 500 mm asked for at 2340 per inch (19.69 in x 2340 =
+       46,063 down) is made at half that, 1170: 400 / 25.4 x 1170 =
+       18425.2 across, 500 / 25.4 x 1170 = 23031.5 down */
+    in.dmPaperWidth = 4000;
+    in.dmPaperLength = 5000;
+    in.dmPrintQuality = 2340;
+    ASSERT_TRUE(StorePdfSettings(pdf, in, &out));
+    dc = GetPrinterDC();
+    ASSERT_NE(dc, 0);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 1170);
+    Escape(dc, GETPHYSPAGESIZE, 0, nullptr, &pt);
+    EXPECT_EQ(pt.x, 18425);
+    EXPECT_EQ(pt.y, 23031);
+    DeleteDC(dc);
+
     /* a code the driver knows after it sets the size of that code */
     in.dmPaperSize = DMPAPER_A4;
     in.dmFields = DM_PAPERSIZE;
