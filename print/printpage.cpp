@@ -4,9 +4,11 @@
    The page is composed onto a printer device context by one
    procedure, ComposePage, whatever the context is for: the job of
    the editor's Print command, the job of the command line, or the
-   preview of the Print dialog (printpreview.cpp). PrintSheet is the
-   job on a device context already set up; PrintPage sets one up
-   with the Print dialog first.
+   preview of the Print dialog (printpreview.cpp). Every line is
+   placed by PlaceLine, for the job and the preview alike: the
+   fifteen by their columns and rows, a sheet given by lengths by
+   each line's own lengths. PrintSheet is the job on a device context
+   already set up; PrintPage sets one up with the Print dialog first.
   -----------------------------------------------------------------*/
 #include "print/print.h"
 
