@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFrame>
 #include <QPalette>
 #include <QPointer>
 #include <QRegion>
@@ -208,6 +209,8 @@ namespace layer
     bool  StaticTextFitsUnits(const Units& u, DWORD style, const QString& text, QSize inner);
     int   ButtonTextRoom(const QFont& f, QSize size);
     int   ListRowHeight(const QFont& f);
+    /* The shadow of a bordered list's box frame at the screen's scale */
+    QFrame::Shadow ListFrameShadow();
     /* The font a static draws its text in (user_controls.cpp). */
     QFont StaticDrawFont(QWidget* staticControl);
 

@@ -860,6 +860,7 @@ namespace layer
                     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             }
             l->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
+            l->setFrameShadow(ListFrameShadow());
             l->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
             QObject::connect(l, &QListWidget::itemSelectionChanged, l, [l]() {
                 if (l->quiet || !(l->style & LBS_NOTIFY))

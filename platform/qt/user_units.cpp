@@ -82,6 +82,16 @@ namespace layer
         return f;
     }
 
+    /* A bordered list's frame: the style's sunken box of two lines at a
+       whole scale; at a fractional one, where each logical pixel is one
+       and a half of the screen's, a plain line, so that a list's row
+       keeps the room its letters need. */
+    QFrame::Shadow ListFrameShadow()
+    {
+        qreal ratio = DeviceRatio();
+        return ratio == std::floor(ratio) ? QFrame::Sunken : QFrame::Plain;
+    }
+
     /* One row of a list box in this font: the item view makes it as
        high as the font. */
     int ListRowHeight(const QFont& f)
@@ -97,6 +107,7 @@ namespace layer
         static const int frame = [] {
             QListWidget probe;                       /* a bordered list, as the controls make it */
             probe.setFrameShape(QFrame::Box);
+            probe.setFrameShadow(ListFrameShadow());
             return probe.frameWidth();
         }();
         int h = ListRowHeight(f) + 2 * frame + 1;     /* the frame, and the pixel Qt wraps at */

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -539,6 +540,7 @@ TestControlLook TestControlLookOf(HWND control)
     const QFont f = StaticDrawFont(w->widget);   /* any other control's own */
     look.family = ToAnsi(QFontInfo(f).family()).toStdString();
     look.pixelSize = QFontInfo(f).pixelSize();
+    look.capDevice = QFontMetricsF(f).capHeight() * w->widget->devicePixelRatioF();
     look.weight = f.weight();
     look.italic = f.italic();
     look.stretch = f.stretch() > 0 ? f.stretch() : 100;

@@ -142,6 +142,7 @@ struct TestControlLook
     std::string kind;
     std::string family;
     int         pixelSize = 0;
+    double      capDevice = 0;    /* its capitals' height in the screen's own pixels */
     int         weight = 400;     /* 100 to 900 */
     bool        italic = false;
     int         stretch = 100;    /* per cent of the face's width */

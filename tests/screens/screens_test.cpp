@@ -179,7 +179,7 @@ namespace
         if (const char* out = std::getenv("QUENLO_TEST_FIGURES"))
         {
             std::ofstream f(out, std::ios::app);
-            f << layout << ' ' << across << '\n';
+            f << layout << ' ' << across << ' ' << TestControlLookOf(GetDlgItem(dlg, IDC_FIRSTLINE)).capDevice << '\n';
         }
     }
 }
@@ -198,7 +198,8 @@ TEST(Screens, EveryEditorShowsItsTextsWholeAndFillsItsWindow)
 }
 
 /* At a fractional scale (150 %) every editor spans as much of its
-   window across as it does at scale 1 on the same screen, within 2 %:
+   window across as it does at scale 1 on the same screen, within 2 %,
+   and its letters are as tall in the screen's pixels:
    the figures at scale 1 come from this program run again at the
    screen's size in device pixels. */
 TEST(Screens, AtAFractionalScaleEveryEditorSpansItsWindowAsAtScaleOne)
@@ -209,9 +210,10 @@ TEST(Screens, AtAFractionalScaleEveryEditorSpansItsWindowAsAtScaleOne)
     int w = 0, h = 0;
     ASSERT_EQ(std::sscanf(std::getenv("QUENLO_SCREEN_SIZE"), "%dx%d", &w, &h), 2);
 
-    std::map<int, double> scaled;
+    std::map<int, double> scaled, letters;
     for (short layout = 0; layout < Editors(); ++layout)
         RunEditor(layout, { [&](HWND dlg) {
+            letters[layout] = TestControlLookOf(GetDlgItem(dlg, IDC_FIRSTLINE)).capDevice;
             RECT client;
             GetClientRect(dlg, &client);
             int right = 0;
@@ -235,13 +237,19 @@ TEST(Screens, AtAFractionalScaleEveryEditorSpansItsWindowAsAtScaleOne)
     ASSERT_EQ(std::system(run.c_str()), 0) << run;
     std::ifstream in(figures);
     int layout = 0, read = 0;
-    double across = 0;
-    while (in >> layout >> across)
+    double across = 0, letter = 0;
+    while (in >> layout >> across >> letter)
     {
         SCOPED_TRACE("layout " + std::to_string(layout));
         ++read;
         ASSERT_EQ(scaled.count(layout), 1u);
         EXPECT_GE(scaled[layout], across - 0.02) << "across at scale " << ratio << " against " << across;
+        /* the capitals of its first line, in the screen's pixels, at
+           most a pixel of font size lower (0.75 px of capitals): ten
+           vertical units step by one and a half of the screen's pixels
+           at 150 %, so a template whose height decides may get the
+           size below */
+        EXPECT_GE(letters[layout], letter - 0.75) << "letters at scale " << ratio << " against " << letter;
     }
     EXPECT_EQ(read, Editors());
 }
