@@ -238,9 +238,9 @@ namespace layer
 
     /* The PDF printer's page and resolution for the settings, as
        MakePrinter sets them on a QPrinter in PDF form: the paper
-       (the default one where the settings name none Qt knows and no
-       size of the user's own) in the
-       orientation, no margins, in points. */
+       (the default one where the settings name neither a paper Qt
+       knows nor a size of the user's own) in the orientation, no
+       margins, in points. */
     static QPageLayout PdfLayout(const DEVMODE& dm)
     {
         QPageSize paper = PaperOf(dm);
