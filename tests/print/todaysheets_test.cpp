@@ -66,8 +66,10 @@ namespace
             PdfPrinterTest::TearDown();
         }
 
-        /* The sheet printed whole to the PDF file through the job */
-        void PrintWhole(short layout)
+        /* The sheet printed whole to the PDF file through the job;
+           paper: the paper the Print dialog must open on, 0 to take
+           any */
+        void PrintWhole(short layout, int paper = 0)
         {
             std::filesystem::remove(pdf);
             FillToday(layout);
@@ -75,6 +77,10 @@ namespace
             TestAnswerPrintDialog(true, &view);
             ASSERT_EQ(PrintPage(owner, layout), 1);
             EXPECT_EQ(view.orientation, DMORIENT_PORTRAIT);
+            if (paper)
+            {
+                EXPECT_EQ(view.paper, paper);
+            }
             ASSERT_TRUE(std::filesystem::exists(pdf));
         }
     };
@@ -156,7 +162,7 @@ TEST_F(TodaySheetsTest, EveryLineOfTheFiveOnItsPaper)
         const TodaySheet& t = todaySheets[n];
         SCOPED_TRACE(t.code);
         ASSERT_STREQ(SheetOf(layouts[n]).code, t.code);
-        PrintWhole(layouts[n]);
+        PrintWhole(layouts[n], t.a4 ? DMPAPER_A4 : DMPAPER_LETTER);
         PageSize page = PageOf(pdf);
         EXPECT_NEAR(page.width, t.a4 ? 595.28 : 612, 0.5);
         EXPECT_NEAR(page.height, t.a4 ? 841.89 : 792, 0.5);
