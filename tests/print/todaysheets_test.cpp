@@ -1,11 +1,13 @@
 /*-----------------------------------------------------------------
-   todaysheets_test.cpp -- the five sheets of today and a sheet of the
+   todaysheets_test.cpp -- the five sheets of today and sheets of the
                            user's own printed: on the recording
                            driver (the device units of a line, the
                            printable area's offset and its clamp, each
                            line's own pitch and turn), through the PDF
                            printer read back with poppler (every line
-                           where todaysheets.h puts it, the paper),
+                           where todayplaces.h puts it, on the paper
+                           of the sheet, in landscape too, moved by
+                           the printer's alignment; a line too long),
                            and in the Print dialog's preview (the
                            labels' edges)
   -----------------------------------------------------------------*/
@@ -116,11 +118,9 @@ TEST_F(TodaySheetsTest, LinesInDeviceUnitsWithTheOffsetAndTheClamp)
     auto log = TestRegisterPrinterDriver("REC", setup);
     const std::string wide(25, 'W');
     FillSheet(k, [&](int p, int l) -> const char* {
-        if (p == 0 && l == 10)
+        if (p == 0 && (l == 1 || l == 10))
             return wide.c_str();
-        if (p == 0 && l == 1)
-            return wide.c_str();
-        return p == 1 || p == 3 || p == 0 ? "x" : nullptr;
+        return p == 0 || p == 1 || p == 3 ? "x" : nullptr;
     });
     ASSERT_EQ(PrintPage(owner, k), 1);
 
