@@ -239,7 +239,7 @@ TEST_F(SheetFile, LengthsAreKeptExactly)
     }
 }
 
-/* The five as the work order's table gives them, in 1/1000 mm */
+/* The five as their makers' templates give them, in 1/1000 mm */
 TEST_F(SheetFile, TheFiveBuiltInSheetsReadAsTheirTable)
 {
     const struct {
