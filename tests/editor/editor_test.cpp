@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,26 @@ TEST(EditorOpening, EveryLayoutOpensWithPositionOneShownAndTheButtonsOff)
     }
 }
 
+/* After 45 narrow characters were typed into each of the lines shown:
+   each holds its limit (common, or the one further gives its id),
+   unscrolled. */
+static void ExpectLimits(HWND dlg, int lines, size_t common, const std::vector<std::pair<int, int>>& further,
+                         const std::function<bool(int)>& shown)
+{
+    for (int j = 0; j < lines; j++)
+    {
+        int id = IDC_FIRSTLINE + j;
+        if (!shown(id))
+            continue;
+        size_t want = common;
+        for (auto& f : further)
+            if (f.first == id)
+                want = (size_t)f.second;
+        EXPECT_EQ(TextOf(dlg, id).size(), want) << id;
+        EXPECT_FALSE(TestEditScrolled(GetDlgItem(dlg, id))) << id;
+    }
+}
+
 /* The character limit of each line: 45 narrow characters typed into
    every shown line; each takes as many as its limit allows. */
 TEST(EditorOpening, EachLineTakesItsCharacterLimit)
@@ -172,18 +193,7 @@ TEST(EditorOpening, EachLineTakesItsCharacterLimit)
                         TypeInto(dlg, j, std::string(45, 'i').c_str());
             },
             [&](HWND dlg) {
-                for (int j = 0; j < NumFullSpaces[c.layout]; j++)
-                {
-                    int id = IDC_FIRSTLINE + j;
-                    if (!shown(id))
-                        continue;
-                    size_t want = c.common;
-                    for (auto& f : c.further)
-                        if (f.first == id)
-                            want = f.second;
-                    EXPECT_EQ(TextOf(dlg, id).size(), want) << id;
-                    EXPECT_FALSE(TestEditScrolled(GetDlgItem(dlg, id))) << id;
-                }
+                ExpectLimits(dlg, NumFullSpaces[c.layout], c.common, c.further, shown);
                 AnswerNoUntilClosed(dlg);
                 Click(dlg, IDC_QUIT);
             },
@@ -224,16 +234,7 @@ TEST(EditorOpening, EachLineOfASheetGivenByItsLengthsTakesItsLimit)
                     TypeInto(dlg, j, std::string(45, 'i').c_str());
             },
             [&](HWND dlg) {
-                for (int j = 0; j < c.lines; j++)
-                {
-                    int id = IDC_FIRSTLINE + j;
-                    size_t want = c.common;
-                    for (auto& f : c.further)
-                        if (f.first == id)
-                            want = f.second;
-                    EXPECT_EQ(TextOf(dlg, id).size(), want) << id;
-                    EXPECT_FALSE(TestEditScrolled(GetDlgItem(dlg, id))) << id;
-                }
+                ExpectLimits(dlg, c.lines, c.common, c.further, [](int) { return true; });
                 AnswerNoUntilClosed(dlg);
                 Click(dlg, IDC_QUIT);
             },
