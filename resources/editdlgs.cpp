@@ -979,11 +979,15 @@ static const char* const Numbers[SHEETEDITORPOSITIONS] =
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"
 };
 
-/* A length down the maximised editor against one across: the editor
-   fills a screen of 16:10 or 16:9 with its 320 x 230 units, so a unit
-   across is 1.15 to 1.28 units down; a label drawn at 1.2 keeps its
-   shape on both. */
-static const double DOWNPERACROSS = 1.2;
+/* A unit across the maximised editor against one down: ten units down
+   are a line of the label and the units across a quarter of the
+   font's average letter, so their proportion follows the font, not
+   the screen; in the desktop's sans fonts a unit across is 0.91 to
+   0.95 of one down (1280 x 800 and 1920 x 1080 alike), and a label
+   drawn at 0.95 keeps its shape (a square label square). At a
+   fractional scale the editor is widened to its window and a label
+   shows somewhat wider than it is. */
+static const double DOWNPERACROSS = 0.95;
 
 /* The room of the mock-up: from the top of KODAK's label, 144 units
    across, down to its note (16 units above the buttons) or to the

@@ -213,18 +213,20 @@ TEST_F(SheetEditors, DiagramShowsEveryPositionWithItsStrip)
 /* The label drawn to its shape, worked out by hand from the sheet's
    lengths: upright lines 10 units high, the margins at the scale that
    gives (6490: 2,540 / 5,715 x 10 = 4.4 units; 5197: 2,540 / 6,604 x 10
-   = 3.8), across at 1.2 units down to one across, in the middle of
+   = 3.8), across at 0.95 units down to one across, in the middle of
    KODAK's 144 units at 50 */
 TEST_F(SheetEditors, TheLabelIsDrawnToItsShape)
 {
     struct Case { short layout; Place outline, firstLine, lastLine; int lines; };
     const Case cases[] = {
-        /* 6490: 4 + 8 x 10 + 4 = 88 down; 88 / (1.2 x 2 / 2.6875) = 98.5 across; lines
-           from 2,540 x 99 / 68,262.5 = 3.7 in, 63,182.5 x 99 / 68,262.5 = 91.6 wide */
-        { (short)(first + 1), { 72, 28, 99, 88 }, { 76, 32, 92, 10 }, { 76, 102, 92, 10 }, 8 },
-        /* 5197: 4 + 5 x 10 + 4 = 58 down; 58 / (1.2 x 1.5 / 4) = 128.9 across; lines
-           3.2 in, 96,520 x 129 / 101,600 = 122.6 wide */
-        { (short)(first + 4), { 57, 28, 129, 58 }, { 60, 32, 123, 10 }, { 60, 72, 123, 10 }, 5 },
+        /* 6490: 4 + 8 x 10 + 4 = 88 down; 88 / (0.95 x 2 / 2.6875) = 124.5 across, at
+           50 + (144 - 124) / 2 = 60; lines from 2,540 x 124 / 68,262.5 = 4.6 in,
+           63,182.5 x 124 / 68,262.5 = 114.8 wide */
+        { (short)(first + 1), { 60, 28, 124, 88 }, { 65, 32, 115, 10 }, { 65, 102, 115, 10 }, 8 },
+        /* 5197: 4 + 5 x 10 + 4 = 58 down; 58 / (0.95 x 1.5 / 4) = 162.8 across, more
+           than the room: 144 at 50; lines 2,540 x 144 / 101,600 = 3.6 in,
+           96,520 x 144 / 101,600 = 136.8 wide */
+        { (short)(first + 4), { 50, 28, 144, 58 }, { 54, 32, 137, 10 }, { 54, 72, 137, 10 }, 5 },
     };
     for (const Case& c : cases)
     {
@@ -243,7 +245,7 @@ TEST_F(SheetEditors, TheLabelIsDrawnToItsShape)
     /* 5196: ten upright lines one under the other, the eleventh, turned,
        below them in the red strip at the label's bottom edge; too tall
        for its room at that scale, the label takes the room (120 units
-       down, its note under it) and 120 / 1.2 = 100 across */
+       down, its note under it) and 120 / 0.95 = 126.3 across */
     std::vector<DLGITEMDEF> v = Items(Of(first));
     for (int j = 1; j < 10; j++)
         EXPECT_EQ(WithId(v, IDC_LINE(j))[0].y, WithId(v, IDC_LINE(j - 1))[0].y + 10) << "line " << j;
@@ -252,7 +254,7 @@ TEST_F(SheetEditors, TheLabelIsDrawnToItsShape)
     EXPECT_TRUE(turned.x >= strip.x && turned.y >= strip.y && turned.x + turned.cx <= strip.x + strip.cx
                 && turned.y + turned.cy <= strip.y + strip.cy) << "the turned line at " << At(turned) << ", the strip at " << At(strip);
     EXPECT_EQ(strip.y + strip.cy, 28 + 120);
-    EXPECT_EQ(At(strip).cx, 100);
+    EXPECT_EQ(At(strip).cx, 126);
     EXPECT_GE(WithId(v, IDC_NOTE)[0].y, 28 + 120);
 }
 
