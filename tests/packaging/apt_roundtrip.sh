@@ -49,6 +49,11 @@ check "quenlo is /usr/bin/quenlo on the PATH" test "$(command -v quenlo)" = /usr
 answer="$(quenlo --version 2>&1 | head -1)"
 check "quenlo --version says 'quenlo ${version%-*}' (said '$answer')" test "$answer" = "quenlo ${version%-*}"
 check "quenlo --help answers" sh -c "quenlo --help | grep -q '^Usage: quenlo'"
+sheets="$(XDG_DATA_HOME="$tmp/no-data" quenlo --sheets 2>"$tmp/sheets.err" | cut -f1 | tr '\n' ' ')"
+check "quenlo --sheets finds the five installed sheet files (listed: $sheets)" \
+    sh -c "test '$sheets' = 'QC BF HL MX TM SY ML MG HD TK IB DY KD VB BO 5196 6490 L7666 8803 5197 ' && ! test -s '$tmp/sheets.err'"
+check "the sheet files are in /usr/share/quenlo/sheets" \
+    test "$(ls /usr/share/quenlo/sheets | tr '\n' ' ')" = "avery-5196.sheet avery-5197.sheet avery-6490.sheet avery-l7666.sheet herma-8803.sheet "
 check "man -w quenlo finds the installed manual page" test "$(man -w quenlo 2>/dev/null)" = /usr/share/man/man1/quenlo.1.gz
 check "man quenlo shows the page" sh -c "MANPAGER=cat MANWIDTH=80 man quenlo 2>/dev/null | grep -q '^NAME'"
 
@@ -82,7 +87,7 @@ gone() {   # gone WHAT: no file of the package is left, nor its folders
     local left
     left="$(while IFS= read -r f; do [ -e "$f" ] || [ -L "$f" ] && echo "$f"; done <"$tmp/files")"
     check "$1 takes away every file the package installed${left:+ (left: $left)}" test -z "$left"
-    check "$1 takes away the package's own folders" sh -c '! test -e /usr/libexec/quenlo && ! test -e /usr/share/doc/quenlo'
+    check "$1 takes away the package's own folders" sh -c '! test -e /usr/libexec/quenlo && ! test -e /usr/share/doc/quenlo && ! test -e /usr/share/quenlo'
 }
 check "apt-get remove quenlo" apt remove quenlo
 gone "remove"
