@@ -47,13 +47,7 @@ static constexpr bool LimitsHold()
 }
 static_assert(LimitsHold());
 
-/* A record read from a file, with the texts it points to */
-struct ADDEDSHEET
-{
-    std::string code, name, also, setList;
-    SHEET       sheet;
-};
-static std::deque<ADDEDSHEET> Added;   /* a deque: a record never moves */
+static std::deque<OWNEDSHEET> Added;   /* a deque: a record never moves */
 
 short NumSheets(void)
 {
@@ -65,11 +59,6 @@ bool IsSheet(short layout)
     return layout >= 0 && layout < NumSheets();
 }
 
-static bool IsLayout(int layout)
-{
-    return layout >= 0 && layout < NumSheets();
-}
-
 const SHEET& SheetOf(short layout)
 {
     return layout < NUMLAYOUTS ? Sheets[layout] : Added[static_cast<size_t>(layout - NUMLAYOUTS)].sheet;
@@ -77,16 +66,13 @@ const SHEET& SheetOf(short layout)
 
 short AddSheet(const SHEET& sheet)
 {
-    ADDEDSHEET& a = Added.emplace_back();
+    OWNEDSHEET& a = Added.emplace_back();
     a.code = sheet.code ? sheet.code : "";
     a.name = sheet.name ? sheet.name : "";
     a.also = sheet.also ? sheet.also : "";
     a.setList = sheet.setList ? sheet.setList : "";
     a.sheet = sheet;
-    a.sheet.code = a.code.c_str();
-    a.sheet.name = a.name.c_str();
-    a.sheet.also = a.also.c_str();
-    a.sheet.setList = a.setList.c_str();
+    a.Record();
     return static_cast<short>(NumSheets() - 1);
 }
 
@@ -163,7 +149,7 @@ short FindSheet(const char* name)
 
 short NumPositions(short layout)
 {
-    return IsLayout(layout) ? static_cast<short>(SheetOf(layout).grid.rows * SheetOf(layout).grid.columns) : 0;
+    return IsSheet(layout) ? static_cast<short>(SheetOf(layout).grid.rows * SheetOf(layout).grid.columns) : 0;
 }
 
 SHEETLINEPLACE PlaceFormLine(const SHEET& sheet, short r, short c, short line)
@@ -239,7 +225,7 @@ static const SHEETLINERUN* RunOf(short layout, short line)
 
 float LineWidthLimit(short layout, short line)
 {
-    if (!IsLayout(layout) || SheetOf(layout).byLength)
+    if (!IsSheet(layout) || SheetOf(layout).byLength)
         return 0.0f;
     const SHEETLINERUN* r = RunOf(layout, line);
     return r && r->width > 0.0f ? r->width : Sheets[layout].lines.width;
@@ -247,7 +233,7 @@ float LineWidthLimit(short layout, short line)
 
 short LineCharLimit(short layout, short line)
 {
-    if (!IsLayout(layout))
+    if (!IsSheet(layout))
         return 0;
     const SHEET& s = SheetOf(layout);
     if (s.byLength)
@@ -258,7 +244,7 @@ short LineCharLimit(short layout, short line)
 
 bool LineKeepsPlainFont(short layout, short line)
 {
-    if (!IsLayout(layout))
+    if (!IsSheet(layout))
         return false;
     const SHEETLINERUN* r = RunOf(layout, line);
     return r && r->plainFont;
@@ -266,7 +252,7 @@ bool LineKeepsPlainFont(short layout, short line)
 
 bool UpsideDown(short layout, short row, short line)
 {
-    if (!IsLayout(layout))
+    if (!IsSheet(layout))
         return false;
     const SHEET& s = SheetOf(layout);
     if (s.byLength)

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <string>
 
 /* Layout indices; IndxFUJI is only a position of the brand list (the
    FUJIFILM sheet is the BASF one), never a layout. */
@@ -437,6 +438,24 @@ bool  IsSheet(short layout);
 
 /* The record of sheet `layout`, which must be one (IsSheet). */
 const SHEET& SheetOf(short layout);
+
+/* A record with the texts it points to kept beside it (Record()
+   points them at the strings here): a sheet read from a file, and
+   every record added. */
+struct OWNEDSHEET
+{
+    std::string code, name, also, setList;
+    SHEET       sheet = {};
+
+    const SHEET& Record()
+    {
+        sheet.code = code.c_str();
+        sheet.name = name.c_str();
+        sheet.also = also.c_str();
+        sheet.setList = setList.c_str();
+        return sheet;
+    }
+};
 
 /* Adds a record read from a file: its texts are copied, the record
    keeps the copies. Answers its number. */

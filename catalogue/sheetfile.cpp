@@ -531,7 +531,7 @@ std::string SheetFaultText(const SHEETFAULT& f)
     return f.file + (f.line > 0 ? ":" + std::to_string(f.line) : std::string()) + ": " + f.reason;
 }
 
-bool ReadSheetFile(const char* path, SHEETFROMFILE* read, SHEETFAULT* fault)
+bool ReadSheetFile(const char* path, OWNEDSHEET* read, SHEETFAULT* fault)
 {
     Reading r;
     PROFILEREPEAT repeat = { "", 0, 0 };
@@ -567,7 +567,7 @@ bool ReadSheetFile(const char* path, SHEETFROMFILE* read, SHEETFAULT* fault)
         return false;
     }
 
-    *read = SHEETFROMFILE();
+    *read = OWNEDSHEET();
     read->code = r.code;
     read->name = r.name;
     read->also = fault->also;
@@ -622,7 +622,7 @@ int LoadSheetsFrom(const std::string& builtInFolder, const std::string& userFold
     Faults.clear();
     int added = 0;
     auto add = [&added](const std::string& path, const char* setList, const char* mustBe) {
-        SHEETFROMFILE read;
+        OWNEDSHEET read;
         SHEETFAULT fault;
         if (ReadSheetFile(path.c_str(), &read, &fault) && mustBe && read.code != mustBe)
         {

@@ -48,23 +48,6 @@
 #include <string>
 #include <vector>
 
-/* A sheet read from its file, with the texts its record points to
-   (Record() points them at the strings here). */
-struct SHEETFROMFILE
-{
-    std::string code, name, also, setList;
-    SHEET       sheet = {};
-
-    const SHEET& Record()
-    {
-        sheet.code = code.c_str();
-        sheet.name = name.c_str();
-        sheet.also = also.c_str();
-        sheet.setList = setList.c_str();
-        return sheet;
-    }
-};
-
 /* A file left out: its path, the line at fault (0: the file as a
    whole), the reason, and the code, name and part numbers it gave
    before its fault, if it got that far ("" otherwise). */
@@ -82,7 +65,7 @@ std::string SheetFaultText(const SHEETFAULT& fault);
 /* Reads the sheet file at path against the catalogue as it stands
    (its codes, names and part numbers are taken). true with the sheet
    (its set list not yet named), else false with the fault. */
-bool ReadSheetFile(const char* path, SHEETFROMFILE* read, SHEETFAULT* fault);
+bool ReadSheetFile(const char* path, OWNEDSHEET* read, SHEETFAULT* fault);
 
 /* The program's own sheets folder: share/quenlo/sheets as installed
    beside the program's executable; and the user's:

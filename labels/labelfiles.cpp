@@ -62,6 +62,16 @@ BOOL ReadMasterRecord(int k, LPSTR lpName)
     return TRUE;
 }
 
+/* Makes the set list name, empty, unless it exists (an existing list
+   is never emptied; an empty one is whole once it exists). */
+static BOOL MakeSetList(const char* name)
+{
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        close(fd);
+    return fd >= 0 || errno == EEXIST;
+}
+
 /* The master record of a layout: the fifteen's own number, the
    built-in sheets' 15 on by their set lists (a user's sheet has a set
    list of another form, tavr-CODE.txt), -1 for a user's sheet. */
@@ -93,10 +103,7 @@ BOOL ReadSheetSetList(short layout, LPSTR lpName)
     size_t n = strlen(list);
     if (n == 0 || n >= RECORDSIZE || strchr(list, '/') != NULL)
         return FALSE;
-    int fd = open(list, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0)
-        close(fd);
-    else if (errno != EEXIST)
+    if (!MakeSetList(list))
         return FALSE;
     memcpy(lpName, list, n);
     return TRUE;
@@ -245,12 +252,7 @@ static BOOL MakeSetLists(int from, int to)
     BOOL lists = TRUE;
     for (int k = from; k < to; k++)
     {
-        const char* name = MasterSetListName(k);
-        /* an empty list is whole once it exists */
-        int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            close(fd);
-        else if (errno != EEXIST)
+        if (!MakeSetList(MasterSetListName(k)))
             lists = FALSE;
     }
     return lists;

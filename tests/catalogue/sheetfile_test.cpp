@@ -57,7 +57,7 @@ protected:
     void SetUp() override { ForgetAddedSheets(); }
     void TearDown() override { ForgetAddedSheets(); }
 
-    bool Read(const std::string& text, SHEETFROMFILE* read, SHEETFAULT* fault)
+    bool Read(const std::string& text, OWNEDSHEET* read, SHEETFAULT* fault)
     {
         Write("t.sheet", text);
         return ReadSheetFile("t.sheet", read, fault);
@@ -133,7 +133,7 @@ TEST_F(SheetFile, AFileThatCannotBeASheetIsToldWithItsLineAndReason)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text);
-        SHEETFROMFILE read;
+        OWNEDSHEET read;
         SHEETFAULT fault;
         EXPECT_FALSE(Read(c.text, &read, &fault));
         EXPECT_EQ(fault.file, "t.sheet");
@@ -142,7 +142,7 @@ TEST_F(SheetFile, AFileThatCannotBeASheetIsToldWithItsLineAndReason)
     }
 
     /* a missing file, and a folder in a file's place */
-    SHEETFROMFILE read;
+    OWNEDSHEET read;
     SHEETFAULT fault;
     EXPECT_FALSE(ReadSheetFile("none.sheet", &read, &fault));
     EXPECT_EQ(SheetFaultText(fault), "none.sheet: the file is missing");
@@ -155,7 +155,7 @@ TEST_F(SheetFile, AFileThatCannotBeASheetIsToldWithItsLineAndReason)
 
 TEST_F(SheetFile, AFaultKeepsTheCodeAndNameGivenAroundIt)
 {
-    SHEETFROMFILE read;
+    OWNEDSHEET read;
     SHEETFAULT fault;
     ASSERT_FALSE(Read(Sheet("paper", "b5", "also = X2,  X3 \n"), &read, &fault));
     EXPECT_EQ(fault.code, "T1");
@@ -168,7 +168,7 @@ TEST_F(SheetFile, AFaultKeepsTheCodeAndNameGivenAroundIt)
 
 TEST_F(SheetFile, ASoundSheetBecomesARecordGivenByItsLengths)
 {
-    SHEETFROMFILE read;
+    OWNEDSHEET read;
     SHEETFAULT fault;
     ASSERT_TRUE(Read("; a comment\n[sheet]\nNAME = Etiketten f\xC3\xBCr Disketten\nCode = Eq-7_\n"
                      "also = 11,  x 12 \npaper = 100mm x 200.5mm\norientation = landscape\n"
@@ -232,7 +232,7 @@ TEST_F(SheetFile, LengthsAreKeptExactly)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text);
-        SHEETFROMFILE read;
+        OWNEDSHEET read;
         SHEETFAULT fault;
         ASSERT_TRUE(Read(OneLabel(c.text), &read, &fault)) << SheetFaultText(fault);
         EXPECT_EQ(read.sheet.form.left, c.um);
@@ -260,7 +260,7 @@ TEST_F(SheetFile, TheFiveBuiltInSheetsReadAsTheirTable)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.file);
-        SHEETFROMFILE read;
+        OWNEDSHEET read;
         SHEETFAULT fault;
         ASSERT_TRUE(ReadSheetFile((fs::path(QUENLO_SOURCE_SHEETS) / c.file).c_str(), &read, &fault))
             << SheetFaultText(fault);

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fwrite(data, 1, size, out);
     fclose(out);
 
-    SHEETFROMFILE read;
+    OWNEDSHEET read;
     SHEETFAULT fault;
     ForgetAddedSheets();
     if (ReadSheetFile(name, &read, &fault))

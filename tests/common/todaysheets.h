@@ -62,7 +62,7 @@ inline short AddUsersSheet()
                            "lines = 6\n"
                            "strip = top 10mm\n"
                            "turned = 1\n";
-    SHEETFROMFILE read;
+    OWNEDSHEET read;
     SHEETFAULT fault;
     if (!ReadSheetFile(path, &read, &fault))
         return -1;

@@ -25,23 +25,13 @@
 
 namespace {
 
-using imagetools::Quote;
+using imagetools::Lines;
 using imagetools::Tool;
 
 /* Runs a command line under MTOOLS_SKIP_CHECK=1 and gives its standard output */
 std::string Shell(const std::string& command, int* status = nullptr)
 {
     return imagetools::Run("MTOOLS_SKIP_CHECK=1", command, status);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string l;
-    while (std::getline(in, l))
-        out.push_back(l);
-    return out;
 }
 
 short Layout(const char* code)

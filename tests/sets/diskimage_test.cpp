@@ -35,23 +35,13 @@ namespace {
 
 const char* const ProgramTZ = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-using imagetools::Quote;
+using imagetools::Lines;
 using imagetools::Tool;
 
 /* Runs a command line under TZ=UTC0 and gives its standard output */
 std::string Shell(const std::string& command, int* status = nullptr)
 {
     return imagetools::Run("TZ=UTC0", command, status);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    std::string l;
-    while (std::getline(in, l))
-        out.push_back(l);
-    return out;
 }
 
 /* A file with its last write at the given time, which mcopy -m under

@@ -1,7 +1,8 @@
 /*-----------------------------------------------------------------
    imagetools.h -- the programs that make the tests' diskette images
                    (dosfstools, mtools, cc1541, hfsutils, hatari),
-                   found on the PATH and run
+                   found on the PATH and run (their words quoted with
+                   the tests' one Quote)
   -----------------------------------------------------------------*/
 #pragma once
 
@@ -14,6 +15,9 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "common/testfiles.h"
 
 namespace imagetools
 {
@@ -32,12 +36,15 @@ namespace imagetools
         return name;
     }
 
-    inline std::string Quote(const std::string& s)
+    /* The lines of a tool's output */
+    inline std::vector<std::string> Lines(const std::string& text)
     {
-        std::string q = "'";
-        for (char c : s)
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
+        std::vector<std::string> out;
+        std::stringstream in(text);
+        std::string l;
+        while (std::getline(in, l))
+            out.push_back(l);
+        return out;
     }
 
     /* Runs a command line with the variables of env ("NAME=value ...")

@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using imagetools::Quote;
 using imagetools::Tool;
 
 /* Runs a command line under TZ=UTC0 and gives its standard output */
