@@ -63,21 +63,21 @@ namespace layer
     /* The desktop's UI font at a size in device pixels, without kerning
        (the 16-bit platform does not kern; texts are measured the same
        way). Sizes are counted in device pixels, so that at a fractional
-       scale (150 %) every size the screen can show is one step, not
-       only those of whole logical pixels: there the font is given in
-       points, which Qt keeps fractional, its pixel size px / ratio. */
+       scale (150 %) each size the screen can show is a step of its own.
+       Qt gives a font a whole number of logical pixels (a size between
+       two is rounded to the nearer, which at 150 % draws 17 device
+       pixels as 16.5), so there a size between two is the next whole
+       one up, narrowed to the width of the size asked for: its letters
+       are at least as tall as asked, its texts as wide. */
     static QFont FontAt(int px)
     {
         QFont f = DesktopFont();
         qreal ratio = DeviceRatio();
-        if (ratio == 1.0)
-            f.setPixelSize(std::max(1, px));
-        else
-        {
-            QScreen* s = QGuiApplication::primaryScreen();
-            int dpi = qRound(s->logicalDotsPerInchY());   /* the resolution Qt turns points into pixels at */
-            f.setPointSizeF(std::max(1, px) / ratio * 72.0 / std::max(1, dpi));
-        }
+        int logical = std::max(1, int(std::ceil(std::max(1, px) / ratio - 1e-6)));
+        f.setPixelSize(logical);
+        int stretch = int(std::lround(100.0 * px / (logical * ratio)));
+        if (ratio != std::floor(ratio) && stretch < 100)
+            f.setStretch(std::max(1, stretch));
         f.setKerning(false);
         return f;
     }

@@ -211,7 +211,12 @@ TEST(Screens, AtAFractionalScaleEveryEditorSpansItsWindowAsAtScaleOne)
     ASSERT_EQ(std::sscanf(std::getenv("QUENLO_SCREEN_SIZE"), "%dx%d", &w, &h), 2);
 
     std::map<int, double> scaled, letters;
+    std::map<int, bool> heightDecides;
     for (short layout = 0; layout < Editors(); ++layout)
+    {
+        /* the window's height decides the font where a taller one would take a larger */
+        std::string name = EditorTemplateName(layout);
+        heightDecides[layout] = TestChooseUnits(name.c_str(), w, 2 * h).pixelSize > TestChooseUnits(name.c_str(), w, h).pixelSize;
         RunEditor(layout, { [&](HWND dlg) {
             letters[layout] = TestControlLookOf(GetDlgItem(dlg, IDC_FIRSTLINE)).capDevice;
             RECT client;
@@ -223,6 +228,7 @@ TEST(Screens, AtAFractionalScaleEveryEditorSpansItsWindowAsAtScaleOne)
             scaled[layout] = double(right) / client.right;
             SendMessage(dlg, WM_COMMAND, IDC_QUIT, 0);
         } });
+    }
 
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
@@ -244,12 +250,16 @@ TEST(Screens, AtAFractionalScaleEveryEditorSpansItsWindowAsAtScaleOne)
         ++read;
         ASSERT_EQ(scaled.count(layout), 1u);
         EXPECT_GE(scaled[layout], across - 0.02) << "across at scale " << ratio << " against " << across;
-        /* the capitals of its first line, in the screen's pixels, at
-           most a pixel of font size lower (0.75 px of capitals): ten
-           vertical units step by one and a half of the screen's pixels
-           at 150 %, so a template whose height decides may get the
-           size below */
-        EXPECT_GE(letters[layout], letter - 0.75) << "letters at scale " << ratio << " against " << letter;
+        /* the capitals of its first line, in the screen's pixels: as
+           tall where the width decides (within the hundredth of a pixel
+           that measuring a font at another scale moves them); where the
+           height decides, at most a pixel of font size lower (0.75 px
+           of capitals), because a font's size and ten vertical units
+           are whole logical pixels, one and a half of the screen's at
+           150 %, and the size that would be as tall may not fit */
+        double below = heightDecides[layout] ? 0.75 : 0.02;
+        EXPECT_GE(letters[layout], letter - below)
+            << "letters at scale " << ratio << " against " << letter << (heightDecides[layout] ? ", the height deciding" : "");
     }
     EXPECT_EQ(read, Editors());
 }
