@@ -9,7 +9,9 @@
    template fills the area it is shown in. Eight vertical units are
    the font's line, or a list's row inside its frame where that is
    more, counted by tens so that ten units (one line of the editor's
-   label) are a whole number of pixels. One horizontal unit is a
+   label) are a whole number of pixels; at a fractional scale they are
+   as many of the screen's pixels as scale 1 gives the same letters,
+   where the area's height allows. One horizontal unit is a
    quarter of the average width, or more where a text of the
    template needs it: every caption and button text then fits its
    control in the font that draws it, because each of them was
@@ -99,24 +101,53 @@ namespace layer
         return QFontMetrics(f).height();
     }
 
+    /* The width of a bordered list's frame of this shadow. */
+    static int ListFrameWidth(QFrame::Shadow shadow)
+    {
+        QListWidget probe;                           /* a bordered list, as the controls make it */
+        probe.setFrameShape(QFrame::Box);
+        probe.setFrameShadow(shadow);
+        return probe.frameWidth();
+    }
+
     /* Pixels per ten vertical units: eight units hold a line of a
        caption, and a row of a list inside its frame (the editor's
        one-row lists). */
-    static int EightUnitsDown(const QFont& f)
+    static int EightUnitsDown(const QFont& f, int frame)
     {
-        static const int frame = [] {
-            QListWidget probe;                       /* a bordered list, as the controls make it */
-            probe.setFrameShape(QFrame::Box);
-            probe.setFrameShadow(ListFrameShadow());
-            return probe.frameWidth();
-        }();
         int h = ListRowHeight(f) + 2 * frame + 1;     /* the frame, and the pixel Qt wraps at */
         return std::max(h, QFontMetrics(f).lineSpacing()); /* a line of a caption */
     }
 
-    static int TenUnitsDown(const QFont& f)
+    static int EightUnitsDown(const QFont& f)
     {
-        return (EightUnitsDown(f) * 10 + 7) / 8;
+        static const int frame = ListFrameWidth(ListFrameShadow());
+        return EightUnitsDown(f, frame);
+    }
+
+    static int TenUnitsDown(int eight)
+    {
+        return (eight * 10 + 7) / 8;
+    }
+
+    /* Logical pixels per ten vertical units that give a font as many
+       device pixels as scale 1 gives the same letters on the same
+       screen, where the lists keep the style's sunken frame and the
+       font's line counts device pixels; 0 at a whole scale. At a
+       fractional scale the plain frame and the whole logical pixels
+       of a line make the units the font needs fewer device pixels
+       than that, and the lines of the editor's label lower, with the
+       display font that is sized from them. */
+    static int TenUnitsAsAtScaleOne(const QFont& f)
+    {
+        qreal ratio = DeviceRatio();
+        if (ratio == std::floor(ratio))
+            return 0;
+        static const int frame = ListFrameWidth(QFrame::Sunken);
+        QFontMetricsF fm(f);
+        auto device = [ratio](qreal v) { return int(std::ceil(v * ratio - 1e-6)); };
+        int eight = std::max(device(fm.height()) + 2 * frame + 1, device(fm.lineSpacing()));
+        return int(std::ceil(TenUnitsDown(eight) / ratio - 1e-6));
     }
 
     /* What memo holds for key, made by make() the first time it is asked. */
@@ -136,6 +167,7 @@ namespace layer
     {
         QFont font;
         int   eightY, tenY, leading;
+        int   tenYAsAtOne;      /* 0 at a whole scale */
     };
 
     /* Logical pixels v, in whole device pixels (rounded up: what is
@@ -153,7 +185,8 @@ namespace layer
             SizeMeasures m;
             m.font = FontAt(px);
             m.eightY = EightUnitsDown(m.font);
-            m.tenY = TenUnitsDown(m.font);
+            m.tenY = TenUnitsDown(m.eightY);
+            m.tenYAsAtOne = TenUnitsAsAtScaleOne(m.font);
             m.leading = std::max(0, QFontMetrics(m.font).leading());
             return m;
         });
@@ -329,23 +362,33 @@ namespace layer
         return hi;
     }
 
-    static Units UnitsWithBase(int px, int baseX)
+    /* Logical pixels per ten vertical units at a size: what the font
+       needs, and at a fractional scale as many device pixels as scale
+       1 gives it, as far as mostY (pixels per ten units that the
+       area's height leaves; 0: no bound) allows. */
+    static int TenUnitsAt(int px, int mostY)
+    {
+        const SizeMeasures& m = AtSize(px);
+        return std::max(m.tenY, mostY > 0 ? std::min(m.tenYAsAtOne, mostY) : m.tenYAsAtOne);
+    }
+
+    static Units UnitsWithBase(int px, int baseX, int tenY)
     {
         const SizeMeasures& m = AtSize(px);
         Units u;
         u.font = m.font;
         u.pixelSize = px;
         u.ratio = DeviceRatio();
-        u.tenY = m.tenY;
+        u.tenY = tenY;
         u.baseY = u.Y(8);
         u.baseX = baseX;
         u.leading = m.leading;
         return u;
     }
 
-    static Units UnitsAtSize(const DLGTEMPLATEDEF* t, int px, int mostX)
+    static Units UnitsAtSize(const DLGTEMPLATEDEF* t, int px, int mostX, int mostY)
     {
-        Units u = UnitsWithBase(px, 0);
+        Units u = UnitsWithBase(px, 0, TenUnitsAt(px, mostY));
         u.baseX = HorizontalBase(t, u, mostX);
         return u;
     }
@@ -367,13 +410,13 @@ namespace layer
         return folder.isEmpty() ? QString() : folder + "/quenlo/units";
     }
 
-    static const char KeptHeader[] = "quenlo units 1";
+    static const char KeptHeader[] = "quenlo units 2";
     static const size_t MostKept = 256;
 
     struct KeptChoice
     {
         QByteArray key;
-        int        px, baseX;
+        int        px, baseX, tenY;
         QByteArray print;
     };
 
@@ -401,15 +444,16 @@ namespace layer
         while (!f.atEnd() && keptChoices.size() < MostKept)
         {
             QList<QByteArray> field = f.readLine(256).trimmed().split(' ');
-            bool okPx = false, okBase = false;
+            bool okPx = false, okBase = false, okTen = false;
             KeptChoice c;
-            if (field.size() != 4)
+            if (field.size() != 5)
                 continue;
             c.key = field[0];
             c.px = field[1].toInt(&okPx);
             c.baseX = field[2].toInt(&okBase);
-            c.print = field[3];
-            if (okPx && okBase && c.px >= 6 && c.px < 2000 && c.baseX > 0)
+            c.tenY = field[3].toInt(&okTen);
+            c.print = field[4];
+            if (okPx && okBase && okTen && c.px >= 6 && c.px < 2000 && c.baseX > 0 && c.tenY > 0 && c.tenY < 20000)
                 keptChoices.push_back(c);
         }
         return keptChoices;
@@ -432,7 +476,8 @@ namespace layer
         f.write(KeptHeader);
         f.write("\n");
         for (const KeptChoice& c : KeptChoices())
-            f.write(c.key + ' ' + QByteArray::number(c.px) + ' ' + QByteArray::number(c.baseX) + ' ' + c.print + '\n');
+            f.write(c.key + ' ' + QByteArray::number(c.px) + ' ' + QByteArray::number(c.baseX) + ' '
+                    + QByteArray::number(c.tenY) + ' ' + c.print + '\n');
         f.commit();
     }
 
@@ -514,9 +559,10 @@ namespace layer
         for (const KeptChoice& c : KeptChoices())
             if (c.key == key)
             {
-                if (c.print != FontPrint(c.px))
+                /* the units the font needs still hold: a kept choice is never tighter */
+                if (c.print != FontPrint(c.px) || c.tenY < AtSize(c.px).tenY)
                     return false;
-                *u = UnitsWithBase(c.px, c.baseX);
+                *u = UnitsWithBase(c.px, c.baseX, c.tenY);
                 return true;
             }
         return false;
@@ -526,7 +572,7 @@ namespace layer
     {
         std::vector<KeptChoice>& kept = KeptChoices();
         kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const KeptChoice& c) { return c.key == key; }), kept.end());
-        kept.push_back({key, u.pixelSize, u.baseX, FontPrint(u.pixelSize)});
+        kept.push_back({key, u.pixelSize, u.baseX, u.tenY, FontPrint(u.pixelSize)});
         if (kept.size() > MostKept)
             kept.erase(kept.begin(), kept.begin() + (kept.size() - MostKept));
         keptChanged = true;
@@ -623,17 +669,17 @@ namespace layer
                size the line of a 20-pixel font points to, and step
                from there to the last size that fits before one that
                does not (every size measured loads the font at it) */
-            int want = area.height() * 10 / std::max(1, cy);       /* pixels per ten units */
-            int lo = std::clamp(20 * want / std::max(1, AtSize(20).tenY), 6, 1999);
+            int mostY = area.height() * 10 / std::max(1, cy);      /* pixels per ten units */
+            int lo = std::clamp(20 * mostY / std::max(1, AtSize(20).tenY), 6, 1999);
             if (heightFits(lo))
                 while (lo < 1999 && heightFits(lo + 1))
                     ++lo;
             else
                 while (lo > 6 && !heightFits(lo))
                     --lo;
-            while (lo > 6 && !Within(t, UnitsAtSize(t, lo, mostX), area))
+            while (lo > 6 && !Within(t, UnitsAtSize(t, lo, mostX, mostY), area))
                 --lo;
-            best = UnitsAtSize(t, lo, mostX);
+            best = UnitsAtSize(t, lo, mostX, mostY);
             WidenForScale(t, &best, area, mostX);
             KeepUnits(choice, best);
         }
@@ -645,7 +691,7 @@ namespace layer
     {
         if (Metrics().fixedFont)
             return ChooseUnits(t, MaximisedArea());
-        return UnitsAtSize(t, like.pixelSize, 1 << 12);
+        return UnitsAtSize(t, like.pixelSize, 1 << 12, 0);
     }
 
     void RelayoutDialog(HWND hDlg)

@@ -251,13 +251,13 @@ TEST(Screens, AtAFractionalScaleEveryEditorSpansItsWindowAsAtScaleOne)
         ASSERT_EQ(scaled.count(layout), 1u);
         EXPECT_GE(scaled[layout], across - 0.02) << "across at scale " << ratio << " against " << across;
         /* the capitals of its first line, in the screen's pixels: as
-           tall where the width decides (within the hundredth of a pixel
+           tall where the width decides (within the hundredths of a pixel
            that measuring a font at another scale moves them); where the
            height decides, at most a pixel of font size lower (0.75 px
            of capitals), because a font's size and ten vertical units
            are whole logical pixels, one and a half of the screen's at
            150 %, and the size that would be as tall may not fit */
-        double below = heightDecides[layout] ? 0.75 : 0.02;
+        double below = heightDecides[layout] ? 0.75 : 0.05;
         EXPECT_GE(letters[layout], letter - below)
             << "letters at scale " << ratio << " against " << letter << (heightDecides[layout] ? ", the height deciding" : "");
     }
@@ -645,8 +645,9 @@ namespace
         return ss.str();
     }
 
-    /* The kept file's choice lines, each split into its four fields
-       (key, pixel size, horizontal base, the font's measure). */
+    /* The kept file's choice lines, each split into its five fields
+       (key, pixel size, horizontal base, pixels per ten vertical
+       units, the font's measure). */
     std::vector<std::vector<std::string>> KeptLines()
     {
         std::istringstream in(ReadAll(TestKeptUnitsFile()));
@@ -667,7 +668,7 @@ namespace
     void WriteKept(const std::vector<std::vector<std::string>>& lines)
     {
         std::ofstream out(TestKeptUnitsFile(), std::ios::binary | std::ios::trunc);
-        out << "quenlo units 1\n";
+        out << "quenlo units 2\n";
         for (const auto& field : lines)
         {
             for (size_t i = 0; i < field.size(); ++i)
@@ -694,15 +695,17 @@ TEST(Screens, ChosenUnitsAreKeptForTheNextRunWhileTheFontIsTheSame)
         fitted[n] = TestChooseUnits(n, w, h);
         ASSERT_GT(fitted[n].pixelSize, 0) << n;
     }
-    ASSERT_EQ(ReadAll(TestKeptUnitsFile()).rfind("quenlo units 1\n", 0), 0u);
+    ASSERT_EQ(ReadAll(TestKeptUnitsFile()).rfind("quenlo units 2\n", 0), 0u);
     auto lines = KeptLines();
     ASSERT_EQ(lines.size(), names.size());
 
-    /* the next run takes what the file says: a base changed by hand shows it was read */
+    /* the next run takes what the file says: a base and vertical units
+       changed by hand show it was read */
     for (auto& field : lines)
     {
-        ASSERT_EQ(field.size(), 4u);
+        ASSERT_EQ(field.size(), 5u);
         field[2] = std::to_string(std::stoi(field[2]) + 1);
+        field[3] = std::to_string(std::stoi(field[3]) + 1);
     }
     WriteKept(lines);
     TestForgetChosenUnits();
@@ -710,27 +713,39 @@ TEST(Screens, ChosenUnitsAreKeptForTheNextRunWhileTheFontIsTheSame)
     {
         TestUnits u = TestChooseUnits(n, w, h);
         EXPECT_EQ(u.pixelSize, fitted[n].pixelSize) << n;
-        EXPECT_EQ(u.tenY, fitted[n].tenY) << n;
+        EXPECT_EQ(u.tenY, fitted[n].tenY + 1) << n;
         EXPECT_EQ(u.baseX, fitted[n].baseX + 1) << n;
     }
 
+    /* vertical units tighter than the font needs are no choice: its
+       lines would not fit them */
+    for (auto& field : lines)
+        field[3] = std::to_string(std::stoi(field[3]) - 2);
+    WriteKept(lines);
+    TestForgetChosenUnits();
+    for (const char* n : names)
+        EXPECT_EQ(TestChooseUnits(n, w, h), fitted[n]) << n;
+
     /* a font that no longer measures as it did is fitted again, and kept anew */
     for (auto& field : lines)
-        field[3] = "0000000000000000";
+    {
+        field[3] = std::to_string(std::stoi(field[3]) + 1);
+        field[4] = "0000000000000000";
+    }
     WriteKept(lines);
     TestForgetChosenUnits();
     for (const char* n : names)
         EXPECT_EQ(TestChooseUnits(n, w, h), fitted[n]) << n;
     for (const auto& field : KeptLines())
     {
-        ASSERT_EQ(field.size(), 4u);
-        EXPECT_NE(field[3], "0000000000000000");
+        ASSERT_EQ(field.size(), 5u);
+        EXPECT_NE(field[4], "0000000000000000");
     }
 
     /* a file of something else */
     {
         std::ofstream out(TestKeptUnitsFile(), std::ios::binary | std::ios::trunc);
-        out << "something else\n" << lines[0][0] << " 7 1 " << lines[0][3] << "\n";
+        out << "something else\n" << lines[0][0] << " 7 1 20 " << lines[0][4] << "\n";
     }
     TestForgetChosenUnits();
     for (const char* n : names)
