@@ -140,6 +140,19 @@ namespace
         return ParseLength(s.substr(0, k), a, why) && ParseLength(s.substr(k + 1), b, why);
     }
 
+    /* Two lengths, both longer than 0 (what names them in the reason) */
+    bool ParseSizes(const std::string& text, char sep, const char* what, double* a, double* b, std::string* why)
+    {
+        if (!ParsePair(text, sep, a, b, why))
+            return false;
+        if (!(*a > 0.0) || !(*b > 0.0))
+        {
+            *why = std::string(what) + " must be longer than 0";
+            return false;
+        }
+        return true;
+    }
+
     /* A whole number lo..hi */
     bool ParseCount(const std::string& text, int lo, int hi, int* n, std::string* why)
     {
@@ -288,7 +301,6 @@ namespace
         else
         {
             r.line[key] = line;
-            double a = 0, b = 0;
             switch (key)
             {
             case NAME:
@@ -333,14 +345,7 @@ namespace
                 ok = ParseCount(value, 1, MAXSHEETLINES, &r.lines, &why);
                 break;
             case LABEL:
-                ok = ParsePair(value, 'x', &a, &b, &why);
-                if (ok && (!(a > 0.0) || !(b > 0.0)))
-                {
-                    why = "the label's width and height must be longer than 0";
-                    ok = false;
-                }
-                r.labelWidth = a;
-                r.labelHeight = b;
+                ok = ParseSizes(value, 'x', "the label's width and height", &r.labelWidth, &r.labelHeight, &why);
                 break;
             case CORNER:
                 ok = ParseLength(value, &r.corner, &why);
@@ -352,14 +357,7 @@ namespace
                 ok = ParsePair(value, ',', &r.left, &r.top, &why);
                 break;
             case PITCH:
-                ok = ParsePair(value, ',', &a, &b, &why);
-                if (ok && (!(a > 0.0) || !(b > 0.0)))
-                {
-                    why = "the pitch across and down must be longer than 0";
-                    ok = false;
-                }
-                r.across = a;
-                r.down = b;
+                ok = ParseSizes(value, ',', "the pitch across and down", &r.across, &r.down, &why);
                 break;
             case STRIP:
             {

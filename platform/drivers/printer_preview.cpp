@@ -61,6 +61,17 @@ namespace layer
 {
     namespace
     {
+        /* An escape's input record, copied out of its bytes; false
+           where they are fewer than the record. */
+        template <typename T>
+        bool EscapeInput(int cbInput, LPCSTR lpInData, T* in)
+        {
+            if (!lpInData || cbInput < static_cast<int>(sizeof(T)))
+                return false;
+            std::memcpy(in, lpInData, sizeof(T));
+            return true;
+        }
+
         class PreviewDevice : public PrinterDevice
         {
         public:
@@ -105,16 +116,15 @@ namespace layer
                 case PREVIEWOUTLINE:
                 case PREVIEWTOOLONG:
                 {
-                    if (!lpInData || cbInput < static_cast<int>(sizeof(PREVIEWBOX)))
-                        return SP_ERROR;
                     PREVIEWBOX in;
-                    std::memcpy(&in, lpInData, sizeof in);
+                    if (!EscapeInput(cbInput, lpInData, &in))
+                        return SP_ERROR;
                     PreviewBox box;
                     box.row = in.row;
                     box.column = in.column;
                     box.line = in.line;
                     box.position = in.position;
-                    box.rect = QRect(QPoint(in.rc.left, in.rc.top), QPoint(in.rc.right - 1, in.rc.bottom - 1));
+                    box.rect = ToQt(in.rc);
                     if (nEscape == PREVIEWOUTLINE)
                         page->outlines.push_back(box);
                     else
@@ -126,16 +136,15 @@ namespace layer
                 }
                 case PREVIEWEDGE:
                 {
-                    if (!lpInData || cbInput < static_cast<int>(sizeof(PREVIEWLABEL)))
-                        return SP_ERROR;
                     PREVIEWLABEL in;
-                    std::memcpy(&in, lpInData, sizeof in);
+                    if (!EscapeInput(cbInput, lpInData, &in))
+                        return SP_ERROR;
                     PreviewLabel label;
                     label.row = in.row;
                     label.column = in.column;
                     label.position = in.position;
                     label.corner = std::max<int>(0, in.corner);
-                    label.rect = QRect(QPoint(in.rc.left, in.rc.top), QPoint(in.rc.right - 1, in.rc.bottom - 1));
+                    label.rect = ToQt(in.rc);
                     page->labels.push_back(label);
                     return 1;
                 }

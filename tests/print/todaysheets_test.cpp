@@ -70,15 +70,15 @@ namespace
 
         /* The sheet printed whole to the PDF file through the job;
            paper: the paper the Print dialog must open on, 0 to take
-           any */
-        void PrintWhole(short layout, int paper = 0)
+           any; orientation: the one it must open in */
+        void PrintWhole(short layout, int paper = 0, int orientation = DMORIENT_PORTRAIT)
         {
             std::filesystem::remove(pdf);
             FillToday(layout);
             TestPrintDialogView view;
             TestAnswerPrintDialog(true, &view);
             ASSERT_EQ(PrintPage(owner, layout), 1);
-            EXPECT_EQ(view.orientation, DMORIENT_PORTRAIT);
+            EXPECT_EQ(view.orientation, orientation);
             if (paper)
             {
                 EXPECT_EQ(view.paper, paper);
@@ -313,12 +313,7 @@ TEST_F(TodaySheetsTest, LandscapeSheetOfTheUsersOwn)
     LoadTodaySheets(folder.string());
     const short k = FindSheet("Wide");
     ASSERT_GE(k, NUMLAYOUTS);
-    std::filesystem::remove(pdf);
-    FillToday(k);
-    TestPrintDialogView view;
-    TestAnswerPrintDialog(true, &view);
-    ASSERT_EQ(PrintPage(owner, k), 1);
-    EXPECT_EQ(view.orientation, DMORIENT_LANDSCAPE);
+    PrintWhole(k, 0, DMORIENT_LANDSCAPE);
     PageSize page = PageOf(pdf);
     EXPECT_NEAR(page.width, 792, 0.5);
     EXPECT_NEAR(page.height, 612, 0.5);

@@ -46,17 +46,8 @@ short Layout(const char* code)
 /* The free kilobytes mdir counts on the image */
 std::string MdirKB(const fs::path& img)
 {
-    for (const std::string& l : Lines(Shell(Quote(Tool("mdir")) + " " + Quote("-i" + img.string()) + " ::")))
-        if (l.find("bytes free") != std::string::npos)
-        {
-            std::string digits;
-            for (char c : l)
-                if (c >= '0' && c <= '9')
-                    digits += c;
-            return std::to_string(std::stoull(digits) / 1024);
-        }
-    ADD_FAILURE() << "mdir gives no free space for " << img;
-    return "";
+    std::string bytes = imagetools::MdirFreeBytes(img);
+    return bytes.empty() ? "" : std::to_string(std::stoull(bytes) / 1024);
 }
 
 /* An image of kb kilobytes made by mkfs.fat (label "" for none), with

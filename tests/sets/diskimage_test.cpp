@@ -36,6 +36,7 @@ namespace {
 const char* const ProgramTZ = "CET-1CEST,M3.5.0,M10.5.0/3";
 
 using imagetools::Lines;
+using imagetools::MdirFreeBytes;
 using imagetools::Tool;
 
 /* Runs a command line under TZ=UTC0 and gives its standard output */
@@ -852,22 +853,6 @@ TEST_F(DiskImage, AnImageDroppedOnTheListIsListed)
 
 namespace {
 
-/* mdir's free bytes ("1 457 152 bytes free", grouped with blanks) */
-std::string MdirFree(const fs::path& img)
-{
-    for (const std::string& l : Lines(Shell(Quote(Tool("mdir")) + " " + Quote("-i" + img.string()) + " ::")))
-        if (l.find("bytes free") != std::string::npos)
-        {
-            std::string digits;
-            for (char c : l)
-                if (c >= '0' && c <= '9')
-                    digits += c;
-            return digits;
-        }
-    ADD_FAILURE() << "mdir gives no free space for " << img;
-    return "";
-}
-
 /* The summary's three lines before the listing */
 std::string Summary(const std::string& volume, int entries, const std::string& free)
 {
@@ -949,7 +934,7 @@ TEST_F(DiskSummary, ImagesGiveTheirLabelEntriesAndFreeSpace)
             c.change(&bytes);
             WriteBytes(img, bytes);
         }
-        std::string free = MdirFree(img);
+        std::string free = MdirFreeBytes(img);
         /* 2847 clusters of 512 bytes; the seven files take one each,
            the folder one */
         EXPECT_EQ(free, std::to_string((2847 - 7) * 512));
@@ -972,7 +957,7 @@ TEST_F(DiskSummary, AFullDiskHasNoRoomLeft)
     /* 720 KB: 713 clusters of 1024 bytes, all of them one file's */
     WriteWhole(dir / "files" / "big", std::string(713 * 1024, 'x'));
     Shell(Quote(Tool("mcopy")) + " -i " + Quote(img.string()) + " " + Quote((dir / "files" / "big").string()) + " ::BIG.DAT");
-    EXPECT_EQ(MdirFree(img), "0");
+    EXPECT_EQ(MdirFreeBytes(img), "0");
     std::string out;
     std::vector<std::string> err;
     EXPECT_EQ(Run({ img.string(), "--summary" }, &out, &err), 0) << Joined(err);
@@ -983,7 +968,7 @@ TEST_F(DiskSummary, AFullDiskHasNoRoomLeft)
     Shell(Quote(Tool("mkfs.fat")) + " -C -F 16 -s 2 -n SIXTEEN " + Quote(big.string()) + " 16384 >/dev/null");
     Fill(big, 0);
     EXPECT_EQ(Run({ "--summary", big.string() }, &out, &err), 0) << Joined(err);
-    EXPECT_EQ(out, Summary("SIXTEEN", 7, MdirFree(big)) + Joined(ImageLines));
+    EXPECT_EQ(out, Summary("SIXTEEN", 7, MdirFreeBytes(big)) + Joined(ImageLines));
 }
 
 /* The geometry gives more clusters than the FAT has entries for: no
@@ -1104,7 +1089,7 @@ TEST_F(DiskSummary, DrivesTakeUdevsLabelAndFoldersNone)
     ASSERT_TRUE(GetDiskSummary("D:\\", &s));
     EXPECT_EQ(s.label, "DISKLABEL");
     EXPECT_EQ(s.entries, 7u);
-    EXPECT_EQ(std::to_string(s.freeBytes), MdirFree(img));
+    EXPECT_EQ(std::to_string(s.freeBytes), MdirFreeBytes(img));
     EXPECT_FALSE(GetDiskSummary("D:\\SUB", &s));
     CloseDiskImage();
     unsetenv("QUENLO_UDEV_DATA");
@@ -1125,7 +1110,7 @@ TEST_F(DiskSummary, AtariDiskettesPlainAndPacked)
     bytes[1] = 0x38;
     bytes[510] = bytes[511] = 0;
     WriteBytes(st, bytes);
-    std::string free = MdirFree(st);
+    std::string free = MdirFreeBytes(st);
     EXPECT_EQ(free, std::to_string((713 - 7) * 1024));
 
     fs::path msa = dir / "atari.msa";
@@ -1199,7 +1184,7 @@ TEST_F(DiskSummary, TheEmulatorsBlankDiskettesOfEverySize)
         std::string msa = ReadBytes(folder / "blank.msa");
         ASSERT_GE(msa.size(), 10u);
         EXPECT_EQ((unsigned char)msa[3], z.sectors);
-        std::string free = MdirFree(folder / "blank.st");
+        std::string free = MdirFreeBytes(folder / "blank.st");
         for (const char* file : { "blank.st", "blank.msa" })
         {
             SCOPED_TRACE(file);

@@ -71,4 +71,22 @@ namespace imagetools
             EXPECT_EQ(code, 0) << command << "\n" << out;
         return out;
     }
+
+    /* The free bytes mdir counts on a FAT image, its digits only
+       ("1 457 152 bytes free" gives "1457152"); "" and a failure of
+       the test where mdir gives none. */
+    inline std::string MdirFreeBytes(const std::string& image)
+    {
+        for (const std::string& l : Lines(Run("MTOOLS_SKIP_CHECK=1", Quote(Tool("mdir")) + " " + Quote("-i" + image) + " ::", nullptr)))
+            if (l.find("bytes free") != std::string::npos)
+            {
+                std::string digits;
+                for (char c : l)
+                    if (c >= '0' && c <= '9')
+                        digits += c;
+                return digits;
+            }
+        ADD_FAILURE() << "mdir gives no free space for " << image;
+        return "";
+    }
 }
